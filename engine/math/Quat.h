@@ -1,0 +1,24 @@
+#pragma once
+
+#include "engine/math/Vec3.h"
+
+namespace engine {
+
+// A unit rotation quaternion; the nodes compose their rotations with it.
+struct Quat {
+    float w = 1.0f;
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+
+    // From Euler angles in degrees, applied about z, then x, then y.
+    static Quat FromEuler(const Vec3& degrees);
+    // Euler angles in degrees (each in [0, 360)) that FromEuler maps back to this rotation.
+    Vec3 ToEuler() const;
+
+    Quat operator*(const Quat& o) const;
+    Quat Inverse() const { return {w, -x, -y, -z}; }
+    Vec3 Rotate(const Vec3& v) const;
+};
+
+}  // namespace engine

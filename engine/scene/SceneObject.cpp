@@ -1,0 +1,217 @@
+#include "engine/scene/SceneObject.h"
+
+#include <algorithm>
+
+#include "engine/log/Log.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+
+namespace {
+
+float SafeDivide(float a, float b) { return b != 0.0f ? a / b : 0.0f; }
+
+Vec3 DivideScale(const Vec3& a, const Vec3& b) {
+    return {SafeDivide(a.x, b.x), SafeDivide(a.y, b.y), SafeDivide(a.z, b.z)};
+}
+
+}  // namespace
+
+SceneObject::SceneObject(World* world, std::string name) : world_(world), name_(std::move(name)) {}
+
+SceneObject::~SceneObject() {
+    // Children first, then components, so nothing refers to a half-deleted parent.
+    children_.clear();
+    components_.clear();
+}
+
+SceneObject* SceneObject::Root() {
+    SceneObject* node = this;
+    while (node->parent_ != nullptr) {
+        node = node->parent_;
+    }
+    return node;
+}
+
+SceneObject* SceneObject::Child(size_t index) const {
+    return index < children_.size() ? children_[index].get() : nullptr;
+}
+
+SceneObject* SceneObject::FindChild(std::string_view name) const {
+    for (const auto& child : children_) {
+        if (child->name_ == name) {
+            return child.get();
+        }
+    }
+    return nullptr;
+}
+
+SceneObject* SceneObject::Find(std::string_view path) const {
+    const SceneObject* node = this;
+    while (!path.empty() && node != nullptr) {
+        const size_t slash = path.find('/');
+        const std::string_view piece = path.substr(0, slash);
+        if (!piece.empty()) {
+            node = node->FindChild(piece);
+        }
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return const_cast<SceneObject*>(node);
+}
+
+std::string SceneObject::Path() const {
+    if (parent_ == nullptr) {
+        return "/" + name_;
+    }
+    return parent_->Path() + "/" + name_;
+}
+
+bool SceneObject::IsDescendantOf(const SceneObject* ancestor) const {
+    for (const SceneObject* node = parent_; node != nullptr; node = node->parent_) {
+        if (node == ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::unique_ptr<SceneObject> SceneObject::DetachFromParent() {
+    if (parent_ == nullptr) {
+        return scene_ != nullptr ? scene_->TakeRoot(this) : nullptr;
+    }
+    auto& siblings = parent_->children_;
+    auto it = std::find_if(siblings.begin(), siblings.end(),
+                           [this](const auto& c) { return c.get() == this; });
+    std::unique_ptr<SceneObject> self = std::move(*it);
+    siblings.erase(it);
+    parent_ = nullptr;
+    return self;
+}
+
+void SceneObject::SetParent(SceneObject* newParent, bool keepWorld) {
+    if (newParent == this || (newParent != nullptr && newParent->IsDescendantOf(this))) {
+        Log::Error("Cannot attach a scene object under itself or its own descendant", this);
+        return;
+    }
+    if (newParent == parent_) {
+        return;
+    }
+    const Vec3 worldPos = WorldPosition();
+    const Quat worldRot = WorldRotation();
+    const Vec3 worldScale = WorldScale();
+    Scene* oldScene = scene_;
+
+    std::unique_ptr<SceneObject> self = DetachFromParent();
+    Scene* newScene = newParent != nullptr ? newParent->scene_ : oldScene;
+    if (newParent != nullptr) {
+        parent_ = newParent;
+        newParent->children_.push_back(std::move(self));
+    } else {
+        newScene->AddRoot(std::move(self));
+    }
+    if (keepWorld) {
+        SetWorldPosition(worldPos);
+        const Quat parentRot = parent_ != nullptr ? parent_->WorldRotation() : Quat{};
+        localRotation_ = parentRot.Inverse() * worldRot;
+        localEuler_ = localRotation_.ToEuler();
+        localScale_ = parent_ != nullptr ? DivideScale(worldScale, parent_->WorldScale())
+                                         : worldScale;
+    }
+    if (newScene != oldScene) {
+        SetSceneRecursive(newScene);
+        if (newScene != nullptr && newScene->IsLive() && (oldScene == nullptr || !oldScene->IsLive())) {
+            world_->BringToLife(*this);
+        }
+    }
+    RefreshActivationTree();
+}
+
+void SceneObject::SetSceneRecursive(Scene* scene) {
+    scene_ = scene;
+    for (auto& child : children_) {
+        child->SetSceneRecursive(scene);
+    }
+}
+
+bool SceneObject::IsActiveInHierarchy() const {
+    for (const SceneObject* node = this; node != nullptr; node = node->parent_) {
+        if (!node->activeSelf_) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void SceneObject::SetActive(bool active) {
+    if (activeSelf_ == active) {
+        return;
+    }
+    activeSelf_ = active;
+    RefreshActivationTree();
+}
+
+void SceneObject::RefreshActivationTree() {
+    // Index loops: a hook may add components or children while this runs.
+    for (size_t i = 0; i < components_.size(); ++i) {
+        components_[i]->RefreshActivation();
+    }
+    for (size_t i = 0; i < children_.size(); ++i) {
+        children_[i]->RefreshActivationTree();
+    }
+}
+
+void SceneObject::SetLocalEulerAngles(const Vec3& degrees) {
+    localEuler_ = degrees;
+    localRotation_ = Quat::FromEuler(degrees);
+}
+
+Vec3 SceneObject::WorldPosition() const {
+    return parent_ != nullptr ? parent_->LocalToWorld(localPosition_) : localPosition_;
+}
+
+void SceneObject::SetWorldPosition(const Vec3& p) {
+    localPosition_ = parent_ != nullptr ? parent_->WorldToLocal(p) : p;
+}
+
+Quat SceneObject::WorldRotation() const {
+    return parent_ != nullptr ? parent_->WorldRotation() * localRotation_ : localRotation_;
+}
+
+void SceneObject::SetWorldEulerAngles(const Vec3& degrees) {
+    const Quat world = Quat::FromEuler(degrees);
+    if (parent_ == nullptr) {
+        SetLocalEulerAngles(degrees);
+        return;
+    }
+    localRotation_ = parent_->WorldRotation().Inverse() * world;
+    localEuler_ = localRotation_.ToEuler();
+}
+
+Vec3 SceneObject::WorldScale() const {
+    return parent_ != nullptr ? parent_->WorldScale().Scaled(localScale_) : localScale_;
+}
+
+Vec3 SceneObject::LocalToWorld(const Vec3& local) const {
+    // Walk up once: scale, rotate and offset by each node in turn.
+    Vec3 p = local;
+    for (const SceneObject* node = this; node != nullptr; node = node->parent_) {
+        p = node->localRotation_.Rotate(p.Scaled(node->localScale_)) + node->localPosition_;
+    }
+    return p;
+}
+
+Vec3 SceneObject::WorldToLocal(const Vec3& world) const {
+    const Vec3 parentLocal = parent_ != nullptr ? parent_->WorldToLocal(world) : world;
+    return DivideScale(localRotation_.Inverse().Rotate(parentLocal - localPosition_), localScale_);
+}
+
+Component* SceneObject::AttachComponent(std::unique_ptr<Component> component) {
+    component->owner_ = this;
+    Component* raw = component.get();
+    components_.push_back(std::move(component));
+    world_->ComponentAttached(raw);
+    return raw;
+}
+
+}  // namespace engine

@@ -1,0 +1,174 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
+#include "engine/math/Quat.h"
+#include "engine/math/Vec3.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
+
+namespace engine {
+
+class Scene;
+class World;
+
+// A node of the scene graph: a name, a parent, children, a local placement (position, Euler
+// angles in degrees, scale) composed through the parents, an active flag, a layer and the
+// components it owns. Created and destroyed through the World.
+class SceneObject : public Object {
+public:
+    ~SceneObject() override;
+
+    // --- Identity and hierarchy
+    const std::string& Name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    World* OwnerWorld() const { return world_; }
+    Scene* OwnerScene() const { return scene_; }
+    SceneObject* Parent() const { return parent_; }
+    SceneObject* Root();
+    size_t ChildCount() const { return children_.size(); }
+    SceneObject* Child(size_t index) const;
+    SceneObject* FindChild(std::string_view name) const;
+    // A descendant by slash-separated relative path ("Body/Arm"); null when a piece is missing.
+    SceneObject* Find(std::string_view path) const;
+    // The slash-separated path from the scene root, with a leading "/".
+    std::string Path() const;
+    bool IsDescendantOf(const SceneObject* ancestor) const;
+
+    // Attaches under newParent (null: a root of this object's scene). keepWorld keeps the world
+    // placement; otherwise the local values are kept as they are.
+    void SetParent(SceneObject* newParent, bool keepWorld = true);
+
+    // --- Activation and layer
+    bool IsActiveSelf() const { return activeSelf_; }
+    bool IsActiveInHierarchy() const;
+    void SetActive(bool active);
+    int Layer() const { return layer_; }
+    void SetLayer(int layer) { layer_ = layer; }
+
+    // --- Placement
+    const Vec3& LocalPosition() const { return localPosition_; }
+    void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
+    const Vec3& LocalEulerAngles() const { return localEuler_; }
+    void SetLocalEulerAngles(const Vec3& degrees);
+    const Vec3& LocalScale() const { return localScale_; }
+    void SetLocalScale(const Vec3& s) { localScale_ = s; }
+    const Quat& LocalRotation() const { return localRotation_; }
+
+    Vec3 WorldPosition() const;
+    void SetWorldPosition(const Vec3& p);
+    Quat WorldRotation() const;
+    Vec3 WorldEulerAngles() const { return WorldRotation().ToEuler(); }
+    void SetWorldEulerAngles(const Vec3& degrees);
+    // The product of the scales up the chain (rotation and skew ignored).
+    Vec3 WorldScale() const;
+    // A point given in this node's local frame, in world coordinates, and back.
+    Vec3 LocalToWorld(const Vec3& local) const;
+    Vec3 WorldToLocal(const Vec3& world) const;
+
+    // --- Components
+    template <class T, class... Args>
+    T* AddComponent(Args&&... args);
+    // The first component of type T or derived from it; null when there is none.
+    template <class T>
+    T* FindComponent() const;
+    // The first component whose type is exactly T.
+    template <class T>
+    T* FindExactComponent() const;
+    // Appends every component of type T (or derived) to out.
+    template <class T>
+    void FindComponents(std::vector<T*>& out) const;
+    // The first T on this object or any descendant, depth first.
+    template <class T>
+    T* FindComponentInChildren(bool includeInactive = false) const;
+    size_t ComponentCount() const { return components_.size(); }
+    Component* ComponentAt(size_t index) const { return components_[index].get(); }
+
+private:
+    friend class World;
+    friend class Scene;
+    SceneObject(World* world, std::string name);
+
+    Component* AttachComponent(std::unique_ptr<Component> component);
+    std::unique_ptr<SceneObject> DetachFromParent();
+    void RefreshActivationTree();
+    void SetSceneRecursive(Scene* scene);
+
+    World* world_;
+    Scene* scene_ = nullptr;
+    SceneObject* parent_ = nullptr;
+    std::string name_;
+    std::vector<std::unique_ptr<SceneObject>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    Vec3 localPosition_;
+    Vec3 localEuler_;
+    Quat localRotation_;
+    Vec3 localScale_{1.0f, 1.0f, 1.0f};
+    int layer_ = 0;
+    bool activeSelf_ = true;
+};
+
+template <class T, class... Args>
+T* SceneObject::AddComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component type");
+    return static_cast<T*>(AttachComponent(std::make_unique<T>(std::forward<Args>(args)...)));
+}
+
+template <class T>
+T* SceneObject::FindComponent() const {
+    for (const auto& c : components_) {
+        if (c->IsDestroyRequested()) {
+            continue;
+        }
+        if (auto* t = dynamic_cast<T*>(c.get())) {
+            return t;
+        }
+    }
+    return nullptr;
+}
+
+template <class T>
+T* SceneObject::FindExactComponent() const {
+    for (const auto& c : components_) {
+        if (!c->IsDestroyRequested() && typeid(*c) == typeid(T)) {
+            return static_cast<T*>(c.get());
+        }
+    }
+    return nullptr;
+}
+
+template <class T>
+void SceneObject::FindComponents(std::vector<T*>& out) const {
+    for (const auto& c : components_) {
+        if (c->IsDestroyRequested()) {
+            continue;
+        }
+        if (auto* t = dynamic_cast<T*>(c.get())) {
+            out.push_back(t);
+        }
+    }
+}
+
+template <class T>
+T* SceneObject::FindComponentInChildren(bool includeInactive) const {
+    if (!includeInactive && !IsActiveInHierarchy()) {
+        return nullptr;
+    }
+    if (T* t = FindComponent<T>()) {
+        return t;
+    }
+    for (const auto& child : children_) {
+        if (T* t = child->FindComponentInChildren<T>(includeInactive)) {
+            return t;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace engine

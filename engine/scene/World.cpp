@@ -1,0 +1,465 @@
+#include "engine/scene/World.h"
+
+#include <algorithm>
+
+#include "engine/log/Log.h"
+#include "engine/scene/Behaviour.h"
+
+namespace engine {
+
+World* World::current_ = nullptr;
+
+World::World(uint64_t seed) : random_(seed) {
+    previous_ = current_;
+    current_ = this;
+    persistent_ = std::make_unique<Scene>(this, "persistent");
+    persistent_->live_ = true;
+    inert_ = std::make_unique<Scene>(this, "templates");
+    CreateScene("untitled");
+}
+
+World::~World() {
+    shuttingDown_ = true;
+    while (!scenes_.empty()) {
+        std::unique_ptr<Scene> scene = std::move(scenes_.back());
+        scenes_.pop_back();
+        UnloadScene(std::move(scene));
+    }
+    UnloadScene(std::move(persistent_));
+    loads_.clear();
+    inert_.reset();
+    if (current_ == this) {
+        current_ = previous_;
+    }
+}
+
+// --- Frame ---------------------------------------------------------------------------------
+
+void World::Step() {
+    clock_.Advance();
+    scheduler_.BeginFrame(clock_.TimePrecise(), clock_.FrameCount());
+    ProcessSceneLoads();
+    RunSystems(FramePhase::INPUT);
+    scheduler_.RunDue();
+    routines_.ResumeDue();
+    RunFirstFramesAndTicks();
+    RunSystems(FramePhase::AFTER_TICKS);
+    RunLateTicks();
+    RunSystems(FramePhase::AFTER_LATE_TICKS);
+    ProcessDestruction();
+    RunSystems(FramePhase::RENDER);
+}
+
+void World::AddSystem(WorldSystem* system) { systems_.push_back(system); }
+
+void World::RemoveSystem(WorldSystem* system) { std::erase(systems_, system); }
+
+void World::RunSystems(FramePhase phase) {
+    for (size_t i = 0; i < systems_.size(); ++i) {
+        systems_[i]->OnFramePhase(phase);
+    }
+}
+
+void World::CallLater(Object* owner, std::string name, float delay, std::function<void()> call) {
+    scheduler_.Schedule(owner, std::move(name), delay, std::move(call));
+}
+
+RoutineId World::StartRoutine(Object* owner, Routine routine) {
+    return routines_.Start(owner, std::move(routine));
+}
+
+void World::RunFirstFramesAndTicks() {
+    // Only the behaviours present when the walk starts take part; newer ones wait a frame.
+    const size_t count = walk_.size();
+    auto runnable = [](Behaviour* b) {
+        return b != nullptr && !b->IsDestroyRequested() && b->IsActiveAndEnabled();
+    };
+    for (size_t i = 0; i < count; ++i) {
+        Behaviour* b = walk_[i];
+        if (runnable(b) && !b->firstFrameDone_) {
+            b->firstFrameDone_ = true;
+            b->OnFirstFrame();
+        }
+    }
+    for (size_t i = 0; i < count; ++i) {
+        Behaviour* b = walk_[i];
+        if (runnable(b) && b->firstFrameDone_) {
+            b->Tick();
+        }
+    }
+}
+
+void World::RunLateTicks() {
+    const size_t count = walk_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Behaviour* b = walk_[i];
+        if (b != nullptr && b->firstFrameDone_ && !b->IsDestroyRequested() &&
+            b->IsActiveAndEnabled()) {
+            b->LateTick();
+        }
+    }
+}
+
+// --- Objects -------------------------------------------------------------------------------
+
+SceneObject* World::CreateObject(std::string name, SceneObject* parent) {
+    std::unique_ptr<SceneObject> object(new SceneObject(this, std::move(name)));
+    SceneObject* raw = object.get();
+    if (parent != nullptr) {
+        raw->parent_ = parent;
+        raw->scene_ = parent->scene_;
+        parent->children_.push_back(std::move(object));
+    } else {
+        raw->scene_ = ActiveScene();
+        raw->scene_->AddRoot(std::move(object));
+    }
+    return raw;
+}
+
+SceneObject* World::CloneShape(const SceneObject& source, Scene* scene) {
+    std::unique_ptr<SceneObject> copy(new SceneObject(this, source.name_));
+    copy->scene_ = scene;
+    copy->localPosition_ = source.localPosition_;
+    copy->localEuler_ = source.localEuler_;
+    copy->localRotation_ = source.localRotation_;
+    copy->localScale_ = source.localScale_;
+    copy->layer_ = source.layer_;
+    copy->activeSelf_ = source.activeSelf_;
+    for (const auto& child : source.children_) {
+        SceneObject* childCopy = CloneShape(*child, scene);
+        std::unique_ptr<SceneObject> owned = scene->TakeRoot(childCopy);
+        owned->parent_ = copy.get();
+        copy->children_.push_back(std::move(owned));
+    }
+    SceneObject* raw = copy.get();
+    scene->AddRoot(std::move(copy));
+    return raw;
+}
+
+SceneObject* World::Instantiate(const SceneObject& source, SceneObject* parent, bool keepWorld) {
+    // The copy is built in the inert scene, so no hook runs before the whole tree exists.
+    SceneObject* copy = CloneShape(source, inert_.get());
+    std::string error;
+    bool copied = copier_ != nullptr && copier_->CopyComponents(source, *copy, error);
+    if (copier_ == nullptr) {
+        error = "no component copier is installed";
+    }
+    if (!copied) {
+        Log::Error("Cannot instantiate \"" + source.Name() + "\": " + error, &source);
+        inert_->TakeRoot(copy);
+        return nullptr;
+    }
+    Scene* target = parent != nullptr ? parent->scene_ : ActiveScene();
+    if (parent != nullptr) {
+        copy->SetParent(parent, keepWorld);
+    } else {
+        std::unique_ptr<SceneObject> owned = inert_->TakeRoot(copy);
+        owned->SetSceneRecursive(target);
+        target->AddRoot(std::move(owned));
+        if (target->IsLive()) {
+            BringToLife(*copy);
+        }
+    }
+    return copy;
+}
+
+void World::ComponentAttached(Component* component) {
+    Scene* scene = component->owner_->scene_;
+    if (scene == nullptr || !scene->IsLive()) {
+        return;  // comes to life when its tree enters a live scene
+    }
+    if (auto* b = dynamic_cast<Behaviour*>(component)) {
+        b->walkSlot_ = walk_.size();
+        walk_.push_back(b);
+    }
+    component->created_ = true;
+    component->OnCreated();
+    component->RefreshActivation();
+}
+
+void World::BringToLife(SceneObject& root) {
+    // Every component of the tree is registered and created before any becomes enabled.
+    std::vector<Component*> fresh;
+    std::function<void(SceneObject&)> collect = [&](SceneObject& node) {
+        for (auto& c : node.components_) {
+            if (!c->created_) {
+                fresh.push_back(c.get());
+            }
+        }
+        for (auto& child : node.children_) {
+            collect(*child);
+        }
+    };
+    collect(root);
+    for (Component* c : fresh) {
+        if (auto* b = dynamic_cast<Behaviour*>(c)) {
+            b->walkSlot_ = walk_.size();
+            walk_.push_back(b);
+        }
+        c->created_ = true;
+    }
+    for (Component* c : fresh) {
+        c->OnCreated();
+    }
+    for (Component* c : fresh) {
+        c->RefreshActivation();
+    }
+}
+
+void World::MarkDestroyRequested(SceneObject& object) {
+    object.destroyRequested_ = true;
+    for (auto& c : object.components_) {
+        c->destroyRequested_ = true;
+    }
+    for (auto& child : object.children_) {
+        MarkDestroyRequested(*child);
+    }
+}
+
+void World::Destroy(SceneObject* object) {
+    if (object == nullptr || object->IsDestroyRequested()) {
+        return;
+    }
+    MarkDestroyRequested(*object);
+    destroyQueue_.emplace_back(object);
+}
+
+void World::Destroy(Component* component) {
+    if (component == nullptr || component->IsDestroyRequested()) {
+        return;
+    }
+    component->destroyRequested_ = true;
+    destroyQueue_.emplace_back(component);
+}
+
+void World::KeepAcrossLoads(SceneObject* object) {
+    if (object == nullptr) {
+        return;
+    }
+    SceneObject* root = object->Root();
+    if (root->scene_ == persistent_.get()) {
+        return;
+    }
+    Scene* from = root->scene_;
+    std::unique_ptr<SceneObject> owned = from->TakeRoot(root);
+    if (!owned) {
+        return;
+    }
+    root->SetSceneRecursive(persistent_.get());
+    persistent_->AddRoot(std::move(owned));
+    if (!from->IsLive()) {
+        BringToLife(*root);
+    }
+}
+
+void World::ProcessDestruction() {
+    while (!destroyQueue_.empty()) {
+        std::vector<Ref<Object>> batch;
+        batch.swap(destroyQueue_);
+        for (const auto& ref : batch) {
+            Object* target = ref.Get();
+            if (auto* object = dynamic_cast<SceneObject*>(target)) {
+                DestroyTree(*object);
+                std::unique_ptr<SceneObject> owned = object->DetachFromParent();
+            } else if (auto* component = dynamic_cast<Component*>(target)) {
+                DestroyComponentNow(*component);
+            }
+        }
+    }
+    CompactWalk();
+}
+
+void World::DestroyTree(SceneObject& object) {
+    for (size_t i = 0; i < object.components_.size(); ++i) {
+        Component& c = *object.components_[i];
+        c.destroyRequested_ = true;
+        if (c.created_ && c.activeSeen_) {
+            c.activeSeen_ = false;
+            c.OnDisabled();
+        }
+        if (c.created_) {
+            c.created_ = false;
+            c.OnDestroyed();
+        }
+        UnregisterFromWalk(c);
+    }
+    for (size_t i = 0; i < object.children_.size(); ++i) {
+        DestroyTree(*object.children_[i]);
+    }
+}
+
+void World::DestroyComponentNow(Component& component) {
+    if (component.created_ && component.activeSeen_) {
+        component.activeSeen_ = false;
+        component.OnDisabled();
+    }
+    if (component.created_) {
+        component.created_ = false;
+        component.OnDestroyed();
+    }
+    UnregisterFromWalk(component);
+    auto& list = component.owner_->components_;
+    auto it = std::find_if(list.begin(), list.end(),
+                           [&](const auto& c) { return c.get() == &component; });
+    if (it != list.end()) {
+        std::unique_ptr<Component> owned = std::move(*it);
+        list.erase(it);
+    }
+}
+
+void World::UnregisterFromWalk(Component& component) {
+    scheduler_.CancelAll(&component);
+    routines_.StopAll(&component);
+    auto* b = dynamic_cast<Behaviour*>(&component);
+    if (b != nullptr && b->walkSlot_ < walk_.size() && walk_[b->walkSlot_] == b) {
+        walk_[b->walkSlot_] = nullptr;
+        b->walkSlot_ = static_cast<size_t>(-1);
+        walkHasHoles_ = true;
+    }
+}
+
+void World::CompactWalk() {
+    if (!walkHasHoles_) {
+        return;
+    }
+    std::erase(walk_, nullptr);
+    for (size_t i = 0; i < walk_.size(); ++i) {
+        walk_[i]->walkSlot_ = i;
+    }
+    walkHasHoles_ = false;
+}
+
+// --- Lookup --------------------------------------------------------------------------------
+
+SceneObject* World::Find(std::string_view path) const {
+    for (const auto& scene : scenes_) {
+        if (SceneObject* found = scene->Find(path)) {
+            return found;
+        }
+    }
+    return persistent_ ? persistent_->Find(path) : nullptr;
+}
+
+SceneObject* World::FindByName(std::string_view name) const {
+    SceneObject* found = nullptr;
+    ForEachObject([&](SceneObject& o) {
+        if (found == nullptr && o.Name() == name) {
+            found = &o;
+        }
+    });
+    return found;
+}
+
+void World::ForEachObject(const std::function<void(SceneObject&)>& visit,
+                          bool includeInactive) const {
+    std::function<void(SceneObject&)> walk = [&](SceneObject& node) {
+        if (node.IsDestroyRequested() || (!includeInactive && !node.activeSelf_)) {
+            return;
+        }
+        visit(node);
+        for (size_t i = 0; i < node.children_.size(); ++i) {
+            walk(*node.children_[i]);
+        }
+    };
+    auto walkScene = [&](const Scene& scene) {
+        for (size_t i = 0; i < scene.roots_.size(); ++i) {
+            walk(*scene.roots_[i]);
+        }
+    };
+    for (const auto& scene : scenes_) {
+        walkScene(*scene);
+    }
+    if (persistent_) {
+        walkScene(*persistent_);
+    }
+}
+
+// --- Scenes --------------------------------------------------------------------------------
+
+Scene* World::ActiveScene() const {
+    return scenes_.empty() ? persistent_.get() : scenes_.back().get();
+}
+
+Scene* World::CreateScene(std::string name) {
+    scenes_.push_back(std::make_unique<Scene>(this, std::move(name)));
+    scenes_.back()->live_ = true;
+    return scenes_.back().get();
+}
+
+std::shared_ptr<SceneLoadOperation> World::LoadScene(std::string name) {
+    auto op = std::make_shared<SceneLoadOperation>();
+    op->sceneName_ = std::move(name);
+    loads_.push_back(op);
+    return op;
+}
+
+void World::ProcessSceneLoads() {
+    if (loads_.empty()) {
+        return;
+    }
+    SceneLoadOperation& op = *loads_.front();
+    if (!op.built_ok_) {
+        std::string error = "no scene source is installed";
+        op.built_ = std::make_unique<Scene>(this, op.sceneName_);
+        if (sceneSource_ != nullptr && sceneSource_->BuildScene(*this, op.sceneName_, *op.built_, error)) {
+            op.built_ok_ = true;
+            op.progress_ = 0.9f;  // loaded; activation may still be held
+            return;
+        }
+        Log::Error("Cannot load scene \"" + op.sceneName_ + "\": " + error);
+        op.built_.reset();
+        op.failed_ = true;
+        op.done_ = true;
+        loads_.erase(loads_.begin());
+        return;
+    }
+    if (op.allowActivation_) {
+        ActivateLoadedScene(op);
+        loads_.erase(loads_.begin());
+    }
+}
+
+void World::ActivateLoadedScene(SceneLoadOperation& op) {
+    while (!scenes_.empty()) {
+        std::unique_ptr<Scene> old = std::move(scenes_.back());
+        scenes_.pop_back();
+        UnloadScene(std::move(old));
+    }
+    scenes_.push_back(std::move(op.built_));
+    Scene& scene = *scenes_.back();
+    scene.live_ = true;
+    for (size_t i = 0; i < scene.roots_.size(); ++i) {
+        BringToLife(*scene.roots_[i]);
+    }
+    op.progress_ = 1.0f;
+    op.done_ = true;
+    auto handlers = sceneLoadedHandlers_;
+    for (auto& [id, handler] : handlers) {
+        handler(scene);
+    }
+}
+
+void World::UnloadScene(std::unique_ptr<Scene> scene) {
+    if (!scene) {
+        return;
+    }
+    for (size_t i = 0; i < scene->roots_.size(); ++i) {
+        MarkDestroyRequested(*scene->roots_[i]);
+    }
+    for (size_t i = 0; i < scene->roots_.size(); ++i) {
+        DestroyTree(*scene->roots_[i]);
+    }
+    scene.reset();
+    CompactWalk();
+}
+
+uint64_t World::AddSceneLoadedHandler(SceneLoadedHandler handler) {
+    sceneLoadedHandlers_.emplace_back(nextHandlerId_, std::move(handler));
+    return nextHandlerId_++;
+}
+
+void World::RemoveSceneLoadedHandler(uint64_t id) {
+    std::erase_if(sceneLoadedHandlers_, [id](const auto& h) { return h.first == id; });
+}
+
+}  // namespace engine

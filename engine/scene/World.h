@@ -1,0 +1,197 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/random/Random.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/SceneSource.h"
+#include "engine/time/Clock.h"
+#include "engine/time/RoutineRunner.h"
+#include "engine/time/Scheduler.h"
+
+namespace engine {
+
+class Behaviour;
+
+// Points in the frame where engine systems (input, physics contacts, rendering) take part.
+enum class FramePhase { INPUT, AFTER_TICKS, AFTER_LATE_TICKS, RENDER };
+
+class WorldSystem {
+public:
+    virtual ~WorldSystem() = default;
+    virtual void OnFramePhase(FramePhase phase) = 0;
+};
+
+// An asynchronous scene load. It builds the scene, then waits at progress 0.9 until activation
+// is allowed; it is done once the new scene has replaced the old ones.
+class SceneLoadOperation {
+public:
+    float Progress() const { return progress_; }
+    bool IsDone() const { return done_; }
+    bool Failed() const { return failed_; }
+    const std::string& SceneName() const { return sceneName_; }
+    bool AllowActivation() const { return allowActivation_; }
+    void SetAllowActivation(bool allow) { allowActivation_ = allow; }
+
+private:
+    friend class World;
+    std::string sceneName_;
+    std::unique_ptr<Scene> built_;
+    float progress_ = 0.0f;
+    bool allowActivation_ = true;
+    bool built_ok_ = false;
+    bool done_ = false;
+    bool failed_ = false;
+};
+
+// The engine context of one running game: its scenes, clock, random generator, deferred calls,
+// routines and the frame step. One frame:
+//   scene loads -> input -> deferred calls -> routines -> first frames and ticks -> after-tick
+//   systems -> late ticks -> destruction -> render.
+// The most recently created World is the current one, which scene-wide lookups use.
+class World {
+public:
+    explicit World(uint64_t seed = 1);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World* Current() { return current_; }
+
+    // --- Frame
+    void Step();
+    void AddSystem(WorldSystem* system);
+    void RemoveSystem(WorldSystem* system);
+
+    Clock& Time() { return clock_; }
+    const Clock& Time() const { return clock_; }
+    Random& Rng() { return random_; }
+    Scheduler& Deferred() { return scheduler_; }
+    RoutineRunner& Routines() { return routines_; }
+
+    // Deferred call on behalf of owner; skipped when the owner is gone by then.
+    void CallLater(Object* owner, std::string name, float delay, std::function<void()> call);
+    RoutineId StartRoutine(Object* owner, Routine routine);
+
+    // --- Objects
+    // A new empty object under parent, or a root of the active scene when parent is null.
+    SceneObject* CreateObject(std::string name, SceneObject* parent = nullptr);
+    // A copy of source (its tree, placements and components) under parent, or a root of the
+    // active scene. Null, with an engine-log error, when a component cannot be copied.
+    SceneObject* Instantiate(const SceneObject& source, SceneObject* parent = nullptr,
+                             bool keepWorld = false);
+    // Requests destruction at the end of the frame (immediately done for nothing else).
+    void Destroy(SceneObject* object);
+    void Destroy(Component* component);
+    // Moves the object's root into the persistent scene, which survives scene loads.
+    void KeepAcrossLoads(SceneObject* object);
+
+    // The first object at a slash-separated path ("/World/Map" or "World/Map") in the loaded
+    // scenes, persistent scene last.
+    SceneObject* Find(std::string_view path) const;
+    // The first active object named `name` anywhere in the loaded scenes.
+    SceneObject* FindByName(std::string_view name) const;
+    // Every active and enabled component of type T in the loaded scenes, in tree order.
+    template <class T>
+    void FindAll(std::vector<T*>& out) const;
+    template <class T>
+    T* FindFirst() const;
+    // Calls visit for every object of the loaded scenes (active ones only unless asked).
+    void ForEachObject(const std::function<void(SceneObject&)>& visit,
+                       bool includeInactive = false) const;
+
+    // --- Scenes
+    Scene* ActiveScene() const;
+    Scene* PersistentScene() const { return persistent_.get(); }
+    size_t SceneCount() const { return scenes_.size(); }
+    Scene* SceneAt(size_t index) const { return scenes_[index].get(); }
+    // A scene not loaded from anywhere (tests, tools, the empty start scene).
+    Scene* CreateScene(std::string name);
+    // A scene whose objects never run: template prototypes live here.
+    Scene* InertScene() const { return inert_.get(); }
+
+    void SetSceneSource(SceneSource* source) { sceneSource_ = source; }
+    void SetComponentCopier(ComponentCopier* copier) { copier_ = copier; }
+    ComponentCopier* Copier() const { return copier_; }
+    // Loads a named scene as the only one (persistent objects stay), at the start of the
+    // next frame. Returns the operation; activation is allowed unless the caller holds it.
+    std::shared_ptr<SceneLoadOperation> LoadScene(std::string name);
+
+    // Scene-loaded notifications: called with the scene after it became the active one.
+    using SceneLoadedHandler = std::function<void(Scene&)>;
+    uint64_t AddSceneLoadedHandler(SceneLoadedHandler handler);
+    void RemoveSceneLoadedHandler(uint64_t id);
+    size_t SceneLoadedHandlerCount() const { return sceneLoadedHandlers_.size(); }
+
+private:
+    friend class SceneObject;
+    friend class Component;
+
+    void ComponentAttached(Component* component);
+    void BringToLife(SceneObject& root);
+    void RunFirstFramesAndTicks();
+    void RunLateTicks();
+    void RunSystems(FramePhase phase);
+    void ProcessSceneLoads();
+    void ActivateLoadedScene(SceneLoadOperation& op);
+    void ProcessDestruction();
+    void DestroyTree(SceneObject& object);
+    void DestroyComponentNow(Component& component);
+    void UnregisterFromWalk(Component& component);
+    void CompactWalk();
+    SceneObject* CloneShape(const SceneObject& source, Scene* scene);
+    void UnloadScene(std::unique_ptr<Scene> scene);
+    static void MarkDestroyRequested(SceneObject& object);
+
+    static World* current_;
+    World* previous_ = nullptr;
+
+    Clock clock_;
+    Random random_;
+    Scheduler scheduler_;
+    RoutineRunner routines_{clock_};
+
+    std::vector<std::unique_ptr<Scene>> scenes_;
+    std::unique_ptr<Scene> persistent_;
+    std::unique_ptr<Scene> inert_;
+    std::vector<Behaviour*> walk_;
+    bool walkHasHoles_ = false;
+    std::vector<Ref<Object>> destroyQueue_;
+    std::vector<WorldSystem*> systems_;
+    SceneSource* sceneSource_ = nullptr;
+    ComponentCopier* copier_ = nullptr;
+    std::vector<std::shared_ptr<SceneLoadOperation>> loads_;
+    std::vector<std::pair<uint64_t, SceneLoadedHandler>> sceneLoadedHandlers_;
+    uint64_t nextHandlerId_ = 1;
+    bool shuttingDown_ = false;
+};
+
+template <class T>
+void World::FindAll(std::vector<T*>& out) const {
+    ForEachObject([&out](SceneObject& object) {
+        for (size_t i = 0; i < object.ComponentCount(); ++i) {
+            Component* c = object.ComponentAt(i);
+            if (c->IsActiveAndEnabled()) {
+                if (auto* t = dynamic_cast<T*>(c)) {
+                    out.push_back(t);
+                }
+            }
+        }
+    });
+}
+
+template <class T>
+T* World::FindFirst() const {
+    std::vector<T*> all;
+    FindAll(all);
+    return all.empty() ? nullptr : all.front();
+}
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+#include "engine/time/Scheduler.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace engine {
+
+void Scheduler::Schedule(Object* owner, std::string name, float delay, std::function<void()> call) {
+    calls_.push_back(Call{Ref<Object>(owner), owner, std::move(name),
+                          now_ + std::max(0.0f, delay), frame_, nextOrder_++, std::move(call)});
+}
+
+void Scheduler::Cancel(const Object* owner, std::string_view name) {
+    auto matches = [&](const Call& c) { return c.ownerKey == owner && c.name == name; };
+    std::erase_if(calls_, matches);
+    for (auto& c : running_) {
+        c.cancelled = c.cancelled || matches(c);
+    }
+}
+
+void Scheduler::CancelAll(const Object* owner) {
+    std::erase_if(calls_, [&](const Call& c) { return c.ownerKey == owner; });
+    for (auto& c : running_) {
+        c.cancelled = c.cancelled || c.ownerKey == owner;
+    }
+}
+
+bool Scheduler::IsPending(const Object* owner, std::string_view name) const {
+    return std::any_of(calls_.begin(), calls_.end(), [&](const Call& c) {
+        return c.ownerKey == owner && c.name == name && c.owner.IsAlive();
+    });
+}
+
+void Scheduler::BeginFrame(double gameTime, uint64_t frame) {
+    now_ = gameTime;
+    frame_ = frame;
+}
+
+void Scheduler::RunDue() {
+    // Move the due calls out first: a call may schedule or cancel others while it runs.
+    running_.clear();
+    auto notDue = [&](const Call& c) { return c.askedInFrame >= frame_ || c.due > now_; };
+    auto firstDue = std::stable_partition(calls_.begin(), calls_.end(), notDue);
+    std::move(firstDue, calls_.end(), std::back_inserter(running_));
+    calls_.erase(firstDue, calls_.end());
+    std::sort(running_.begin(), running_.end(), [](const Call& a, const Call& b) {
+        return a.due != b.due ? a.due < b.due : a.order < b.order;
+    });
+    for (auto& c : running_) {
+        if (c.cancelled || (c.ownerKey != nullptr && !c.owner.IsAlive())) {
+            continue;
+        }
+        c.call();
+    }
+    running_.clear();
+}
+
+}  // namespace engine
