@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/World.h"
+
+using engine::Behaviour;
+using engine::SceneObject;
+using engine::World;
+
+namespace {
+
+// Records every life-cycle call of every probe, in order, as "name:step".
+std::vector<std::string> gCalls;
+
+class Probe : public Behaviour {
+public:
+    explicit Probe(std::string tag) : tag_(std::move(tag)) {}
+    std::function<void(Probe&)> onTick;
+    std::function<void(Probe&)> onFirstFrame;
+
+protected:
+    void OnCreated() override { Record("created"); }
+    void OnEnabled() override { Record("enabled"); }
+    void OnFirstFrame() override {
+        Record("first");
+        if (onFirstFrame) onFirstFrame(*this);
+    }
+    void Tick() override {
+        Record("tick");
+        if (onTick) onTick(*this);
+    }
+    void LateTick() override { Record("late"); }
+    void OnDisabled() override { Record("disabled"); }
+    void OnDestroyed() override { Record("destroyed"); }
+
+private:
+    void Record(const char* step) { gCalls.push_back(tag_ + ":" + step); }
+    std::string tag_;
+};
+
+class LifeCycle : public ::testing::Test {
+protected:
+    void SetUp() override { gCalls.clear(); }
+    World world;
+};
+
+}  // namespace
+
+TEST_F(LifeCycle, RunsStepsInOrderAcrossFrames) {
+    SceneObject* obj = world.CreateObject("A");
+    obj->AddComponent<Probe>("a");
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"a:created", "a:enabled"}));
+    world.Step();
+    world.Step();
+    world.Destroy(obj);
+    EXPECT_EQ(gCalls.back(), "a:late") << "destruction waits for the end of the frame";
+    world.Step();
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"a:created", "a:enabled", "a:first", "a:tick",
+                                                "a:late", "a:tick", "a:late", "a:disabled",
+                                                "a:destroyed"}));
+}
+
+TEST_F(LifeCycle, FirstFramesOfAllRunBeforeAnyTick) {
+    world.CreateObject("A")->AddComponent<Probe>("a");
+    world.CreateObject("B")->AddComponent<Probe>("b");
+    gCalls.clear();
+    world.Step();
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"a:first", "b:first", "a:tick", "b:tick",
+                                                "a:late", "b:late"}));
+}
+
+TEST_F(LifeCycle, DisabledBeforeFirstFrameStartsOnFirstEnable) {
+    SceneObject* obj = world.CreateObject("A");
+    auto* probe = obj->AddComponent<Probe>("a");
+    probe->SetEnabled(false);
+    world.Step();
+    world.Step();
+    EXPECT_FALSE(probe->HasRunFirstFrame());
+    gCalls.clear();
+    probe->SetEnabled(true);
+    world.Step();
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"a:enabled", "a:first", "a:tick", "a:late"}));
+}
+
+TEST_F(LifeCycle, InactiveParentHoldsChildrenBack) {
+    SceneObject* parent = world.CreateObject("P");
+    SceneObject* child = world.CreateObject("C", parent);
+    child->AddComponent<Probe>("c");
+    parent->SetActive(false);
+    EXPECT_FALSE(child->IsActiveInHierarchy());
+    EXPECT_TRUE(child->IsActiveSelf());
+    world.Step();
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"c:created", "c:enabled", "c:disabled"}));
+    parent->SetActive(true);
+    world.Step();
+    EXPECT_EQ(gCalls.back(), "c:late");
+}
+
+TEST_F(LifeCycle, ObjectsCreatedDuringTheWalkJoinTheNextFrame) {
+    auto* spawner = world.CreateObject("S")->AddComponent<Probe>("s");
+    spawner->onTick = [this](Probe& self) {
+        world.CreateObject("N")->AddComponent<Probe>("n");
+        self.onTick = nullptr;
+    };
+    world.Step();
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"s:created", "s:enabled", "s:first", "s:tick",
+                                                "n:created", "n:enabled", "s:late"}));
+    gCalls.clear();
+    world.Step();
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"n:first", "s:tick", "n:tick", "s:late",
+                                                "n:late"}));
+}
+
+TEST_F(LifeCycle, DestroyedDuringTickSkipsTheRestOfTheFrame) {
+    SceneObject* victim = world.CreateObject("V");
+    victim->AddComponent<Probe>("v");
+    auto* killer = world.CreateObject("K")->AddComponent<Probe>("k");
+    world.Step();
+    // The killer ticks after the victim; put the victim after it by destroying from a first tick.
+    killer->onTick = [this, victim](Probe&) { world.Destroy(victim); };
+    gCalls.clear();
+    world.Step();
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"v:tick", "k:tick", "k:late", "v:disabled",
+                                                "v:destroyed"}));
+}
+
+TEST_F(LifeCycle, DestroyingAComponentLeavesItsObject) {
+    SceneObject* obj = world.CreateObject("A");
+    auto* a = obj->AddComponent<Probe>("a");
+    obj->AddComponent<Probe>("b");
+    world.Destroy(a);
+    EXPECT_EQ(obj->FindComponent<Probe>()->IsDestroyRequested(), false)
+        << "lookups skip a component whose destruction was requested";
+    world.Step();
+    EXPECT_EQ(obj->ComponentCount(), 1u);
+}
+
+TEST_F(LifeCycle, RefReadsEmptyOnceTheTargetIsDestroyed) {
+    SceneObject* obj = world.CreateObject("A");
+    auto* probe = obj->AddComponent<Probe>("a");
+    engine::Ref<SceneObject> objRef(obj);
+    engine::Ref<Probe> probeRef(probe);
+    engine::Ref<engine::Component> baseRef = probeRef;
+    world.Destroy(obj);
+    EXPECT_TRUE(objRef) << "still there until the end of the frame";
+    EXPECT_FALSE(objRef.IsAlive());
+    world.Step();
+    EXPECT_FALSE(objRef);
+    EXPECT_FALSE(probeRef);
+    EXPECT_FALSE(baseRef);
+    EXPECT_EQ(probeRef.Get(), nullptr);
+}
+
+TEST_F(LifeCycle, HookThatDestroysAnotherObjectDuringDestruction) {
+    SceneObject* a = world.CreateObject("A");
+    SceneObject* b = world.CreateObject("B");
+    b->AddComponent<Probe>("b");
+    struct Chain : Behaviour {
+        World* w;
+        SceneObject* next;
+        void OnDestroyed() override { w->Destroy(next); }
+    };
+    auto* chain = a->AddComponent<Chain>();
+    chain->w = &world;
+    chain->next = b;
+    world.Destroy(a);
+    world.Step();
+    EXPECT_EQ(world.Find("B"), nullptr);
+    EXPECT_EQ(gCalls.back(), "b:destroyed");
+}
+
+TEST_F(LifeCycle, WorldShutdownDestroysEverything) {
+    {
+        World local;
+        local.CreateObject("A")->AddComponent<Probe>("a");
+        engine::World::Current()->Step();
+    }
+    EXPECT_EQ(gCalls.back(), "a:destroyed");
+    EXPECT_EQ(World::Current(), &world);
+}

@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/World.h"
+
+using engine::SceneObject;
+using engine::Vec3;
+using engine::World;
+
+namespace {
+
+void ExpectNear(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+
+struct Base : engine::Behaviour {};
+struct Derived : Base {};
+struct Other : engine::Component {};
+
+}  // namespace
+
+TEST(SceneObjectPaths, FindsByPathAndIndex) {
+    World world;
+    SceneObject* worldRoot = world.CreateObject("World");
+    SceneObject* map = world.CreateObject("Map", worldRoot);
+    SceneObject* actor = world.CreateObject("Actor", map);
+    SceneObject* enemies = world.CreateObject("Enemies", actor);
+    EXPECT_EQ(world.Find("/World/Map/Actor/Enemies"), enemies);
+    EXPECT_EQ(world.Find("World/Map/Actor"), actor);
+    EXPECT_EQ(world.Find("/World/Missing"), nullptr);
+    EXPECT_EQ(worldRoot->Find("Map/Actor"), actor);
+    EXPECT_EQ(map->Child(0), actor);
+    EXPECT_EQ(map->Child(1), nullptr);
+    EXPECT_EQ(map->FindChild("Actor"), actor);
+    EXPECT_EQ(enemies->Path(), "/World/Map/Actor/Enemies");
+    EXPECT_EQ(enemies->Root(), worldRoot);
+}
+
+TEST(SceneObjectPaths, SameNamedRootsAreSearchedInTurn) {
+    World world;
+    world.CreateObject("Dup");
+    SceneObject* second = world.CreateObject("Dup");
+    SceneObject* inner = world.CreateObject("Inner", second);
+    EXPECT_EQ(world.Find("/Dup/Inner"), inner);
+}
+
+TEST(SceneObjectPlacement, ComposesPositionRotationAndScaleThroughParents) {
+    World world;
+    SceneObject* parent = world.CreateObject("P");
+    parent->SetLocalPosition({10, 0, 0});
+    parent->SetLocalEulerAngles({0, 0, 90});
+    parent->SetLocalScale({2, 2, 1});
+    SceneObject* child = world.CreateObject("C", parent);
+    child->SetLocalPosition({1, 0, 0});
+    ExpectNear(child->WorldPosition(), {10, 2, 0});
+    ExpectNear(child->WorldScale(), {2, 2, 1});
+    ExpectNear(child->WorldEulerAngles(), {0, 0, 90});
+    child->SetWorldPosition({10, 4, 0});
+    ExpectNear(child->LocalPosition(), {2, 0, 0});
+    ExpectNear(child->WorldToLocal(child->LocalToWorld({0.5f, 0.25f, 0})), {0.5f, 0.25f, 0});
+}
+
+TEST(SceneObjectPlacement, EulerAnglesRoundTrip) {
+    const Vec3 cases[] = {{0, 0, 0}, {0, 0, 45}, {30, 0, 0}, {0, 60, 0}, {10, 20, 30},
+                          {0, 0, 270}, {350, 10, 5}};
+    for (const Vec3& e : cases) {
+        const Vec3 back = engine::Quat::FromEuler(e).ToEuler();
+        const Vec3 p{0.3f, -0.7f, 1.1f};
+        ExpectNear(engine::Quat::FromEuler(back).Rotate(p), engine::Quat::FromEuler(e).Rotate(p));
+    }
+}
+
+TEST(SceneObjectPlacement, AttachKeepingWorldOrLocalPlacement) {
+    World world;
+    SceneObject* parent = world.CreateObject("P");
+    parent->SetLocalPosition({5, 5, 0});
+    parent->SetLocalScale({2, 2, 2});
+    SceneObject* a = world.CreateObject("A");
+    a->SetLocalPosition({1, 1, 0});
+    SceneObject* b = world.CreateObject("B");
+    b->SetLocalPosition({1, 1, 0});
+    a->SetParent(parent, true);
+    b->SetParent(parent, false);
+    ExpectNear(a->WorldPosition(), {1, 1, 0});
+    ExpectNear(a->LocalScale(), {0.5f, 0.5f, 0.5f});
+    ExpectNear(b->WorldPosition(), {7, 7, 0});
+    EXPECT_EQ(parent->ChildCount(), 2u);
+    EXPECT_EQ(world.ActiveScene()->RootCount(), 1u);
+    a->SetParent(nullptr, true);
+    ExpectNear(a->WorldPosition(), {1, 1, 0});
+    EXPECT_EQ(world.ActiveScene()->RootCount(), 2u);
+}
+
+TEST(SceneObjectPlacement, RefusesToAttachUnderItsOwnDescendant) {
+    World world;
+    SceneObject* a = world.CreateObject("A");
+    SceneObject* b = world.CreateObject("B", a);
+    b->SetParent(a);
+    a->SetParent(b);
+    EXPECT_EQ(b->Parent(), a);
+    EXPECT_EQ(a->Parent(), nullptr);
+}
+
+TEST(SceneObjectComponents, FindsExactAndDerivedTypes) {
+    World world;
+    SceneObject* obj = world.CreateObject("A");
+    auto* other = obj->AddComponent<Other>();
+    auto* derived = obj->AddComponent<Derived>();
+    EXPECT_EQ(obj->FindComponent<Base>(), derived);
+    EXPECT_EQ(obj->FindExactComponent<Base>(), nullptr);
+    EXPECT_EQ(obj->FindExactComponent<Derived>(), derived);
+    EXPECT_EQ(obj->FindComponent<Other>(), other);
+    std::vector<engine::Component*> all;
+    obj->FindComponents(all);
+    EXPECT_EQ(all.size(), 2u);
+}
+
+TEST(SceneObjectComponents, FindAllSeesOnlyActiveAndEnabled) {
+    World world;
+    SceneObject* a = world.CreateObject("A");
+    SceneObject* b = world.CreateObject("B");
+    SceneObject* c = world.CreateObject("C");
+    auto* first = a->AddComponent<Derived>();
+    b->AddComponent<Derived>()->SetEnabled(false);
+    c->AddComponent<Derived>();
+    c->SetActive(false);
+    std::vector<Base*> found;
+    world.FindAll(found);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0], first);
+    EXPECT_EQ(world.FindFirst<Derived>(), first);
+    EXPECT_EQ(world.FindByName("C"), nullptr) << "inactive objects are not found by name";
+}
+
+TEST(SceneObjectComponents, KeptObjectsSurviveSceneReplacement) {
+    World world;
+    SceneObject* kept = world.CreateObject("Kept");
+    world.KeepAcrossLoads(kept);
+    world.CreateObject("Dropped");
+    EXPECT_EQ(world.Find("Kept"), kept);
+    EXPECT_EQ(kept->OwnerScene(), world.PersistentScene());
+}
