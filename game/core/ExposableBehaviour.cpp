@@ -1,0 +1,7 @@
+#include "game/core/ExposableBehaviour.h"
+
+namespace game {
+
+ExposableBehaviour::~ExposableBehaviour() = default;
+
+}  // namespace game

@@ -1,0 +1,17 @@
+#pragma once
+
+namespace game {
+
+// An inclusive range of floats, drawn from with the world's seeded generator.
+struct FloatRange {
+    FloatRange() = default;
+    FloatRange(float minimum, float maximum) : min(minimum), max(maximum) {}
+
+    // A uniform float from min to max, both included.
+    float Random() const;
+
+    float min = 0.0f;
+    float max = 0.0f;
+};
+
+}  // namespace game

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+
+namespace game {
+
+// Game-wide constants and the small enumerations shared across the game.
+class GameConstants {
+public:
+    static constexpr float PLAY_AREA_HEIGHT = 19.2f;
+    static constexpr float WORLD_TO_SCREEN_SCALE = 1.0f;
+
+    // Target categories of path scans, as flag values: GROUND 2, BUILDING 4, ALLIED 64,
+    // ALIVE 512.
+    static constexpr uint16_t PATHING_CATEGORY = 2 | 4 | 512;
+    static constexpr uint16_t PATHING_ALLIES_CATEGORY = 2 | 4 | 64 | 512;
+
+    enum class HERO_CLASS : uint8_t { TANK = 0, TECHICAL = 1 };
+    enum class ZOMBIE_SIZE : uint8_t { SMALL = 0, MEDIUM = 1, LARGE = 2 };
+    // A weapon's own kind of damage; not a damage-record flag.
+    enum class DAMAGE_TYPE : uint8_t { NONE = 0, STRIKE = 1, SHOT = 2 };
+    enum class ACTOR_FACING : uint8_t { LEFT = 0, RIGHT = 1 };
+    enum class ABILITY_CAST_TYPE : int32_t { INSTANT = 0, TARGET = 1, AREA = 2 };
+};
+
+}  // namespace game
