@@ -12,7 +12,9 @@ namespace {
 
 constexpr size_t kEventCapacity = 256;
 
-bool IsOver(TouchPhase phase) { return phase == TouchPhase::ENDED || phase == TouchPhase::CANCELLED; }
+bool IsOver(TouchPhase phase) {
+    return phase == TouchPhase::ENDED || phase == TouchPhase::CANCELLED;
+}
 
 }  // namespace
 
@@ -56,7 +58,9 @@ void Input::InjectKeyUp(Key key) {
         pending_.push_back({Kind::KEY_UP, key, 0, {}});
     }
 }
-void Input::InjectFocusLost() { pending_.push_back({Kind::FOCUS_LOST, Key::COUNT, 0, {}}); }
+void Input::InjectFocusLost() {
+    pending_.push_back({Kind::FOCUS_LOST, Key::COUNT, 0, {}});
+}
 
 // --- Frame ---------------------------------------------------------------------------------
 

@@ -72,9 +72,16 @@ public:
 
 private:
     enum class Kind : uint8_t {
-        TOUCH_DOWN, TOUCH_MOVE, TOUCH_UP, TOUCH_CANCEL,
-        POINTER_DOWN, POINTER_MOVE, POINTER_UP,
-        KEY_DOWN, KEY_UP, FOCUS_LOST
+        TOUCH_DOWN,
+        TOUCH_MOVE,
+        TOUCH_UP,
+        TOUCH_CANCEL,
+        POINTER_DOWN,
+        POINTER_MOVE,
+        POINTER_UP,
+        KEY_DOWN,
+        KEY_UP,
+        FOCUS_LOST
     };
     struct Event {
         Kind kind;

@@ -15,7 +15,9 @@ InputSystem::InputSystem(World& world) : world_(world) {
     }
 }
 
-InputSystem::~InputSystem() { world_.RemoveSystem(this); }
+InputSystem::~InputSystem() {
+    world_.RemoveSystem(this);
+}
 
 void InputSystem::OnFramePhase(FramePhase phase) {
     if (phase == FramePhase::INPUT) {

@@ -17,7 +17,9 @@ void PointerDispatcher::Register(PointerTrigger* trigger) {
     }
 }
 
-void PointerDispatcher::Unregister(PointerTrigger* trigger) { std::erase(triggers_, trigger); }
+void PointerDispatcher::Unregister(PointerTrigger* trigger) {
+    std::erase(triggers_, trigger);
+}
 
 void PointerDispatcher::Dispatch(const Input& input) {
     DispatchMouse(input);

@@ -84,7 +84,9 @@ float StateAnimator::NormalizedTime() const {
     return static_cast<float>(loops_ + time_ / clip.duration);
 }
 
-void StateAnimator::SetSpeed(float speed) { speed_ = std::max(speed, 0.0f); }
+void StateAnimator::SetSpeed(float speed) {
+    speed_ = std::max(speed, 0.0f);
+}
 
 uint64_t StateAnimator::AddListener(Listener listener) {
     std::erase_if(listeners_, [](const auto& entry) { return !entry.second; });

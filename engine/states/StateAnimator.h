@@ -79,9 +79,9 @@ private:
     std::vector<AnimatorState> states_;
     std::vector<std::pair<uint64_t, Listener>> listeners_;
     int current_ = -1;
-    double time_ = 0.0;      // seconds into the current pass
-    uint32_t loops_ = 0;     // completed passes of a looping clip
-    uint64_t version_ = 0;   // counts plays and state changes, so a walk can tell it was overtaken
+    double time_ = 0.0;     // seconds into the current pass
+    uint32_t loops_ = 0;    // completed passes of a looping clip
+    uint64_t version_ = 0;  // counts plays and state changes, so a walk can tell it was overtaken
     uint64_t nextListener_ = 1;
     float speed_ = 1.0f;
     AnimatorTime timeMode_ = AnimatorTime::SCALED;

@@ -6,35 +6,35 @@ namespace engine {
 
 namespace {
 
+struct ScanKey {
+    SDL_Scancode code;
+    Key key;
+};
+
+// clang-format off
+constexpr ScanKey kScanKeys[] = {
+    {SDL_SCANCODE_LEFT, Key::LEFT}, {SDL_SCANCODE_RIGHT, Key::RIGHT},
+    {SDL_SCANCODE_UP, Key::UP}, {SDL_SCANCODE_DOWN, Key::DOWN},
+    {SDL_SCANCODE_W, Key::W}, {SDL_SCANCODE_A, Key::A}, {SDL_SCANCODE_S, Key::S},
+    {SDL_SCANCODE_D, Key::D}, {SDL_SCANCODE_Q, Key::Q}, {SDL_SCANCODE_E, Key::E},
+    {SDL_SCANCODE_R, Key::R}, {SDL_SCANCODE_F, Key::F}, {SDL_SCANCODE_G, Key::G},
+    {SDL_SCANCODE_SPACE, Key::SPACE}, {SDL_SCANCODE_RETURN, Key::ENTER},
+    {SDL_SCANCODE_KP_ENTER, Key::ENTER}, {SDL_SCANCODE_ESCAPE, Key::ESCAPE},
+    {SDL_SCANCODE_TAB, Key::TAB}, {SDL_SCANCODE_BACKSPACE, Key::BACKSPACE},
+    {SDL_SCANCODE_LCTRL, Key::LEFT_CTRL}, {SDL_SCANCODE_LSHIFT, Key::LEFT_SHIFT},
+    {SDL_SCANCODE_F11, Key::F11},
+    {SDL_SCANCODE_1, Key::NUM_1}, {SDL_SCANCODE_2, Key::NUM_2}, {SDL_SCANCODE_3, Key::NUM_3},
+    {SDL_SCANCODE_4, Key::NUM_4}, {SDL_SCANCODE_5, Key::NUM_5}, {SDL_SCANCODE_6, Key::NUM_6},
+    {SDL_SCANCODE_7, Key::NUM_7}, {SDL_SCANCODE_8, Key::NUM_8}, {SDL_SCANCODE_9, Key::NUM_9},
+    {SDL_SCANCODE_0, Key::NUM_0},
+};
+// clang-format on
+
 std::optional<Key> KeyOf(SDL_Scancode code) {
-    switch (code) {
-        case SDL_SCANCODE_LEFT: return Key::LEFT;
-        case SDL_SCANCODE_RIGHT: return Key::RIGHT;
-        case SDL_SCANCODE_UP: return Key::UP;
-        case SDL_SCANCODE_DOWN: return Key::DOWN;
-        case SDL_SCANCODE_W: return Key::W;
-        case SDL_SCANCODE_A: return Key::A;
-        case SDL_SCANCODE_S: return Key::S;
-        case SDL_SCANCODE_D: return Key::D;
-        case SDL_SCANCODE_Q: return Key::Q;
-        case SDL_SCANCODE_E: return Key::E;
-        case SDL_SCANCODE_R: return Key::R;
-        case SDL_SCANCODE_F: return Key::F;
-        case SDL_SCANCODE_G: return Key::G;
-        case SDL_SCANCODE_SPACE: return Key::SPACE;
-        case SDL_SCANCODE_RETURN: return Key::ENTER;
-        case SDL_SCANCODE_KP_ENTER: return Key::ENTER;
-        case SDL_SCANCODE_ESCAPE: return Key::ESCAPE;
-        case SDL_SCANCODE_TAB: return Key::TAB;
-        case SDL_SCANCODE_BACKSPACE: return Key::BACKSPACE;
-        case SDL_SCANCODE_LCTRL: return Key::LEFT_CTRL;
-        case SDL_SCANCODE_LSHIFT: return Key::LEFT_SHIFT;
-        case SDL_SCANCODE_F11: return Key::F11;
-        case SDL_SCANCODE_0: return Key::NUM_0;
-        default: break;
-    }
-    if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_9) {
-        return static_cast<Key>(static_cast<int>(Key::NUM_1) + (code - SDL_SCANCODE_1));
+    for (const ScanKey& entry : kScanKeys) {
+        if (entry.code == code) {
+            return entry.key;
+        }
     }
     return std::nullopt;
 }

@@ -39,13 +39,13 @@ protected:
         t->SetOrder(order);
         const char* kinds[] = {"down", "drag", "up", "click"};
         for (int k = 0; k < 4; ++k) {
-            t->AddEntry(static_cast<PointerEventType>(k), [this, name, kind = kinds[k]](
-                                                              const PointerEvent& e) {
-                log.push_back(fmt::format("{0} {1} {2} ({3},{4}) from ({5},{6}) by ({7},{8})",
-                                          name, kind, e.pointerId, e.position.x, e.position.y,
-                                          e.pressPosition.x, e.pressPosition.y, e.delta.x,
-                                          e.delta.y));
-            });
+            t->AddEntry(static_cast<PointerEventType>(k),
+                        [this, name, kind = kinds[k]](const PointerEvent& e) {
+                            log.push_back(fmt::format(
+                                "{0} {1} {2} ({3},{4}) from ({5},{6}) by ({7},{8})", name, kind,
+                                e.pointerId, e.position.x, e.position.y, e.pressPosition.x,
+                                e.pressPosition.y, e.delta.x, e.delta.y));
+                        });
         }
         return t;
     }
@@ -83,7 +83,8 @@ TEST_F(PointerTriggerTest, PressInsideGetsDownDragsAndUpWherever) {
 
 TEST_F(PointerTriggerTest, ReleaseInsideClicksAndEntriesRunInOrder) {
     auto* t = MakeTrigger("Button", 0, 0);
-    t->AddEntry(PointerEventType::DOWN, [this](const PointerEvent&) { log.push_back("second down"); });
+    t->AddEntry(PointerEventType::DOWN,
+                [this](const PointerEvent&) { log.push_back("second down"); });
     In().InjectPointerDown({10, 10});
     In().InjectPointerUp({20, 20});
     Frame();
@@ -216,8 +217,8 @@ TEST_F(WorldClickTest, PressAndReleaseOverTheSameObjectClickIt) {
     Frame();
     In().InjectTouchCancel(3);
     Frame();
-    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"Door click -1", "Crate click -1",
-                                                   "Door click 2"}));
+    EXPECT_EQ(TakeLog(),
+              (std::vector<std::string>{"Door click -1", "Crate click -1", "Door click 2"}));
 }
 
 TEST_F(WorldClickTest, InterfaceAboveTheWorldKeepsTheClick) {

@@ -19,8 +19,10 @@ protected:
     std::vector<std::string> heard;
 
     void SetUp() override {
-        anim->AddState({"Idle", 1.0f, {1.0f, true, {{0.5f, "mid"}, {0.0f, "start"}, {1.0f, "end"}}}});
-        anim->AddState({"Pop", 1.0f, {2.0f, false, {{0.0f, "shown"}, {0.8f, "bounce"}, {9.0f, "done"}}}});
+        anim->AddState(
+            {"Idle", 1.0f, {1.0f, true, {{0.5f, "mid"}, {0.0f, "start"}, {1.0f, "end"}}}});
+        anim->AddState(
+            {"Pop", 1.0f, {2.0f, false, {{0.0f, "shown"}, {0.8f, "bounce"}, {9.0f, "done"}}}});
         anim->AddListener([this](std::string_view name) { heard.emplace_back(name); });
     }
     std::vector<std::string> Heard() { return std::exchange(heard, {}); }
@@ -63,8 +65,8 @@ TEST_F(StateAnimatorTest, SpeedsMultiply) {
         float animatorSpeed;
         float stateSpeed;
         float expectedTime;
-    } cases[] = {{1, 1, 0.2f}, {2, 1, 0.4f}, {2, 0.5f, 0.2f}, {0, 1, 0.0f}, {-3, 1, 0.0f},
-                 {1, -1, 0.0f}};
+    } cases[] = {{1, 1, 0.2f}, {2, 1, 0.4f},  {2, 0.5f, 0.2f},
+                 {0, 1, 0.0f}, {-3, 1, 0.0f}, {1, -1, 0.0f}};
     for (const auto& c : cases) {
         anim->AddState({"Walk", c.stateSpeed, {1.0f, true, {}}});
         anim->SetSpeed(c.animatorSpeed);
