@@ -32,7 +32,8 @@ void FillActorList(game::PriotirizedEventList<game::ActorEventData>& list, Count
     using Handler = game::PriotirizedEventList<game::ActorEventData>::Handler;
     for (int i = 0; i < 10; ++i) {
         for (const char* name : names) {
-            list.AddListener(name, Handler::Bind(&counter, &Counter::OnActorEvent), i % 2 == 0 ? 0 : 100);
+            list.AddListener(name, Handler::Bind(&counter, &Counter::OnActorEvent),
+                             i % 2 == 0 ? 0 : 100);
         }
     }
 }
@@ -69,8 +70,10 @@ void BM_GlobalDispatch(benchmark::State& state) {
     Counter counter;
     using Handler = game::GlobalEventBehaviour::Handler;
     for (int i = 0; i < 5; ++i) {
-        dispatcher->AddEventHandler("DealtDamage", Handler::Bind(&counter, &Counter::OnGlobalEvent));
-        dispatcher->AddEventHandler("AttributeChange", Handler::Bind(&counter, &Counter::OnGlobalEvent));
+        dispatcher->AddEventHandler("DealtDamage",
+                                    Handler::Bind(&counter, &Counter::OnGlobalEvent));
+        dispatcher->AddEventHandler("AttributeChange",
+                                    Handler::Bind(&counter, &Counter::OnGlobalEvent));
     }
     auto record = game::ActorDamageEventData::CreateAttack(nullptr, nullptr, 10.0f);
     for (auto _ : state) {

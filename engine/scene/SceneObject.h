@@ -136,7 +136,8 @@ T* SceneObject::FindComponent() const {
 template <class T>
 T* SceneObject::FindExactComponent() const {
     for (const auto& c : components_) {
-        if (!c->IsDestroyRequested() && typeid(*c) == typeid(T)) {
+        const Component& component = *c;  // typeid of a named reference: no side effects
+        if (!component.IsDestroyRequested() && typeid(component) == typeid(T)) {
             return static_cast<T*>(c.get());
         }
     }
