@@ -136,7 +136,7 @@ T* SceneObject::FindComponent() const {
 template <class T>
 T* SceneObject::FindExactComponent() const {
     for (const auto& c : components_) {
-        const Component& component = *c;  // typeid of a named reference: no side effects
+        const Component& component = *c;
         if (!component.IsDestroyRequested() && typeid(component) == typeid(T)) {
             return static_cast<T*>(c.get());
         }

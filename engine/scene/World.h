@@ -69,6 +69,10 @@ public:
     void Step();
     void AddSystem(WorldSystem* system);
     void RemoveSystem(WorldSystem* system);
+    // The first added system of type T (or derived), or null; components use it to find the
+    // engine system that serves them (their renderer list, their physics world).
+    template <class T>
+    T* FindSystem() const;
 
     Clock& Time() { return clock_; }
     const Clock& Time() const { return clock_; }
@@ -185,6 +189,16 @@ void World::FindAll(std::vector<T*>& out) const {
             }
         }
     });
+}
+
+template <class T>
+T* World::FindSystem() const {
+    for (WorldSystem* system : systems_) {
+        if (auto* t = dynamic_cast<T*>(system)) {
+            return t;
+        }
+    }
+    return nullptr;
 }
 
 template <class T>

@@ -1,0 +1,23 @@
+#include "engine/audio/AudioSystem.h"
+
+#include "engine/audio/NullAudioBackend.h"
+
+namespace engine {
+
+AudioSystem::AudioSystem(World& world, std::unique_ptr<AudioBackend> backend)
+    : world_(world), backend_(std::move(backend)) {
+    if (!backend_) {
+        backend_ = std::make_unique<NullAudioBackend>();
+    }
+    world_.AddSystem(this);
+}
+
+AudioSystem::~AudioSystem() { world_.RemoveSystem(this); }
+
+void AudioSystem::OnFramePhase(FramePhase phase) {
+    if (phase == FramePhase::AFTER_LATE_TICKS) {
+        backend_->Update();
+    }
+}
+
+}  // namespace engine

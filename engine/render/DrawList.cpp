@@ -1,0 +1,56 @@
+#include "engine/render/DrawList.h"
+
+#include <algorithm>
+
+namespace engine {
+
+void DrawList::Clear() {
+    items_.clear();
+    sorted_.clear();
+    vertices_.clear();
+    indices_.clear();
+}
+
+void DrawList::BeginTriangles(const Drawable* source, const DrawSortKey& key) {
+    DrawItem& item = items_.emplace_back();
+    item.kind = DrawItem::Kind::TRIANGLES;
+    item.key = key;
+    item.source = source;
+    item.firstVertex = static_cast<uint32_t>(vertices_.size());
+    item.firstIndex = static_cast<uint32_t>(indices_.size());
+}
+
+void DrawList::EndTriangles() {
+    const DrawItem& item = items_.back();
+    if (item.vertexCount == 0 || item.indexCount < 3) {
+        vertices_.resize(item.firstVertex);
+        indices_.resize(item.firstIndex);
+        items_.pop_back();
+    }
+}
+
+void DrawList::AddText(const Drawable* source, const DrawSortKey& key, const Affine2& toWorld,
+                       const Color& color) {
+    DrawItem& item = items_.emplace_back();
+    item.kind = DrawItem::Kind::TEXT;
+    item.key = key;
+    item.source = source;
+    item.firstVertex = static_cast<uint32_t>(vertices_.size());
+    item.firstIndex = static_cast<uint32_t>(indices_.size());
+    item.toWorld = toWorld;
+    item.color = color;
+}
+
+void DrawList::Sort() {
+    // The items stay where they were written; only a small index is sorted. The serial makes
+    // every key unique, so the unstable sort gives the same order each frame.
+    sorted_.clear();
+    for (uint32_t i = 0; i < items_.size(); ++i) {
+        sorted_.push_back({items_[i].key.Primary(), items_[i].key.serial, i});
+    }
+    std::sort(sorted_.begin(), sorted_.end(), [](const SortEntry& a, const SortEntry& b) {
+        return a.primary != b.primary ? a.primary < b.primary : a.serial < b.serial;
+    });
+}
+
+}  // namespace engine

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/math/Color.h"
+#include "engine/math/Vec2.h"
+#include "engine/render/Affine2.h"
+#include "engine/render/OrthoView.h"
+
+namespace engine {
+
+class Drawable;
+
+// A vertex of the draw list: a world position and its final colour.
+struct DrawVertex {
+    Vec2 position;
+    Color color;
+};
+
+// Where an item goes in the picture: its sorting layer's rank, its order inside the layer and
+// the drawable's creation serial, which breaks ties the same way every frame.
+struct DrawSortKey {
+    int32_t layerRank = 0;
+    int32_t order = 0;
+    uint64_t serial = 0;
+
+    // One integer for layer and order, so the sort compares two words.
+    uint64_t Primary() const {
+        return (static_cast<uint64_t>(static_cast<uint32_t>(layerRank)) << 32) |
+               (static_cast<uint32_t>(order) ^ 0x80000000u);
+    }
+};
+
+// One thing to draw. TRIANGLES items own a range of the list's vertices and of its indices
+// (relative to the item's first vertex); TEXT items name their text drawable, its placement
+// and its final colour, and the backend lays the glyphs out.
+struct DrawItem {
+    enum class Kind : uint8_t { TRIANGLES, TEXT };
+
+    Kind kind = Kind::TRIANGLES;
+    DrawSortKey key;
+    const Drawable* source = nullptr;
+    uint32_t firstVertex = 0;
+    uint32_t vertexCount = 0;
+    uint32_t firstIndex = 0;
+    uint32_t indexCount = 0;
+    Affine2 toWorld;
+    Color color;
+};
+
+// The picture of one frame, back to front: what the render system collected, sorted by layer,
+// then order, then creation. Built anew every frame into the same buffers, so once their
+// capacity suffices building allocates nothing. Sources stay valid until the next frame's
+// destruction phase.
+class DrawList {
+public:
+    void Clear();
+
+    const OrthoView& View() const { return view_; }
+    void SetView(const OrthoView& view) { view_ = view; }
+    const Color& Background() const { return background_; }
+    void SetBackground(const Color& color) { background_ = color; }
+
+    // --- Building
+    // Starts a triangle item; the vertices and indices pushed next belong to it.
+    void BeginTriangles(const Drawable* source, const DrawSortKey& key);
+    void PushVertex(Vec2 worldPosition, const Color& color) {
+        vertices_.push_back({worldPosition, color});
+        ++items_.back().vertexCount;
+    }
+    // An index relative to the current item's first vertex.
+    void PushIndex(uint32_t localIndex) {
+        indices_.push_back(localIndex);
+        ++items_.back().indexCount;
+    }
+    void PushTriangle(uint32_t a, uint32_t b, uint32_t c) {
+        PushIndex(a);
+        PushIndex(b);
+        PushIndex(c);
+    }
+    // Drops the current triangle item when it ended up with nothing to draw.
+    void EndTriangles();
+    void AddText(const Drawable* source, const DrawSortKey& key, const Affine2& toWorld,
+                 const Color& color);
+    // Orders the items back to front.
+    void Sort();
+
+    // --- Reading, back to front after Sort()
+    size_t Size() const { return sorted_.size(); }
+    const DrawItem& At(size_t i) const { return items_[sorted_[i].index]; }
+    const std::vector<DrawVertex>& Vertices() const { return vertices_; }
+    const std::vector<uint32_t>& Indices() const { return indices_; }
+
+private:
+    struct SortEntry {
+        uint64_t primary;
+        uint64_t serial;
+        uint32_t index;
+    };
+
+    std::vector<DrawItem> items_;
+    std::vector<SortEntry> sorted_;
+    std::vector<DrawVertex> vertices_;
+    std::vector<uint32_t> indices_;
+    OrthoView view_;
+    Color background_ = Color::Black();
+};
+
+}  // namespace engine

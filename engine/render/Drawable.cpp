@@ -1,0 +1,102 @@
+#include "engine/render/Drawable.h"
+
+#include "engine/log/Log.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SortingLayerTable.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+
+namespace {
+
+// Creation serials are only compared with each other, so one counter for the process does.
+uint64_t NextSerial() {
+    static uint64_t next = 1;
+    return next++;
+}
+
+}  // namespace
+
+Drawable::Drawable() : layerName_(SortingLayerTable::kDefaultLayer), serial_(NextSerial()) {}
+
+Drawable::~Drawable() {
+    if (system_ != nullptr) {
+        system_->Unregister(*this);
+    }
+}
+
+void Drawable::SetSortingLayer(std::string_view name) {
+    if (name == layerName_) {
+        return;
+    }
+    layerName_ = name;
+    layerTableVersion_ = 0;
+}
+
+Color Drawable::EffectiveTint() const {
+    return material_ ? tint_ * material_->Tint() : tint_;
+}
+
+Affine2 Drawable::NodeToWorld() const {
+    const SceneObject* node = Owner();
+    const Vec2 origin = node->LocalToWorld({0.0f, 0.0f, 0.0f}).XY();
+    return {origin, node->LocalToWorld({1.0f, 0.0f, 0.0f}).XY() - origin,
+            node->LocalToWorld({0.0f, 1.0f, 0.0f}).XY() - origin};
+}
+
+Bounds2 Drawable::WorldBounds() const {
+    const Bounds2 local = LocalBounds();
+    if (local.IsEmpty()) {
+        return local;
+    }
+    const Affine2 map = NodeToWorld();
+    Bounds2 world;
+    world.Enclose(map.Apply(local.min));
+    world.Enclose(map.Apply(local.max));
+    world.Enclose(map.Apply({local.min.x, local.max.y}));
+    world.Enclose(map.Apply({local.max.x, local.min.y}));
+    return world;
+}
+
+void Drawable::OnEnabled() {
+    World* world = OwnerWorld();
+    RenderSystem* system = world != nullptr ? world->FindSystem<RenderSystem>() : nullptr;
+    if (system != nullptr) {
+        system->Register(*this);
+    }
+}
+
+void Drawable::OnDisabled() {
+    if (system_ != nullptr) {
+        system_->Unregister(*this);
+    }
+}
+
+int32_t Drawable::ResolveLayerRank(const SortingLayerTable& layers) {
+    if (layerTableVersion_ == layers.Version()) {
+        return layerRank_;
+    }
+    layerRank_ = layers.RankOf(layerName_);
+    if (layerRank_ == SortingLayerTable::kNotFound) {
+        Log::Warning("Unknown sorting layer \"" + layerName_ + "\"; drawing on \"" +
+                         std::string(SortingLayerTable::kDefaultLayer) + "\"",
+                     Owner());
+        layerRank_ = layers.DefaultRank();
+    }
+    layerTableVersion_ = layers.Version();
+    return layerRank_;
+}
+
+void Drawable::AppendTo(DrawList& list, const SortingLayerTable& layers) {
+    EmitContext context;
+    context.tint = EffectiveTint();
+    if (context.tint.a <= 0.0f) {
+        return;  // fully transparent: nothing to see
+    }
+    context.key = {ResolveLayerRank(layers), order_, serial_};
+    context.toWorld = NodeToWorld();
+    Emit(list, context);
+}
+
+}  // namespace engine

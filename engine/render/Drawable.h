@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/math/Color.h"
+#include "engine/render/Affine2.h"
+#include "engine/render/Bounds2.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Material.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+class RenderSystem;
+class SortingLayerTable;
+
+// The base of every component that puts something in the picture (sprites, meshes, texts).
+// It carries what decides where the thing sorts (a sorting layer by name and an order inside
+// it), a colour and an optional shared material that both multiply the drawable's own colours.
+// While active it is listed by its world's render system, which asks it every frame to add
+// itself to the draw list.
+class Drawable : public Component {
+public:
+    ~Drawable() override;
+
+    // --- Sorting
+    const std::string& SortingLayer() const { return layerName_; }
+    // An unknown name draws on the default layer, with one engine-log warning.
+    void SetSortingLayer(std::string_view name);
+    int32_t SortingOrder() const { return order_; }
+    void SetSortingOrder(int32_t order) { order_ = order; }
+    // Creation order of drawables: among equal layer and order, later ones draw on top.
+    uint64_t Serial() const { return serial_; }
+
+    // --- Colour
+    const Color& Tint() const { return tint_; }
+    void SetTint(const Color& color) { tint_ = color; }
+    const std::shared_ptr<Material>& SharedMaterial() const { return material_; }
+    void SetMaterial(std::shared_ptr<Material> material) { material_ = std::move(material); }
+    // The tint times the material's colour.
+    Color EffectiveTint() const;
+
+    // --- Extent
+    // The box around what is drawn, in world units; empty when nothing is drawn.
+    Bounds2 WorldBounds() const;
+    // The node placement as a plane map (position, rotation, scale of the whole chain).
+    Affine2 NodeToWorld() const;
+
+protected:
+    Drawable();
+
+    struct EmitContext {
+        DrawSortKey key;
+        Affine2 toWorld;
+        Color tint;
+    };
+    // Adds this drawable's items to the list, already placed and tinted by the context.
+    virtual void Emit(DrawList& list, const EmitContext& context) const = 0;
+    // What is drawn, in the node's own units, before its placement.
+    virtual Bounds2 LocalBounds() const = 0;
+
+    void OnEnabled() override;
+    void OnDisabled() override;
+
+private:
+    friend class RenderSystem;
+
+    // Called by the render system while building the frame.
+    void AppendTo(DrawList& list, const SortingLayerTable& layers);
+    int32_t ResolveLayerRank(const SortingLayerTable& layers);
+
+    std::string layerName_;
+    int32_t order_ = 0;
+    uint64_t serial_;
+    Color tint_ = Color::White();
+    std::shared_ptr<Material> material_;
+
+    int32_t layerRank_ = 0;
+    uint32_t layerTableVersion_ = 0;  // the table version layerRank_ was resolved against
+    RenderSystem* system_ = nullptr;
+    size_t slot_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <utility>
+
+#include "engine/math/Color.h"
+
+namespace engine {
+
+// A shared surface setting of drawables. Several drawables may hold one material, so changing
+// its colour (an effect's tint or fade) changes all of them at once. The colour multiplies the
+// drawable's own colours.
+class Material {
+public:
+    Material() = default;
+    explicit Material(std::string name, Color color = Color::White())
+        : name_(std::move(name)), color_(color) {}
+
+    const std::string& Name() const { return name_; }
+    const engine::Color& Tint() const { return color_; }
+    void SetTint(const engine::Color& color) { color_ = color; }
+
+private:
+    std::string name_;
+    engine::Color color_;
+};
+
+}  // namespace engine

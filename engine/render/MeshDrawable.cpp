@@ -1,0 +1,61 @@
+#include "engine/render/MeshDrawable.h"
+
+#include "engine/log/Log.h"
+
+namespace engine {
+
+void MeshDrawable::SetGeometry(std::span<const MeshVertex> vertices,
+                               std::span<const uint32_t> indices) {
+    vertices_.assign(vertices.begin(), vertices.end());
+    indices_.clear();
+    bool dropped = indices.size() % 3 != 0;
+    const size_t whole = indices.size() - indices.size() % 3;
+    for (size_t i = 0; i < whole; i += 3) {
+        const uint32_t a = indices[i];
+        const uint32_t b = indices[i + 1];
+        const uint32_t c = indices[i + 2];
+        if (a >= vertices.size() || b >= vertices.size() || c >= vertices.size()) {
+            dropped = true;
+            continue;
+        }
+        indices_.push_back(a);
+        indices_.push_back(b);
+        indices_.push_back(c);
+    }
+    if (dropped && !warnedBadGeometry_) {
+        warnedBadGeometry_ = true;
+        Log::Warning("Mesh geometry has triangles with missing vertices; they are not drawn",
+                     Owner());
+    }
+}
+
+void MeshDrawable::ClearGeometry() {
+    vertices_.clear();
+    indices_.clear();
+}
+
+Bounds2 MeshDrawable::LocalBounds() const {
+    Bounds2 b;
+    for (uint32_t index : indices_) {
+        b.Enclose(vertices_[index].position);
+    }
+    return b;
+}
+
+void MeshDrawable::Emit(DrawList& list, const EmitContext& context) const {
+    // Hot loop: every vertex of every mesh passes here once a frame.
+    if (indices_.empty()) {
+        return;
+    }
+    list.BeginTriangles(this, context.key);
+    const Affine2& map = context.toWorld;
+    for (const MeshVertex& v : vertices_) {
+        list.PushVertex(map.Apply(v.position), v.color * context.tint);
+    }
+    for (uint32_t index : indices_) {
+        list.PushIndex(index);
+    }
+    list.EndTriangles();
+}
+
+}  // namespace engine

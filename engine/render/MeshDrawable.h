@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "engine/math/Color.h"
+#include "engine/math/Vec2.h"
+#include "engine/render/Drawable.h"
+
+namespace engine {
+
+// A vertex of a mesh drawable: a position in the node's units and a colour.
+struct MeshVertex {
+    Vec2 position;
+    Color color;
+};
+
+// Draws coloured triangles given in its node's units: whatever builds them (a skeleton, an
+// effect) hands over a vertex and an index buffer, as often as every frame. The buffers are
+// copied into storage that keeps its capacity, so a mesh of steady size costs no allocation.
+class MeshDrawable : public Drawable {
+public:
+    // Replaces the geometry. Every three indices make a triangle; indices that do not name a
+    // vertex, and a trailing incomplete triangle, are dropped (with an engine-log warning,
+    // once per drawable).
+    void SetGeometry(std::span<const MeshVertex> vertices, std::span<const uint32_t> indices);
+    void ClearGeometry();
+    const std::vector<MeshVertex>& Vertices() const { return vertices_; }
+    const std::vector<uint32_t>& Indices() const { return indices_; }
+
+protected:
+    void Emit(DrawList& list, const EmitContext& context) const override;
+    Bounds2 LocalBounds() const override;
+
+private:
+    std::vector<MeshVertex> vertices_;
+    std::vector<uint32_t> indices_;
+    bool warnedBadGeometry_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/render/DrawList.h"
+#include "engine/render/RenderBackend.h"
+
+namespace engine {
+
+// A backend that draws nothing: it keeps a copy of the last list it was given and counts the
+// frames, so tests and headless runs can see what would have been drawn.
+class NullRenderBackend : public RenderBackend {
+public:
+    explicit NullRenderBackend(Vec2 viewportSize = {1280.0f, 720.0f}) : viewport_(viewportSize) {}
+
+    Vec2 ViewportSize() const override { return viewport_; }
+    void Draw(const DrawList& list) override;
+
+    const DrawList& LastList() const { return last_; }
+    uint64_t FramesDrawn() const { return frames_; }
+
+private:
+    Vec2 viewport_;
+    DrawList last_;
+    uint64_t frames_ = 0;
+};
+
+}  // namespace engine

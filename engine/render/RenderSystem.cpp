@@ -1,0 +1,118 @@
+#include "engine/render/RenderSystem.h"
+
+#include <algorithm>
+
+#include "engine/render/Drawable.h"
+#include "engine/render/OrthoCamera.h"
+#include "engine/render/RenderBackend.h"
+
+namespace engine {
+
+RenderSystem::RenderSystem(World& world, RenderBackend* backend)
+    : world_(world), backend_(backend) {
+    world_.AddSystem(this);
+    AdoptActiveComponents();
+}
+
+RenderSystem::~RenderSystem() {
+    world_.RemoveSystem(this);
+    for (Drawable* d : drawables_) {
+        d->system_ = nullptr;
+    }
+    for (OrthoCamera* c : cameras_) {
+        c->system_ = nullptr;
+    }
+}
+
+void RenderSystem::AdoptActiveComponents() {
+    // Components that became active before this system existed missed their chance to list
+    // themselves; pick them up once.
+    world_.ForEachObject([this](SceneObject& object) {
+        for (size_t i = 0; i < object.ComponentCount(); ++i) {
+            Component* c = object.ComponentAt(i);
+            if (!c->IsActiveAndEnabled()) {
+                continue;
+            }
+            if (auto* d = dynamic_cast<Drawable*>(c)) {
+                Register(*d);
+            } else if (auto* cam = dynamic_cast<OrthoCamera*>(c)) {
+                Register(*cam);
+            }
+        }
+    });
+}
+
+void RenderSystem::Register(Drawable& drawable) {
+    if (drawable.system_ != nullptr) {
+        return;
+    }
+    drawable.system_ = this;
+    drawable.slot_ = drawables_.size();
+    drawables_.push_back(&drawable);
+}
+
+void RenderSystem::Unregister(Drawable& drawable) {
+    if (drawable.system_ != this) {
+        return;
+    }
+    // Swap-remove keeps this O(1); drawing order does not depend on the slots.
+    Drawable* last = drawables_.back();
+    drawables_[drawable.slot_] = last;
+    last->slot_ = drawable.slot_;
+    drawables_.pop_back();
+    drawable.system_ = nullptr;
+}
+
+void RenderSystem::Register(OrthoCamera& camera) {
+    if (camera.system_ == nullptr) {
+        camera.system_ = this;
+        cameras_.push_back(&camera);
+    }
+}
+
+void RenderSystem::Unregister(OrthoCamera& camera) {
+    if (camera.system_ == this) {
+        std::erase(cameras_, &camera);
+        camera.system_ = nullptr;
+    }
+}
+
+OrthoView RenderSystem::CurrentView() {
+    OrthoCamera* camera = MainCamera();
+    if (camera != nullptr && backend_ != nullptr) {
+        camera->SetViewportSize(backend_->ViewportSize());
+    }
+    if (camera != nullptr) {
+        list_.SetBackground(camera->Background());
+        return camera->View();
+    }
+    OrthoView view;
+    if (backend_ != nullptr) {
+        view.viewportSize = backend_->ViewportSize();
+    }
+    list_.SetBackground(Color::Black());
+    return view;
+}
+
+void RenderSystem::BuildDrawList() {
+    list_.Clear();
+    list_.SetView(CurrentView());
+    for (Drawable* drawable : drawables_) {
+        if (!drawable->IsDestroyRequested()) {
+            drawable->AppendTo(list_, layers_);
+        }
+    }
+    list_.Sort();
+}
+
+void RenderSystem::OnFramePhase(FramePhase phase) {
+    if (phase != FramePhase::RENDER || !frameWanted_) {
+        return;
+    }
+    BuildDrawList();
+    if (backend_ != nullptr) {
+        backend_->Draw(list_);
+    }
+}
+
+}  // namespace engine

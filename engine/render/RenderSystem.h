@@ -1,0 +1,69 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/render/DrawList.h"
+#include "engine/render/SortingLayerTable.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+
+class Drawable;
+class OrthoCamera;
+class RenderBackend;
+
+// Turns a world's active drawables into one ordered draw list each frame, in the render phase,
+// and hands it to the backend. Drawables and cameras list themselves here while they are
+// active, so building a frame walks only what is visible-in-principle, never the scene tree.
+// Create it after its World and destroy it before; it adds and removes itself.
+class RenderSystem : public WorldSystem {
+public:
+    explicit RenderSystem(World& world, RenderBackend* backend = nullptr);
+    ~RenderSystem() override;
+    RenderSystem(const RenderSystem&) = delete;
+    RenderSystem& operator=(const RenderSystem&) = delete;
+
+    // The render system of a world, or null.
+    static RenderSystem* Of(const World& world) { return world.FindSystem<RenderSystem>(); }
+
+    RenderBackend* Backend() const { return backend_; }
+    void SetBackend(RenderBackend* backend) { backend_ = backend; }
+    SortingLayerTable& Layers() { return layers_; }
+    const SortingLayerTable& Layers() const { return layers_; }
+
+    // Whether the render phase builds and draws a frame (on by default). A front end running
+    // several steps per shown frame wants only the last one.
+    bool FrameWanted() const { return frameWanted_; }
+    void SetFrameWanted(bool wanted) { frameWanted_ = wanted; }
+
+    // The first active camera, or null.
+    OrthoCamera* MainCamera() const { return cameras_.empty() ? nullptr : cameras_.front(); }
+    size_t DrawableCount() const { return drawables_.size(); }
+
+    // Collects and sorts the frame; the render phase calls it, tests and benchmarks may too.
+    void BuildDrawList();
+    const DrawList& LastList() const { return list_; }
+
+    void OnFramePhase(FramePhase phase) override;
+
+private:
+    friend class Drawable;
+    friend class OrthoCamera;
+
+    void Register(Drawable& drawable);
+    void Unregister(Drawable& drawable);
+    void Register(OrthoCamera& camera);
+    void Unregister(OrthoCamera& camera);
+    void AdoptActiveComponents();
+    OrthoView CurrentView();
+
+    World& world_;
+    RenderBackend* backend_;
+    SortingLayerTable layers_;
+    std::vector<Drawable*> drawables_;
+    std::vector<OrthoCamera*> cameras_;
+    DrawList list_;
+    bool frameWanted_ = true;
+};
+
+}  // namespace engine

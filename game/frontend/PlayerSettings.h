@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/storage/SettingsStore.h"
+
+namespace game {
+
+// The only owner of the persistent settings store: it knows every key, its type and its
+// default, writes the defaults for a new installation, and keeps the measured start-up and
+// loading times that size the loading bars. Every write is followed by a save.
+class PlayerSettings {
+public:
+    static constexpr const char* LAST_GAME_SESSION = "last_game_session";
+    static constexpr const char* MUSIC_VOLUME = "music_volume";
+    static constexpr const char* SOUND_VOLUME = "sound_volume";
+    static constexpr const char* SOUND_MUTED = "sound_muted";
+    static constexpr const char* MUSIC_MUTED = "music_muted";
+    static constexpr const char* RUMBLE_TOGGLE = "rumble_toggle";
+    static constexpr const char* PLAYER_NAME = "player_name";
+    static constexpr const char* PLAYER_AVATAR = "player_avatar";
+    static constexpr const char* LAST_GAME_LOADING = "last_game_loading";
+    static constexpr const char* LAST_GAME_STARTUP = "last_game_startup";
+    // The store's file in the application-data directory.
+    static constexpr const char* STORE_FILE_NAME = "settings.db";
+
+    // The one instance, created on first use over the store file in the application-data
+    // directory (kept in memory when there is none).
+    static PlayerSettings& Instance();
+
+    explicit PlayerSettings(std::unique_ptr<engine::SettingsStore> store);
+    PlayerSettings(const PlayerSettings&) = delete;
+    PlayerSettings& operator=(const PlayerSettings&) = delete;
+
+    // Reports the previous session (or writes the defaults of a new installation) on the
+    // engine log and loads the three values below.
+    void Initialize();
+    // Deletes every key and writes the defaults again, without the avatar and the timings.
+    void Clear();
+
+    bool Ready() const { return ready_; }
+    void SetReady(bool ready) { ready_ = ready; }
+    bool RumbleOn() const { return rumbleOn_; }
+    float SoundVolume() const { return soundVolume_; }
+    float MusicVolume() const { return musicVolume_; }
+
+    // Milliseconds, 0 when never measured. Setting an unchanged value writes nothing.
+    int32_t StartUpTime() const;
+    void SetStartUpTime(int32_t milliseconds);
+    int32_t LoadingTime() const;
+    void SetLoadingTime(int32_t milliseconds);
+
+    const engine::SettingsStore& Store() const { return *store_; }
+
+private:
+    // The defaults written by both a new installation and a clear.
+    void WriteCommonDefaults();
+    void WriteTimeIfChanged(const char* key, int32_t milliseconds);
+
+    bool ready_ = false;
+    bool rumbleOn_ = false;
+    float soundVolume_ = 0.0f;
+    float musicVolume_ = 0.0f;
+    std::unique_ptr<engine::SettingsStore> store_;
+};
+
+}  // namespace game
