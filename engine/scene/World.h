@@ -69,6 +69,9 @@ public:
     void Step();
     void AddSystem(WorldSystem* system);
     void RemoveSystem(WorldSystem* system);
+    // The first registered system of type T, or null.
+    template <class T>
+    T* FindSystem() const;
 
     Clock& Time() { return clock_; }
     const Clock& Time() const { return clock_; }
@@ -185,6 +188,16 @@ void World::FindAll(std::vector<T*>& out) const {
             }
         }
     });
+}
+
+template <class T>
+T* World::FindSystem() const {
+    for (WorldSystem* system : systems_) {
+        if (auto* t = dynamic_cast<T*>(system)) {
+            return t;
+        }
+    }
+    return nullptr;
 }
 
 template <class T>
