@@ -180,6 +180,7 @@ Vec3 SceneObject::WorldPosition() const {
 
 void SceneObject::SetWorldPosition(const Vec3& p) {
     localPosition_ = parent_ != nullptr ? parent_->WorldToLocal(p) : p;
+    PlacementChanged();
 }
 
 Quat SceneObject::WorldRotation() const {
