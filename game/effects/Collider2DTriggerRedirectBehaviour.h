@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/TriggerContactListener.h"
+#include "engine/scene/Ref.h"
+#include "game/effects/ColliderTriggerRedirectBehaviour.h"
+
+namespace game {
+
+// The 2D form of the trigger forwarder: the contacts of the first 2D collider on its object
+// (box, circle, capsule, then polygon), reported by the 2D physics, go to the target as
+// TriggerEnter2DRedirected and TriggerExit2DRedirected. It takes no 3D collider.
+class Collider2DTriggerRedirectBehaviour : public ColliderTriggerRedirectBehaviour,
+                                           public engine::TriggerContactListener {
+public:
+    engine::Collider* Collider2D() const { return cld2D_.Get(); }
+
+    void TriggerContactBegan(engine::Collider& own, engine::Collider& other) override;
+    void TriggerContactEnded(engine::Collider& own, engine::Collider& other) override;
+
+protected:
+    void TakeCollider() override;
+
+private:
+    engine::Ref<engine::Collider> cld2D_;
+};
+
+}  // namespace game

@@ -1,0 +1,29 @@
+#include "game/effects/ColliderTriggerRedirectBehaviour.h"
+
+#include "engine/scene/SceneObject.h"
+
+namespace game {
+
+void ColliderTriggerRedirectBehaviour::OnCreated() {
+    TakeCollider();
+}
+
+void ColliderTriggerRedirectBehaviour::TakeCollider() {
+    cld_ = Owner()->FindComponent<ContactSource3D>();
+}
+
+void ColliderTriggerRedirectBehaviour::ContactBegan3D(ContactSource3D& own,
+                                                      engine::Component& other) {
+    if (BehaviourBase* target = targetRedirect.Get(); target != nullptr && &own == cld_.Get()) {
+        target->TriggerEnterRedirected(&own, &other);
+    }
+}
+
+void ColliderTriggerRedirectBehaviour::ContactEnded3D(ContactSource3D& own,
+                                                      engine::Component& other) {
+    if (BehaviourBase* target = targetRedirect.Get(); target != nullptr && &own == cld_.Get()) {
+        target->TriggerExitRedirected(&own, &other);
+    }
+}
+
+}  // namespace game

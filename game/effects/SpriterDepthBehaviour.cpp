@@ -1,0 +1,33 @@
+#include "game/effects/SpriterDepthBehaviour.h"
+
+#include "game/effects/DepthSorting.h"
+
+namespace game {
+
+void SpriterDepthBehaviour::UpdateDepth() {
+    DepthSorting::UpdateDepth(*Owner(), translation_.Get());
+}
+
+// The first update runs before the "Translation" child is looked up, so it measures from the
+// ground point.
+void SpriterDepthBehaviour::Construct() {
+    BehaviourBase::Construct();
+    if (type == TYPE::STATIC) {
+        UpdateDepth();
+    }
+    translation_ = Owner()->FindChild("Translation");
+}
+
+void SpriterDepthBehaviour::OnEnabled() {
+    if (type == TYPE::STATIC) {
+        UpdateDepth();
+    }
+}
+
+void SpriterDepthBehaviour::Tick() {
+    if (type == TYPE::DYNAMIC) {
+        UpdateDepth();
+    }
+}
+
+}  // namespace game
