@@ -48,14 +48,14 @@ nlohmann::json FieldWriter::ReferenceTo(const SceneObject* target) const {
     if (target == nullptr) {
         return nullptr;
     }
-    if (templates_ != nullptr) {
-        if (std::string file = templates_->FileOf(*target); !file.empty()) {
-            return {{"template", file}};
-        }
-    }
     if (owner_ != nullptr) {
         if (std::string path = RelativePath(owner_, target); !path.empty()) {
             return path;
+        }
+    }
+    if (templates_ != nullptr) {
+        if (std::string file = templates_->FileOf(*target); !file.empty()) {
+            return {{"template", file}};
         }
     }
     return target->Path();

@@ -14,8 +14,8 @@ public:
     explicit FieldWriter(const SceneObject* owner, const TemplateLibrary* templates = nullptr)
         : owner_(owner), templates_(templates) {}
 
-    // null, {"template": file} for a prototype root, a relative path ("../Shadow") within the
-    // owner's tree, else the target's full path.
+    // null, a relative path ("../Shadow") within the owner's tree, {"template": file} for the
+    // root of another template, else the target's full path.
     nlohmann::json ReferenceTo(const SceneObject* target) const;
 
 private:
