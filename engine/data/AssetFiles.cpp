@@ -73,7 +73,8 @@ std::optional<nlohmann::json> AssetFiles::ReadJson(std::string_view name, LoadEr
 std::string AssetFiles::Label(std::string_view name) { return "assets/" + std::string(name); }
 
 bool AssetFiles::IsSafeName(std::string_view name) {
-    if (name.empty() || name.front() == '/' || name.find('\\') != std::string_view::npos) {
+    if (name.empty() || name.front() == '/' || name.back() == '/' ||
+        name.find('\\') != std::string_view::npos) {
         return false;
     }
     while (!name.empty()) {
