@@ -70,7 +70,9 @@ std::optional<nlohmann::json> AssetFiles::ReadJson(std::string_view name, LoadEr
     }
 }
 
-std::string AssetFiles::Label(std::string_view name) { return "assets/" + std::string(name); }
+std::string AssetFiles::Label(std::string_view name) {
+    return "assets/" + std::string(name);
+}
 
 bool AssetFiles::IsSafeName(std::string_view name) {
     if (name.empty() || name.front() == '/' || name.back() == '/' ||

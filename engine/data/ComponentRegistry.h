@@ -62,7 +62,8 @@ private:
 template <class T>
 ComponentType& ComponentRegistry::Register(std::string name) {
     static_assert(std::derived_from<T, Component>, "only components can be registered");
-    static_assert(std::default_initializable<T>, "a registered component needs a default constructor");
+    static_assert(std::default_initializable<T>,
+                  "a registered component needs a default constructor");
     auto type = std::make_unique<ComponentType>(
         std::move(name), typeid(T),
         [](SceneObject& owner) -> Component* { return owner.AddComponent<T>(); });

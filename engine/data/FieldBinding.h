@@ -37,7 +37,8 @@ private:
 template <class T, class V>
 class MemberBinding final : public FieldBinding {
 public:
-    MemberBinding(std::string name, V T::*member) : FieldBinding(std::move(name)), member_(member) {}
+    MemberBinding(std::string name, V T::*member)
+        : FieldBinding(std::move(name)), member_(member) {}
 
     bool Read(const nlohmann::json& value, Component& target,
               const FieldReader& reader) const override {

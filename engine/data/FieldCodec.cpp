@@ -109,15 +109,25 @@ bool ReadFieldValue(const nlohmann::json& v, std::vector<bool>& out, const Field
     return ok;
 }
 
-nlohmann::json WriteFieldValue(bool v, const FieldWriter&) { return v; }
+nlohmann::json WriteFieldValue(bool v, const FieldWriter&) {
+    return v;
+}
 
-nlohmann::json WriteFieldValue(float v, const FieldWriter&) { return v; }
+nlohmann::json WriteFieldValue(float v, const FieldWriter&) {
+    return v;
+}
 
-nlohmann::json WriteFieldValue(const std::string& v, const FieldWriter&) { return v; }
+nlohmann::json WriteFieldValue(const std::string& v, const FieldWriter&) {
+    return v;
+}
 
-nlohmann::json WriteFieldValue(const Vec2& v, const FieldWriter&) { return {v.x, v.y}; }
+nlohmann::json WriteFieldValue(const Vec2& v, const FieldWriter&) {
+    return {v.x, v.y};
+}
 
-nlohmann::json WriteFieldValue(const Vec3& v, const FieldWriter&) { return {v.x, v.y, v.z}; }
+nlohmann::json WriteFieldValue(const Vec3& v, const FieldWriter&) {
+    return {v.x, v.y, v.z};
+}
 
 nlohmann::json WriteFieldValue(const Color& v, const FieldWriter&) {
     return {v.r, v.g, v.b, v.a};

@@ -76,10 +76,10 @@ template <FieldInteger I>
 bool ReadFieldValue(const nlohmann::json& v, I& out, const FieldReader& r) {
     using Limits = std::numeric_limits<I>;
     if (!IntegerFits<I>(v)) {
-        return r.Expected(fmt::format("an integer from {0} to {1}",
-                                      static_cast<int64_t>(Limits::min()),
-                                      static_cast<int64_t>(Limits::max())),
-                          v);
+        return r.Expected(
+            fmt::format("an integer from {0} to {1}", static_cast<int64_t>(Limits::min()),
+                        static_cast<int64_t>(Limits::max())),
+            v);
     }
     out = static_cast<I>(v.is_number_unsigned() ? static_cast<int64_t>(v.get<uint64_t>())
                                                 : v.get<int64_t>());
@@ -122,7 +122,8 @@ bool ReadEnumName(std::string_view text, E& out, const FieldReader& r) {
             return r.Fail(fmt::format("unknown member \"{0}\", expected one of {1}", piece,
                                       EnumMemberList<E>()));
         }
-        if (bar == std::string_view::npos) break;
+        if (bar == std::string_view::npos)
+            break;
         text.remove_prefix(bar + 1);
     }
     out = static_cast<E>(bits);
@@ -130,7 +131,7 @@ bool ReadEnumName(std::string_view text, E& out, const FieldReader& r) {
 }
 
 template <class E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 bool ReadFieldValue(const nlohmann::json& v, E& out, const FieldReader& r) {
     if constexpr (NamedEnum<E>) {
         if (v.is_string()) {
@@ -170,8 +171,7 @@ std::string EnumName(E value) {
 }
 
 template <class E>
-    requires std::is_enum_v<E>
-nlohmann::json WriteFieldValue(E v, const FieldWriter&) {
+requires std::is_enum_v<E> nlohmann::json WriteFieldValue(E v, const FieldWriter&) {
     if constexpr (NamedEnum<E>) {
         if (std::string name = EnumName(v); !name.empty()) {
             return name;
@@ -191,7 +191,7 @@ inline bool ReadFieldValue(const nlohmann::json& v, Ref<SceneObject>& out, const
 }
 
 template <class C>
-    requires std::derived_from<C, Component>
+requires std::derived_from<C, Component>
 bool ReadFieldValue(const nlohmann::json& v, Ref<C>& out, const FieldReader& r) {
     out.Reset();
     return r.ReadReference(v, [&out](SceneObject& target) -> const std::type_info* {
@@ -209,8 +209,8 @@ inline nlohmann::json WriteFieldValue(const Ref<SceneObject>& v, const FieldWrit
 }
 
 template <class C>
-    requires std::derived_from<C, Component>
-nlohmann::json WriteFieldValue(const Ref<C>& v, const FieldWriter& w) {
+requires std::derived_from<C, Component> nlohmann::json WriteFieldValue(const Ref<C>& v,
+                                                                        const FieldWriter& w) {
     const C* component = v.Get();
     return w.ReferenceTo(component != nullptr ? component->Owner() : nullptr);
 }
@@ -222,7 +222,7 @@ inline void RemapFieldValue(Ref<SceneObject>& v, const ObjectRemap& remap) {
 }
 
 template <class C>
-    requires std::derived_from<C, Component>
+requires std::derived_from<C, Component>
 void RemapFieldValue(Ref<C>& v, const ObjectRemap& remap) {
     if (auto it = remap.find(static_cast<const Object*>(v.Get())); it != remap.end()) {
         v = static_cast<C*>(static_cast<Component*>(it->second));
@@ -258,8 +258,8 @@ nlohmann::json WriteFieldValue(const std::vector<V>& v, const FieldWriter& w) {
 }
 
 template <class V>
-    requires IsReferenceField<V>::value
-void RemapFieldValue(std::vector<V>& v, const ObjectRemap& remap) {
+requires IsReferenceField<V>::value void RemapFieldValue(std::vector<V>& v,
+                                                         const ObjectRemap& remap) {
     for (auto& element : v) {
         RemapFieldValue(element, remap);
     }

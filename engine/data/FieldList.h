@@ -27,8 +27,7 @@ public:
 
     // A member of T or of one of its bases, under its name in data.
     template <class V, class Owner>
-        requires std::derived_from<T, Owner>
-    FieldList& Add(std::string name, V Owner::*member) {
+    requires std::derived_from<T, Owner> FieldList& Add(std::string name, V Owner::*member) {
         static_assert(FieldValue<V>, "this member type is not a serializable field kind");
         V T::*own = member;
         type_.AddField(std::make_unique<MemberBinding<T, V>>(std::move(name), own));
@@ -37,8 +36,7 @@ public:
 
     // The fields (and checks) a base class declares in its own DescribeFields.
     template <class Base>
-        requires std::derived_from<T, Base>
-    FieldList& Inherit() {
+    requires std::derived_from<T, Base> FieldList& Inherit() {
         FieldList<Base> base(type_);
         Base::DescribeFields(base);
         return *this;
@@ -46,8 +44,7 @@ public:
 
     // A check run once a load is complete: an empty result means fine, else the reason.
     template <class F>
-        requires std::invocable<F, const T&>
-    FieldList& Check(F check) {
+    requires std::invocable<F, const T&> FieldList& Check(F check) {
         type_.AddCheck([check = std::move(check)](const Component& c) -> std::string {
             return check(static_cast<const T&>(c));
         });

@@ -4,7 +4,9 @@
 
 namespace engine {
 
-void LoadErrors::Add(const JsonSite& site, std::string_view reason) { Add(site.Message(reason)); }
+void LoadErrors::Add(const JsonSite& site, std::string_view reason) {
+    Add(site.Message(reason));
+}
 
 void LoadErrors::Add(std::string message) {
     // A badly broken file can yield one problem per value; the first ones are what matters.

@@ -24,8 +24,8 @@ constexpr int kLayerCount = 32;
 
 // Reads `entry[key]` into out when present; false only when present and wrong.
 template <class V>
-bool ReadOptional(const json& entry, std::string_view key, const JsonSite& site,
-                  LoadErrors& errors, V& out) {
+bool ReadOptional(const json& entry, std::string_view key, const JsonSite& site, LoadErrors& errors,
+                  V& out) {
     const auto it = entry.find(key);
     return it == entry.end() || ReadFieldValue(*it, out, FieldReader(site.At(key), errors));
 }
@@ -82,7 +82,8 @@ SceneObject* ObjectBuilder::ExpandFile(std::string_view file, const json& entry,
                                        int depth) {
     chain_.emplace_back(file);
     const JsonSite site(AssetFiles::Label(TemplateLibrary::PathOf(file)));
-    SceneObject* object = BuildObject(entry, EntryContext{site, nullptr, depth}, true, where, nullptr);
+    SceneObject* object =
+        BuildObject(entry, EntryContext{site, nullptr, depth}, true, where, nullptr);
     chain_.pop_back();
     return object;
 }
@@ -156,7 +157,8 @@ SceneObject* ObjectBuilder::BuildFromTemplate(const json& name, const EntryConte
     return ExpandFile(file, *doc, where, context.depth + 1);
 }
 
-void ObjectBuilder::ApplyEntry(const json& entry, const EntryContext& context, SceneObject& object) {
+void ObjectBuilder::ApplyEntry(const json& entry, const EntryContext& context,
+                               SceneObject& object) {
     std::string name;
     if (const auto it = entry.find("name"); it != entry.end()) {
         if (ReadName(*it, context.site.At("name"), name)) {
@@ -172,13 +174,13 @@ void ObjectBuilder::ApplyEntry(const json& entry, const EntryContext& context, S
     }
     ApplyPlacement(entry, context.site, object);
     if (const auto it = entry.find("components"); it != entry.end()) {
-        ApplyComponents(*it, EntryContext{context.site.At("components"), context.fileRoot,
-                                          context.depth},
-                        object);
+        ApplyComponents(
+            *it, EntryContext{context.site.At("components"), context.fileRoot, context.depth},
+            object);
     }
     if (const auto it = entry.find("children"); it != entry.end()) {
-        ApplyChildren(*it, EntryContext{context.site.At("children"), context.fileRoot,
-                                        context.depth},
+        ApplyChildren(*it,
+                      EntryContext{context.site.At("children"), context.fileRoot, context.depth},
                       object);
     }
 }
@@ -210,7 +212,8 @@ void ObjectBuilder::ApplyLayer(const json& value, const JsonSite& site, SceneObj
         object.SetLayer(*layer);
         return;
     }
-    if (!IntegerFits<int>(value) || value.get<int64_t>() < 0 || value.get<int64_t>() >= kLayerCount) {
+    if (!IntegerFits<int>(value) || value.get<int64_t>() < 0 ||
+        value.get<int64_t>() >= kLayerCount) {
         reader.Expected(fmt::format("a layer name or a number from 0 to {0}", kLayerCount - 1),
                         value);
         return;

@@ -20,7 +20,7 @@ using ReferenceBinder = std::function<const std::type_info*(SceneObject& target)
 // defined, so references wait until every object of the load exists.
 struct PendingReference {
     JsonSite site;
-    std::string target;               // an object path, or a template file
+    std::string target;  // an object path, or a template file
     bool isTemplate = false;
     SceneObject* from = nullptr;      // the object whose component holds the field
     SceneObject* fileRoot = nullptr;  // what a leading "/" means: a template's root, or null

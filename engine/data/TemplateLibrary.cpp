@@ -8,8 +8,7 @@
 
 namespace engine {
 
-TemplateLibrary::TemplateLibrary(World& world, const ComponentRegistry& registry,
-                                 AssetFiles& files)
+TemplateLibrary::TemplateLibrary(World& world, const ComponentRegistry& registry, AssetFiles& files)
     : world_(world), registry_(registry), files_(files) {}
 
 TemplateLibrary::~TemplateLibrary() {
@@ -64,8 +63,8 @@ TemplateLibrary::Acquired TemplateLibrary::Acquire(std::string_view file, LoadEr
         return {pending->failed ? nullptr : pending->root, {}};  // a circle of references
     }
     if (depth_ >= kMaxLoadDepth) {
-        return {nullptr, fmt::format("templates need each other more than {0} deep",
-                                     kMaxLoadDepth)};
+        return {nullptr,
+                fmt::format("templates need each other more than {0} deep", kMaxLoadDepth)};
     }
     std::string readError;
     const nlohmann::json* doc = Document(file, errors, readError);

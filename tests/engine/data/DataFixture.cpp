@@ -35,7 +35,9 @@ std::vector<std::string>& ProbeLog() {
     return log;
 }
 
-void Probe::Record(const char* hook) const { ProbeLog().push_back(tag + ":" + hook); }
+void Probe::Record(const char* hook) const {
+    ProbeLog().push_back(tag + ":" + hook);
+}
 
 DataTest::DataTest() {
     ProbeLog().clear();
@@ -52,7 +54,9 @@ DataTest::DataTest() {
     });
 }
 
-DataTest::~DataTest() { ProbeLog().clear(); }
+DataTest::~DataTest() {
+    ProbeLog().clear();
+}
 
 engine::SceneObject* DataTest::LoadOk(const std::string& file) {
     engine::SceneObject* root = templates.Load(file);

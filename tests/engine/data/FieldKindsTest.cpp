@@ -13,7 +13,9 @@ struct RoundTrip {
     const char* expected;  // the value written back
 };
 
-void PrintTo(const RoundTrip& c, std::ostream* os) { *os << c.field << " = " << c.input; }
+void PrintTo(const RoundTrip& c, std::ostream* os) {
+    *os << c.field << " = " << c.input;
+}
 
 // Each value is read into a Kinds component of a template and written back from it.
 const RoundTrip kRoundTrips[] = {

@@ -16,7 +16,9 @@ struct Malformed {
     std::map<std::string, std::string> others = {};
 };
 
-void PrintTo(const Malformed& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const Malformed& c, std::ostream* os) {
+    *os << c.what;
+}
 
 // A unit with the given Kinds fields, a body with a Marker and an arm without one.
 std::string KindsFile(const std::string& fields) {
@@ -119,17 +121,21 @@ const Malformed kTemplates[] = {
      "assets/templates/bad.json: /template: missing template \"ghost.json\""},
     {"parent template name not a string", R"({"template": 3})",
      "assets/templates/bad.json: /template: expected a template file name, got 3"},
-    {"parent templates in a circle", R"({"template": "b.json", "name": "A"})",
+    {"parent templates in a circle",
+     R"({"template": "b.json", "name": "A"})",
      "assets/templates/b.json: /template: template cycle: bad.json -> b.json -> bad.json",
      {{"templates/b.json", R"({"template": "bad.json"})"}}},
     {"template containing itself",
      R"({"name": "A", "children": [{"name": "B", "children": [{"template": "bad.json"}]}]})",
      "assets/templates/bad.json: /children/0/children/0/template: template cycle: bad.json -> "
      "bad.json"},
-    {"problem inside the parent template", R"({"template": "base.json", "name": "A"})",
+    {"problem inside the parent template",
+     R"({"template": "base.json", "name": "A"})",
      "assets/templates/base.json: /components/0/number: expected a number, got a string",
-     {{"templates/base.json", R"({"name": "B", "components": [{"type": "Kinds", "number": "x"}]})"}}},
-    {"problem inside a referenced template", KindsFile(R"("prefab": {"template": "shot.json"})"),
+     {{"templates/base.json",
+       R"({"name": "B", "components": [{"type": "Kinds", "number": "x"}]})"}}},
+    {"problem inside a referenced template",
+     KindsFile(R"("prefab": {"template": "shot.json"})"),
      "assets/templates/shot.json: /layer: unknown layer \"Sky\"",
      {{"templates/shot.json", R"({"name": "Shot", "layer": "Sky"})"}}},
     {"failed component check", KindsFile(R"("number": -1)"),
@@ -168,9 +174,9 @@ TEST_F(DataTest, ObjectsNestedTooDeeplyAreRejected) {
     for (int i = 0; i < 65; ++i) {
         pointer += "/children/0";
     }
-    EXPECT_EQ(templates.LastErrors().Summary(),
-              "assets/templates/deep.json: " + pointer +
-                  ": objects are nested more than 64 levels deep");
+    EXPECT_EQ(
+        templates.LastErrors().Summary(),
+        "assets/templates/deep.json: " + pointer + ": objects are nested more than 64 levels deep");
 }
 
 TEST_F(DataTest, ValuesNestedFarTooDeeplyDoNotCrashTheLoader) {
@@ -199,12 +205,14 @@ const Malformed kScenes[] = {
     {"unresolvable absolute path", R"({"objects": [{"name": "World", "children": [{"name": "Map"}]},
         {"name": "Hero", "components": [{"type": "Kinds", "object": "/World/Road"}]}]})",
      "assets/scenes/bad.json: /objects/1/components/0/object: no object at \"/World/Road\""},
-    {"bad override of a placed template", R"({"objects": [
+    {"bad override of a placed template",
+     R"({"objects": [
         {"template": "unit.json", "components": [{"type": "Kinds", "u8": -1}]}]})",
      "assets/scenes/bad.json: /objects/0/components/0/u8: expected an integer from 0 to 255, "
      "got -1",
      {{"templates/unit.json", R"({"name": "Unit", "components": [{"type": "Kinds"}]})"}}},
-    {"problem inside a placed template", R"({"objects": [{"template": "unit.json"}]})",
+    {"problem inside a placed template",
+     R"({"objects": [{"template": "unit.json"}]})",
      "assets/templates/unit.json: /components/0/type: unknown component type \"Turret\"",
      {{"templates/unit.json", R"({"name": "Unit", "components": [{"type": "Turret"}]})"}}},
 };

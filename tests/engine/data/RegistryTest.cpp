@@ -56,9 +56,9 @@ TEST_F(DataTest, InheritedFieldsAndChecksComeWithTheDerivedType) {
 }
 
 TEST_F(DataTest, RegistrationMistakesAreRefused) {
-    EXPECT_THROW(registry.Register<Walker>("Marker"), std::logic_error);    // name taken
-    EXPECT_THROW(registry.Register<Marker>("Marker2"), std::logic_error);   // type taken
-    EXPECT_THROW(registry.Register<FieldNamedType>("F"), std::logic_error); // reserved key
+    EXPECT_THROW(registry.Register<Walker>("Marker"), std::logic_error);     // name taken
+    EXPECT_THROW(registry.Register<Marker>("Marker2"), std::logic_error);    // type taken
+    EXPECT_THROW(registry.Register<FieldNamedType>("F"), std::logic_error);  // reserved key
     EXPECT_THROW(registry.Register<FieldTwice>("T"), std::logic_error);
     EXPECT_EQ(registry.Find("Marker2"), nullptr);
     EXPECT_EQ(registry.Find<FieldTwice>(), nullptr);

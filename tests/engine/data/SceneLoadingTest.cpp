@@ -51,10 +51,10 @@ TEST_F(SceneLoading, HeldActivationWaitsAtNineTenthsThenReplacesTheScene) {
     EXPECT_EQ(world.Find("/Zombie")->LocalPosition(), engine::Vec3(3, 0, 0));
     EXPECT_EQ(world.Find("/Menu"), nullptr);
     EXPECT_NE(world.Find("/Keeper"), nullptr);
-    EXPECT_EQ(ProbeLog(), (std::vector<std::string>{
-                              "old:disabled", "old:destroyed", "new:created", "new:enabled",
-                              "zombie:created", "zombie:enabled",
-                              "new:first frame", "zombie:first frame"}));
+    EXPECT_EQ(ProbeLog(),
+              (std::vector<std::string>{"old:disabled", "old:destroyed", "new:created",
+                                        "new:enabled", "zombie:created", "zombie:enabled",
+                                        "new:first frame", "zombie:first frame"}));
 }
 
 struct FailedLoad {
@@ -63,7 +63,9 @@ struct FailedLoad {
     const char* logged;
 };
 
-void PrintTo(const FailedLoad& c, std::ostream* os) { *os << c.scene; }
+void PrintTo(const FailedLoad& c, std::ostream* os) {
+    *os << c.scene;
+}
 
 const FailedLoad kFailedLoads[] = {
     {"broken",

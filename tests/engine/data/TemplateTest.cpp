@@ -77,15 +77,17 @@ TEST_F(ParentTemplates, EachTemplateIsItsOwnPrototype) {
     EXPECT_EQ(templates.FileOf(*big), "big.json");
 }
 
-TEST_F(DataTest, OverriddenListOfReferencesDropsTheParentsEntries) {
-    // The parent's two pending references must not land in the child's shorter list.
+TEST_F(DataTest, OverriddenReferencesDropThoseOfTheParent) {
+    // The parent's pending references must neither land in the child's shorter list nor
+    // undo the child's null.
     AddTemplate("base.json", R"({"name": "A", "components": [{"type": "Kinds",
-        "objects": ["B", "B", "B"]}], "children": [{"name": "B"}, {"name": "C"}]})");
+        "object": "B", "objects": ["B", "B", "B"]}], "children": [{"name": "B"}, {"name": "C"}]})");
     AddTemplate("child.json", R"({"template": "base.json", "components": [{"type": "Kinds",
-        "objects": ["C"]}]})");
+        "object": null, "objects": ["C"]}]})");
     engine::SceneObject* root = LoadOk("child.json");
     ASSERT_NE(root, nullptr);
     const Kinds& k = On<Kinds>(*root);
+    EXPECT_EQ(k.object.Get(), nullptr);
     ASSERT_EQ(k.objects.size(), 1u);
     EXPECT_EQ(k.objects[0].Get(), root->FindChild("C"));
 }
@@ -126,14 +128,16 @@ struct PathCase {
     const char* target;  // the full path of the expected target
 };
 
-void PrintTo(const PathCase& c, std::ostream* os) { *os << c.holder << " -> " << c.path; }
+void PrintTo(const PathCase& c, std::ostream* os) {
+    *os << c.holder << " -> " << c.path;
+}
 
 const PathCase kPaths[] = {
-    {"/First", "/Last", "/Last"},                        // a root defined later
+    {"/First", "/Last", "/Last"},  // a root defined later
     {"/First", "/Last/Deep/Deeper", "/Last/Deep/Deeper"},
-    {"/Last/Deep", "/First", "/First"},                  // a root defined earlier
+    {"/Last/Deep", "/First", "/First"},  // a root defined earlier
     {"/Last/Deep", "..", "/Last"},
-    {"/Last/Deep", "../Side", "/Last/Side"},             // a sibling defined later
+    {"/Last/Deep", "../Side", "/Last/Side"},  // a sibling defined later
     {"/Last/Side", "../Deep/Deeper", "/Last/Deep/Deeper"},
     {"/Last/Deep", "Deeper", "/Last/Deep/Deeper"},
     {"/Last/Deep", ".", "/Last/Deep"},
