@@ -28,7 +28,9 @@ void Collider::SetOffset(Vec2 offset) {
     ShapeChanged();
 }
 
-int Collider::Layer() const { return Owner() != nullptr ? Owner()->Layer() : 0; }
+int Collider::Layer() const {
+    return Owner() != nullptr ? Owner()->Layer() : 0;
+}
 
 const ConvexShape2D& Collider::WorldShape() const {
     if (shapeStale_ || !watchingPlacement_) {
@@ -86,11 +88,17 @@ void Collider::OnEnabled() {
     }
 }
 
-void Collider::OnDisabled() { LeavePhysics(); }
+void Collider::OnDisabled() {
+    LeavePhysics();
+}
 
-void Collider::OnDestroyed() { LeavePhysics(); }
+void Collider::OnDestroyed() {
+    LeavePhysics();
+}
 
-void Collider::OnPlacementChanged() { ShapeChanged(); }
+void Collider::OnPlacementChanged() {
+    ShapeChanged();
+}
 
 void Collider::LeavePhysics() {
     if (physics_ != nullptr) {

@@ -2,7 +2,8 @@
 
 namespace engine {
 
-ColliderBox::ColliderBox(const ColliderBoxDef& def) : Collider(def.offset, def.trigger, def.enabled) {
+ColliderBox::ColliderBox(const ColliderBoxDef& def)
+    : Collider(def.offset, def.trigger, def.enabled) {
     SetSize(def.size);
     SetEdgeRadius(def.edgeRadius);
 }
