@@ -23,7 +23,10 @@ Affine2 Affine2::operator*(const Affine2& inner) const {
             a * inner.x + b * inner.y + x, c * inner.x + d * inner.y + y};
 }
 
-float Affine2::RotationDegrees() const { return std::atan2(c, a) / kDegreesToRadians; }
+float Affine2::RotationDegrees() const {
+    const float degrees = std::atan2(c, a) / kDegreesToRadians;
+    return degrees <= -180.0f ? degrees + 360.0f : degrees;
+}
 
 float Affine2::ScaleX() const { return std::sqrt(a * a + c * c); }
 

@@ -185,13 +185,13 @@ bool ShapeAttachment::AddPolygon(const std::vector<Vec2>& points, std::string& e
         error = "a polygon may have at most 1024 points";
         return false;
     }
+    if (OutlineCrossesItself(points)) {
+        error = "the polygon's outline crosses itself";
+        return false;
+    }
     const float area = SignedArea(points);
     if (std::fabs(area) < 1e-9f) {
         error = "the polygon has no area";
-        return false;
-    }
-    if (OutlineCrossesItself(points)) {
-        error = "the polygon's outline crosses itself";
         return false;
     }
     vertices_ = points;
