@@ -11,7 +11,20 @@
 
 namespace engine {
 
-AnimationTracks::AnimationTracks(SkeletonPose& pose) : pose_(pose) {}
+namespace {
+// Room for the notices and ended entries of a busy frame, so that ordinary frames never grow
+// the buffers.
+constexpr size_t kReservedNotices = 16;
+constexpr size_t kReservedEntries = 8;
+}  // namespace
+
+AnimationTracks::AnimationTracks(SkeletonPose& pose) : pose_(pose) {
+    pending_.reserve(kReservedNotices);
+    delivering_.reserve(kReservedNotices);
+    retired_.reserve(kReservedEntries);
+    releasing_.reserve(kReservedEntries);
+    free_.reserve(kReservedEntries);
+}
 
 AnimationTracks::~AnimationTracks() = default;
 

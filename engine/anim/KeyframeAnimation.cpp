@@ -39,11 +39,13 @@ float Sample(const std::vector<float>& values, size_t stride, const KeySpan& at,
     return from + (to - from) * at.toward;
 }
 
-float Mix(float base, float target, float weight) { return base + (target - base) * weight; }
+float Mix(float base, float target, float weight) {
+    return weight >= 1.0f ? target : base + (target - base) * weight;
+}
 
 // Rotations blend along the shorter way round so that 170 and -170 meet at 180.
 float MixAngle(float base, float target, float weight) {
-    return base + std::remainder(target - base, 360.0f) * weight;
+    return weight >= 1.0f ? target : base + std::remainder(target - base, 360.0f) * weight;
 }
 
 }  // namespace
