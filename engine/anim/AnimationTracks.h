@@ -81,6 +81,8 @@ public:
     // --- Notices
     uint64_t Subscribe(Handler handler);
     void Unsubscribe(uint64_t id);
+    // True while handlers are being called.
+    bool IsDelivering() const { return inDelivery_; }
 
     // --- Frame
     // Moves every track on by `delta` seconds (times the time scales) and delivers notices.

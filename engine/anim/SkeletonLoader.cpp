@@ -399,6 +399,9 @@ bool SkeletonLoader::Parse(std::string_view text, SkeletonDef& def, std::string&
     } catch (const Json::parse_error& e) {
         error = fmt::format("(root): not valid JSON at byte {0}", e.byte);
         return false;
+    } catch (const Json::exception&) {
+        error = "(root): a number is too large";
+        return false;
     }
     try {
         RequireObject(root, "");

@@ -97,6 +97,8 @@ TEST_P(MalformedSkeleton, IsRejectedWithOneLine) {
 const BadFile kBadFiles[] = {
     {"not json", "bad.json: (root): not valid JSON at byte 2"},
     {"[]", "bad.json: (root): expected an object, found array"},
+    {R"({"bones": [{"name": "a", "rotation": 1e999}]})", "bad.json: (root): a number is too large"},
+    {R"({"bones": [{"name": "a", "rotation": 1e300}]})", "bad.json: /bones/0/rotation: the number is too large"},
     {"{}", "bad.json: (root): missing key \"bones\""},
     {"{" BONES R"(, "extra": 1})", "bad.json: /extra: unknown key"},
     {R"({"bones": [{"name": 3}]})", "bad.json: /bones/0/name: expected a string, found number"},
