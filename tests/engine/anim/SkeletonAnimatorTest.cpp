@@ -76,7 +76,8 @@ TEST_F(Animator, BonesFollowTheSceneObjectsWorldPlacement) {
 }
 
 TEST_F(Animator, PoseHookOverridesTheAnimationBeforeWorldTransforms) {
-    animator->SetPoseHook([](engine::SkeletonPose& pose) { pose.BoneByName("arm")->SetRotation(0); });
+    animator->SetPoseHook(
+        [](engine::SkeletonPose& pose) { pose.BoneByName("arm")->SetRotation(0); });
     animator->Tracks()->Play(0, "attack", false);
     Frames(20);
     const engine::Bone& arm = *animator->Pose()->BoneByName("arm");
