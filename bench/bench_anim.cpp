@@ -40,7 +40,7 @@ namespace {
 constexpr int kBones = 20;
 constexpr float kFrame = 1.0f / 60.0f;
 
-// A zombie-sized skeleton: a spine of 20 bones branching every fourth bone, one rectangle per
+// A zombie-sized skeleton: a chain of 20 bones branching every fourth bone, one rectangle per
 // bone, and a 1 s walk that keys every bone's rotation and has two cues.
 std::shared_ptr<const engine::SkeletonModel> MakeModel() {
     engine::SkeletonDef def;

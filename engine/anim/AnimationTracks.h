@@ -30,7 +30,7 @@ class SkeletonPose;
 // by the next Advance; an entry a handler replaces or clears has its still undelivered cues
 // and completions dropped, because in the game's eyes they never happened.
 // Only the current entry of a track reports cues and completions: a replaced attack fading
-// out never fires its "attack_point".
+// out never fires its "attack_point". Fade-out entries report START, INTERRUPT and END only.
 class AnimationTracks {
 public:
     using Handler = std::function<void(const TrackNotice&)>;

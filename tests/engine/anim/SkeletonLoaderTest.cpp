@@ -182,6 +182,22 @@ const BadFile kBadFiles[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, MalformedSkeleton, testing::ValuesIn(kBadFiles));
 
+// Skeletons built in code go through the same checks, with pointers into the same layout.
+TEST(SkeletonModel, CreatedInCodeIsCheckedLikeAFile) {
+    engine::SkeletonDef def;
+    def.bones = {{"root", "", {}, 0, {1, 1}, 0}, {"", "root", {}, 0, {1, 1}, 0}};
+    std::string error;
+    EXPECT_EQ(engine::SkeletonModel::Create(def, error), nullptr);
+    EXPECT_EQ(error, "/bones/1/name: a bone needs a name");
+
+    def.bones[1].name = "arm";
+    def.slots = {{"hand", "arm", "", {}}};
+    auto model = engine::SkeletonModel::Create(def, error);
+    ASSERT_NE(model, nullptr) << error;
+    EXPECT_EQ(model->DefaultSkin(), -1);
+    EXPECT_EQ(model->FindAttachment(-1, 0, 0), nullptr);
+}
+
 TEST(SkeletonLoader, NamesAMissingFile) {
     std::string error;
     const auto path = anim_test::FixturePath("no_such_skeleton.json");
