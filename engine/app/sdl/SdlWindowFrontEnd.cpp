@@ -84,7 +84,6 @@ bool SdlWindowFrontEnd::Open(const Settings& settings, std::string& error) {
     SDL_RenderSetLogicalSize(renderer_, static_cast<int>(settings.logicalSize.x),
                              static_cast<int>(settings.logicalSize.y));
     backend_ = std::make_unique<SdlRenderBackend>(renderer_, settings.logicalSize);
-    quit_ = false;
     mouseDown_ = false;
     touches_ = PointerIds{};
     return true;
@@ -112,6 +111,7 @@ bool SdlWindowFrontEnd::Run(World& world, RenderSystem& render, const RunSetting
         error = "the window is not open";
         return false;
     }
+    quit_ = false;
     RenderBackend* previous = render.Backend();
     render.SetBackend(backend_.get());
     FixedStepTimer timer(world.Time().FixedStep(), kMaxStepsPerFrame);
