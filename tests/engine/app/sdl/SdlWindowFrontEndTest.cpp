@@ -56,11 +56,20 @@ protected:
         }
     }
     static void TearDownTestSuite() { xvfb_.reset(); }
+    void TearDown() override {
+        SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+        SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+    }
 
     void SetUp() override {
         if (!xvfb_) {
             GTEST_SKIP() << xvfbError_;
         }
+        // SDL's software renderer draws the same pixels everywhere; an OpenGL one would
+        // depend on the machine's drivers. It presents straight to the X window, so OpenGL is
+        // not even loaded (its libraries leave unreachable blocks behind once unloaded).
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         camera_ = world_.CreateObject("camera")->AddComponent<engine::OrthoCamera>();
         camera_->SetBackground({0, 0, 1});
     }
