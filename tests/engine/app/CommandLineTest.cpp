@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,13 @@ struct FlagCase {
     std::string error;                   // empty: parses
     CommandLine::Options expected;
 };
+
+// Names the case in test output.
+void PrintTo(const FlagCase& c, std::ostream* os) {
+    for (std::string_view a : c.args) {
+        *os << a << ' ';
+    }
+}
 
 CommandLine::Options Opts(auto&& fill) {
     CommandLine::Options o;

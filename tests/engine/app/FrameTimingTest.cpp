@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 #include "engine/app/FixedStepTimer.h"
@@ -17,6 +18,11 @@ struct TimerCase {
     std::vector<double> frames;     // real seconds of each display frame
     std::vector<int> expectedSteps;  // steps due after each
 };
+
+// Names the case in test output.
+void PrintTo(const TimerCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class FixedStepTimerTable : public testing::TestWithParam<TimerCase> {};
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <limits>
 #include <memory>
 #include <string>
@@ -62,6 +63,11 @@ struct OrderCase {
     std::vector<SpriteSpec> created;  // in creation order
     std::vector<std::string> expected;  // back to front
 };
+
+// Names the case in test output.
+void PrintTo(const OrderCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class DrawOrderTable : public DrawOrderFixture, public testing::WithParamInterface<OrderCase> {};
 
@@ -199,6 +205,11 @@ struct LayerAddCase {
     bool added;
     std::vector<std::string> expected;
 };
+
+// Names the case in test output.
+void PrintTo(const LayerAddCase& c, std::ostream* os) {
+    *os << "add \"" << c.name << "\" before \"" << c.before << '"';
+}
 
 class SortingLayerAdd : public testing::TestWithParam<LayerAddCase> {};
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <memory>
 #include <vector>
 
@@ -72,6 +73,11 @@ struct RectCase {
     bool flipY;
     Bounds2 expected;  // around a 2 x 1 sprite on a node at (10, 20)
 };
+
+// Names the case in test output.
+void PrintTo(const RectCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class SpriteRectangle : public GeometryFixture, public testing::WithParamInterface<RectCase> {};
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/OrthoCamera.h"
 #include "engine/render/RenderSystem.h"
@@ -18,6 +19,11 @@ struct ViewCase {
     Vec2 world;
     Vec2 screen;
 };
+
+// Names the case in test output.
+void PrintTo(const ViewCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class OrthoViewConversions : public testing::TestWithParam<ViewCase> {};
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,11 @@ struct AnchorCase {
     Vec2 min;  // box corner of "00" (2 digits wide, one line high), in em
 };
 
+// Names the case in test output.
+void PrintTo(const AnchorCase& c, std::ostream* os) {
+    *os << "anchor " << static_cast<int>(c.anchor);
+}
+
 class TextAnchors : public testing::TestWithParam<AnchorCase> {};
 
 TEST_P(TextAnchors, PutTheNamedBoxPointOnTheNode) {
@@ -62,6 +68,11 @@ struct AlignCase {
     TextAlignment alignment;
     float secondLineStart;  // "0000\n00" anchored upper left: where "00" begins, in em
 };
+
+// Names the case in test output.
+void PrintTo(const AlignCase& c, std::ostream* os) {
+    *os << "alignment " << static_cast<int>(c.alignment);
+}
 
 class TextAlignments : public testing::TestWithParam<AlignCase> {};
 
@@ -102,6 +113,11 @@ struct Utf8Case {
     std::string bytes;
     std::u32string expected;
 };
+
+// Names the case in test output.
+void PrintTo(const Utf8Case& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class Utf8Decoding : public testing::TestWithParam<Utf8Case> {};
 
