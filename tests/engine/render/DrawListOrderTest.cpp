@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <limits>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,7 +20,8 @@ using engine::SpriteDrawable;
 class DrawOrderFixture : public testing::Test {
 protected:
     DrawOrderFixture() {
-        previousSink = engine::Log::SetSink([this](const engine::Log::Entry& e) { logged.push_back(e); });
+        previousSink =
+            engine::Log::SetSink([this](const engine::Log::Entry& e) { logged.push_back(e); });
     }
     ~DrawOrderFixture() override { engine::Log::SetSink(previousSink); }
 
@@ -60,7 +61,7 @@ struct SpriteSpec {
 
 struct OrderCase {
     const char* what;
-    std::vector<SpriteSpec> created;  // in creation order
+    std::vector<SpriteSpec> created;    // in creation order
     std::vector<std::string> expected;  // back to front
 };
 
@@ -105,9 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
         OrderCase{"an unknown layer draws on the default layer",
                   {{"actor", "Actor", 0}, {"lost", "NoSuchLayer", 0}, {"default", "Default", 1}},
                   {"lost", "default", "actor"}}),
-    [](const testing::TestParamInfo<OrderCase>& p) {
-        return "Case" + std::to_string(p.index);
-    });
+    [](const testing::TestParamInfo<OrderCase>& p) { return "Case" + std::to_string(p.index); });
 
 TEST_F(DrawOrderFixture, TiesStayInCreationOrderWhenDrawablesAreToggled) {
     // Disabling and enabling reshuffles the render system's list; the picture must not.
@@ -229,14 +228,16 @@ TEST_P(SortingLayerAdd, ExtendsTheTableOrRefuses) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SortingLayerAdd,
     testing::Values(
-        LayerAddCase{"Top", "", true,
-                     {"Background", "Default", "Actor", "Foreground", "Overlay", "Top"}},
-        LayerAddCase{"Ground", "Background", true,
+        LayerAddCase{
+            "Top", "", true, {"Background", "Default", "Actor", "Foreground", "Overlay", "Top"}},
+        LayerAddCase{"Ground",
+                     "Background",
+                     true,
                      {"Ground", "Background", "Default", "Actor", "Foreground", "Overlay"}},
-        LayerAddCase{"Actor", "", false,
-                     {"Background", "Default", "Actor", "Foreground", "Overlay"}},
+        LayerAddCase{
+            "Actor", "", false, {"Background", "Default", "Actor", "Foreground", "Overlay"}},
         LayerAddCase{"", "", false, {"Background", "Default", "Actor", "Foreground", "Overlay"}},
-        LayerAddCase{"Sky", "Nowhere", false,
-                     {"Background", "Default", "Actor", "Foreground", "Overlay"}}));
+        LayerAddCase{
+            "Sky", "Nowhere", false, {"Background", "Default", "Actor", "Foreground", "Overlay"}}));
 
 }  // namespace

@@ -52,7 +52,8 @@ TEST_P(TextAnchors, PutTheNamedBoxPointOnTheNode) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, TextAnchors,
                          testing::Values(AnchorCase{TextAnchor::UPPER_LEFT, {0, -kLine}},
-                                         AnchorCase{TextAnchor::MIDDLE_CENTER, {-kDigit, -kLine / 2}},
+                                         AnchorCase{TextAnchor::MIDDLE_CENTER,
+                                                    {-kDigit, -kLine / 2}},
                                          AnchorCase{TextAnchor::LOWER_RIGHT, {-2 * kDigit, 0}},
                                          AnchorCase{TextAnchor::UPPER_RIGHT, {-2 * kDigit, -kLine}},
                                          AnchorCase{TextAnchor::LOWER_LEFT, {0, 0}}));
@@ -130,15 +131,20 @@ TEST_P(Utf8Decoding, YieldsCodePointsOrReplacements) {
     EXPECT_EQ(decoded, GetParam().expected) << GetParam().what;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Utf8Decoding,
-    testing::Values(Utf8Case{"ascii", "A1", U"A1"},
-                    Utf8Case{"two bytes", "\xC3\xA9", U"\u00E9"},
-                    Utf8Case{"three bytes", "\xE2\x82\xAC!", U"\u20AC!"},
-                    Utf8Case{"four bytes", "\xF0\x9F\x98\x80", U"\U0001F600"},
-                    Utf8Case{"stray continuation", "\x80" "A", U"\uFFFDA"},
-                    Utf8Case{"cut short keeps the next character", "\xE2\x82" "A", U"\uFFFDA"},
-                    Utf8Case{"cut at the end", "A\xC3", U"A\uFFFD"}));
+INSTANTIATE_TEST_SUITE_P(Cases, Utf8Decoding,
+                         testing::Values(Utf8Case{"ascii", "A1", U"A1"},
+                                         Utf8Case{"two bytes", "\xC3\xA9", U"\u00E9"},
+                                         Utf8Case{"three bytes", "\xE2\x82\xAC!", U"\u20AC!"},
+                                         Utf8Case{"four bytes", "\xF0\x9F\x98\x80", U"\U0001F600"},
+                                         Utf8Case{"stray continuation",
+                                                  "\x80"
+                                                  "A",
+                                                  U"\uFFFDA"},
+                                         Utf8Case{"cut short keeps the next character",
+                                                  "\xE2\x82"
+                                                  "A",
+                                                  U"\uFFFDA"},
+                                         Utf8Case{"cut at the end", "A\xC3", U"A\uFFFD"}));
 
 TEST(TextDrawable, BoundsScaleWithFontAndCharacterSizeAndFollowTheNode) {
     engine::World world;
