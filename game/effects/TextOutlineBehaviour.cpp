@@ -75,10 +75,8 @@ void TextOutlineBehaviour::LateTick() {
             continue;
         }
         CopyStyle(*copy);
-        // Screen y grows downwards, the offsets' y upwards.
         const engine::Vec3 offset = GetOffset(static_cast<int>(i));
-        const engine::Vec2 at =
-            camera->ScreenToWorld(screen + engine::Vec2{offset.x, -offset.y} * d);
+        const engine::Vec2 at = camera->ScreenToWorld(screen + offset.XY() * d);
         child->SetWorldPosition({at.x, at.y, own.z});
     }
 }

@@ -24,7 +24,7 @@ public:
     bool resolutionDependant = false;
     int32_t doubleResolution = 1024;
 
-    // The unit offset of copy i, by i mod 8; (0, 0, 0) for a negative i. y points up.
+    // The unit offset of copy i, by i mod 8; (0, 0, 0) for a negative i.
     static engine::Vec3 GetOffset(int i);
     // The outline thickness in pixels on a screen of that size.
     float Thickness(engine::Vec2 screenSize) const;
