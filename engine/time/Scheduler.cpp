@@ -1,7 +1,7 @@
 #include "engine/time/Scheduler.h"
 
 #include <algorithm>
-#include <iterator>
+#include <cstddef>
 
 namespace engine {
 
@@ -37,12 +37,20 @@ void Scheduler::BeginFrame(double gameTime, uint64_t frame) {
 }
 
 void Scheduler::RunDue() {
-    // Move the due calls out first: a call may schedule or cancel others while it runs.
+    // Move the due calls out first: a call may schedule or cancel others while it runs. The
+    // split keeps both sides in order and works in the two buffers, which keep their
+    // capacity; std::stable_partition would take a temporary buffer every frame.
     running_.clear();
     auto notDue = [&](const Call& c) { return c.askedInFrame >= frame_ || c.due > now_; };
-    auto firstDue = std::stable_partition(calls_.begin(), calls_.end(), notDue);
-    std::move(firstDue, calls_.end(), std::back_inserter(running_));
-    calls_.erase(firstDue, calls_.end());
+    size_t kept = 0;
+    for (size_t i = 0; i < calls_.size(); ++i) {
+        if (!notDue(calls_[i])) {
+            running_.push_back(std::move(calls_[i]));
+        } else if (kept++ != i) {
+            calls_[kept - 1] = std::move(calls_[i]);
+        }
+    }
+    calls_.erase(calls_.begin() + static_cast<std::ptrdiff_t>(kept), calls_.end());
     std::sort(running_.begin(), running_.end(), [](const Call& a, const Call& b) {
         return a.due != b.due ? a.due < b.due : a.order < b.order;
     });
