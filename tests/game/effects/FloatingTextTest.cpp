@@ -121,8 +121,8 @@ TEST_F(FloatingTextTest, FadesFromItsStartAndIsDestroyedBeforeTheFadeCompletes) 
         EXPECT_FLOAT_EQ(text->IconRenderer()->Tint().a, s.alpha);
         EXPECT_TRUE(probe.ended.empty());
     }
-    Frames(1);
     EXPECT_FLOAT_EQ(text->EndTime(), created + 1.25f);
+    Frames(1);
     ASSERT_EQ(probe.ended.size(), 1u);
     EXPECT_EQ(probe.ended[0], text);
     EXPECT_FLOAT_EQ(probe.alphaAtEnd[0], 0.25f);
