@@ -54,11 +54,17 @@ public:
 
     // --- Placement
     const Vec3& LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
+    void SetLocalPosition(const Vec3& p) {
+        localPosition_ = p;
+        PlacementChanged();
+    }
     const Vec3& LocalEulerAngles() const { return localEuler_; }
     void SetLocalEulerAngles(const Vec3& degrees);
     const Vec3& LocalScale() const { return localScale_; }
-    void SetLocalScale(const Vec3& s) { localScale_ = s; }
+    void SetLocalScale(const Vec3& s) {
+        localScale_ = s;
+        PlacementChanged();
+    }
     const Quat& LocalRotation() const { return localRotation_; }
 
     Vec3 WorldPosition() const;
@@ -71,6 +77,10 @@ public:
     // A point given in this node's local frame, in world coordinates, and back.
     Vec3 LocalToWorld(const Vec3& local) const;
     Vec3 WorldToLocal(const Vec3& world) const;
+    // Lets this node's components hear of every change of its world placement (its own
+    // placement, an ancestor's, or a new parent) through Component::OnPlacementChanged.
+    // Changes of nodes that nobody below watches cost one flag test.
+    void WatchPlacement();
 
     // --- Components
     template <class T, class... Args>
@@ -99,6 +109,12 @@ private:
     std::unique_ptr<SceneObject> DetachFromParent();
     void RefreshActivationTree();
     void SetSceneRecursive(Scene* scene);
+    void PlacementChanged() {
+        if (placementWatched_) {
+            NotifyPlacementWatchers();
+        }
+    }
+    void NotifyPlacementWatchers();
 
     World* world_;
     Scene* scene_ = nullptr;
@@ -112,6 +128,8 @@ private:
     Vec3 localScale_{1.0f, 1.0f, 1.0f};
     int layer_ = 0;
     bool activeSelf_ = true;
+    // This node or a descendant watches its placement; set up the parent chain, never cleared.
+    bool placementWatched_ = false;
 };
 
 template <class T, class... Args>
