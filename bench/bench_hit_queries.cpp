@@ -65,8 +65,8 @@ void BM_PathScanEveryZombie(benchmark::State& state) {
         for (size_t i = 0; i < field.zombies.size(); ++i) {
             hits.clear();
             const Vec3 next = field.zombies[i]->Owner()->WorldPosition() + Vec3(-0.05f, 0.0f, 0.0f);
-            game::ActorHelpers::PathScanCollider(hits, field.zombies[i], field.bodies[i], next, 0.0f,
-                                                 pathing);
+            game::ActorHelpers::PathScanCollider(hits, field.zombies[i], field.bodies[i], next,
+                                                 0.0f, pathing);
             benchmark::DoNotOptimize(hits.data());
         }
     }

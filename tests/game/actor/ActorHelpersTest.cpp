@@ -141,8 +141,9 @@ TEST_F(ActorHelpersTest, SweepReturnsActorsNearestFirst) {
     hits.clear();
     ActorHelpers::HitScanCircleRay(hits, hero, Vec3(5, 0, 0), Vec3(0, 0, 0), 0.5f, ENEMIES);
     EXPECT_EQ(Names(hits), (Names_{"at 4", "at 2.5", "at 1"}));
-    EXPECT_EQ(ActorHelpers::HitFirstScanCircleRay(hero, Vec3(0, 2, 0), Vec3(5, 2, 0), 0.1f, ENEMIES),
-              nullptr);
+    EXPECT_EQ(
+        ActorHelpers::HitFirstScanCircleRay(hero, Vec3(0, 2, 0), Vec3(5, 2, 0), 0.1f, ENEMIES),
+        nullptr);
 }
 
 TEST_F(ActorHelpersTest, ColliderScanUsesTheColliderWhereItStands) {
@@ -168,7 +169,8 @@ TEST_F(ActorHelpersTest, ColliderScanUsesTheColliderWhereItStands) {
     hits.clear();
     ActorHelpers::HitScanCollider(hits, zombie, melee, zombieAttack);
     EXPECT_EQ(Names(hits), (Names_{"behind"}));
-    EXPECT_EQ(ActorHelpers::HitFirstScanCollider(zombie, melee, ENEMIES)->Owner()->Name(), "behind");
+    EXPECT_EQ(ActorHelpers::HitFirstScanCollider(zombie, melee, ENEMIES)->Owner()->Name(),
+              "behind");
 }
 
 TEST_F(ActorHelpersTest, ClearLineIsBlockedByObstaclesAndBlockingActorsOnly) {
@@ -184,7 +186,8 @@ TEST_F(ActorHelpersTest, ClearLineIsBlockedByObstaclesAndBlockingActorsOnly) {
     Settle();
     EXPECT_FALSE(ActorHelpers::CheckClearActor(zombie, wall, 0.3f, PATHING));
     blocker->alive = false;
-    EXPECT_TRUE(ActorHelpers::CheckClearActor(zombie, wall, 0.3f, PATHING)) << "dead bodies do not block";
+    EXPECT_TRUE(ActorHelpers::CheckClearActor(zombie, wall, 0.3f, PATHING))
+        << "dead bodies do not block";
     EXPECT_FALSE(ActorHelpers::CheckClearActor(zombie, wall, 0.3f, {Flag::SELF}))
         << "with SELF the caster blocks itself";
 
@@ -223,7 +226,8 @@ TEST_F(ActorHelpersTest, PathScanReportsObstaclesAndBlockingAllies) {
     EXPECT_EQ(scan({0, 0, 0}, 0, PATHING), Names_{}) << "the caster's own collider";
 
     zombie->Owner()->SetLocalScale({1, 9, 1});  // 1.8 high: reaches the rock at 0.7
-    EXPECT_EQ(scan({5, 0, 0}, 0, PATHING), Names_{"obstacle"}) << "the checker takes the node's scale";
+    EXPECT_EQ(scan({5, 0, 0}, 0, PATHING), Names_{"obstacle"})
+        << "the checker takes the node's scale";
 }
 
 // A collider kind the checker pool has no copies of.
@@ -245,8 +249,8 @@ TEST_F(ActorHelpersTest, InitBuildsFiveInactiveTriggerCheckersOfEachKind) {
     const char* kinds[] = {"Circle", "Box", "Capsule", "Polygon"};
     for (size_t i = 0; i < 20; ++i) {
         engine::SceneObject* checker = container->Child(i);
-        EXPECT_EQ(checker->Name(), std::string("ClearanceChecker") + kinds[i % 4] +
-                                       std::to_string(i / 4 + 1));
+        EXPECT_EQ(checker->Name(),
+                  std::string("ClearanceChecker") + kinds[i % 4] + std::to_string(i / 4 + 1));
         EXPECT_FALSE(checker->IsActiveSelf());
         ASSERT_EQ(checker->ComponentCount(), 1u);
         EXPECT_TRUE(static_cast<engine::Collider*>(checker->ComponentAt(0))->IsTrigger());

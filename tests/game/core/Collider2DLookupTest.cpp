@@ -41,7 +41,8 @@ TEST(Collider2DLookupTest, ContactFiltersTakeTriggersOnTheirLayers) {
 
     const engine::ColliderFilter& pathable = game::GameConstants::FILTER2D_PATHABLE;
     EXPECT_TRUE(pathable.useTriggers);
-    EXPECT_EQ(pathable.layerMask, LayerBit(PhysicsLayers::ACTOR) | LayerBit(PhysicsLayers::PLATFORM) |
+    EXPECT_EQ(pathable.layerMask, LayerBit(PhysicsLayers::ACTOR) |
+                                      LayerBit(PhysicsLayers::PLATFORM) |
                                       LayerBit(PhysicsLayers::OBSTACLE));
 }
 
