@@ -30,7 +30,7 @@ struct VoiceStart {
 
 // What a backend knows about one voice.
 struct VoiceStatus {
-    bool exists = false;    // false once stopped, reaped after finishing, or never started
+    bool exists = false;  // false once stopped, reaped after finishing, or never started
     bool paused = false;
     bool finished = false;  // a one-shot voice reached the end of its clip
     double position = 0.0;  // seconds into the clip

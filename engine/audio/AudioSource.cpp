@@ -116,10 +116,12 @@ void AudioSource::SetMuted(bool muted) {
     }
 }
 
+// A clip that already played to its end stays ended: looping applies from the next Play.
 void AudioSource::SetLooping(bool loop) {
     loop_ = loop;
-    if (AudioBackend* backend = Backend()) {
-        backend->SetLooping(voice_, loop);
+    const VoiceStatus s = Status();
+    if (s.exists && !s.finished) {
+        Backend()->SetLooping(voice_, loop);
     }
 }
 

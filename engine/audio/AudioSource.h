@@ -55,12 +55,12 @@ private:
     bool CanStart();
 
     std::shared_ptr<const AudioClip> clip_;
-    VoiceId voice_ = 0;       // the voice since the last Play, until Stop; may have ended
-    double startAt_ = 0.0;    // where the next Play starts
+    VoiceId voice_ = 0;     // the voice since the last Play, until Stop; may have ended
+    double startAt_ = 0.0;  // where the next Play starts
     float volume_ = 1.0f;
     bool muted_ = false;
     bool loop_ = false;
-    bool warned_ = false;     // a failed Play was logged already
+    bool warned_ = false;  // a failed Play was logged already
 };
 
 }  // namespace engine

@@ -12,7 +12,9 @@ AudioSystem::AudioSystem(World& world, std::unique_ptr<AudioBackend> backend)
     world_.AddSystem(this);
 }
 
-AudioSystem::~AudioSystem() { world_.RemoveSystem(this); }
+AudioSystem::~AudioSystem() {
+    world_.RemoveSystem(this);
+}
 
 void AudioSystem::OnFramePhase(FramePhase phase) {
     if (phase == FramePhase::AFTER_LATE_TICKS) {

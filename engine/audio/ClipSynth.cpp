@@ -30,10 +30,13 @@ private:
 };
 
 size_t FramesFor(double seconds) {
-    return static_cast<size_t>(std::llround(std::clamp(seconds, 0.0, double{ClipSynth::kMaxSeconds}) * kRate));
+    return static_cast<size_t>(
+        std::llround(std::clamp(seconds, 0.0, double{ClipSynth::kMaxSeconds}) * kRate));
 }
 
-double ClampHz(double hz) { return std::clamp(hz, 1.0, kNyquist); }
+double ClampHz(double hz) {
+    return std::clamp(hz, 1.0, kNyquist);
+}
 
 // The envelope level at time t of a sound lasting `duration` seconds.
 double EnvelopeAt(const Envelope& e, double t, double duration) {
@@ -144,53 +147,81 @@ constexpr Envelope kBass{0.01f, 0.1f, 0.8f, 0.05f};
 constexpr Envelope kPad{0.08f, 0.2f, 0.7f, 0.2f};
 constexpr Envelope kHat{0.001f, 0.04f, 0.0f, 0.01f};
 
+// The tables below are written one bar (four beats) per line: {MIDI pitch, beats}.
+// clang-format off
 MelodyDef Bright() {
-    MelodyVoice lead{Waveform::SQUARE, 0.16f, 0.25f, kLead,
-                     Notes({{72, 1}, {76, 1}, {79, 1}, {76, 1}, {77, 1}, {81, 1}, {79, 2},
-                            {76, 1}, {79, 1}, {84, 1}, {79, 1}, {81, 1}, {77, 1}, {79, 2},
-                            {76, 1}, {74, 1}, {72, 1}, {74, 1}, {76, 1}, {77, 1}, {79, 2},
-                            {77, 1}, {76, 1}, {74, 1}, {71, 1}, {72, 4}})};
-    MelodyVoice bass{Waveform::TRIANGLE, 0.3f, 0.5f, kBass,
-                     Notes({{48, 2}, {55, 2}, {53, 2}, {55, 2}, {48, 2}, {55, 2}, {53, 2}, {55, 2},
-                            {48, 2}, {50, 2}, {52, 2}, {55, 2}, {53, 2}, {55, 2}, {48, 4}})};
+    MelodyVoice lead{Waveform::SQUARE, 0.16f, 0.25f, kLead, Notes({
+        {72, 1}, {76, 1}, {79, 1}, {76, 1},
+        {77, 1}, {81, 1}, {79, 2},
+        {76, 1}, {79, 1}, {84, 1}, {79, 1},
+        {81, 1}, {77, 1}, {79, 2},
+        {76, 1}, {74, 1}, {72, 1}, {74, 1},
+        {76, 1}, {77, 1}, {79, 2},
+        {77, 1}, {76, 1}, {74, 1}, {71, 1},
+        {72, 4}})};
+    MelodyVoice bass{Waveform::TRIANGLE, 0.3f, 0.5f, kBass, Notes({
+        {48, 2}, {55, 2},
+        {53, 2}, {55, 2},
+        {48, 2}, {55, 2},
+        {53, 2}, {55, 2},
+        {48, 2}, {50, 2},
+        {52, 2}, {55, 2},
+        {53, 2}, {55, 2},
+        {48, 4}})};
     return {132.0f, {lead, bass}};
 }
 
 MelodyDef Calm() {
-    MelodyVoice lead{Waveform::TRIANGLE, 0.3f, 0.5f, kPad,
-                     Notes({{69, 2}, {72, 2}, {71, 2}, {67, 2}, {69, 2}, {76, 2}, {74, 4},
-                            {72, 2}, {71, 2}, {69, 2}, {67, 2}, {65, 2}, {67, 2}, {69, 4}})};
-    MelodyVoice bass{Waveform::TRIANGLE, 0.3f, 0.5f, kPad,
-                     Notes({{45, 4}, {43, 4}, {41, 4}, {43, 4}, {45, 4}, {40, 4}, {41, 4},
-                            {45, 4}})};
+    MelodyVoice lead{Waveform::TRIANGLE, 0.3f, 0.5f, kPad, Notes({
+        {69, 2}, {72, 2},
+        {71, 2}, {67, 2},
+        {69, 2}, {76, 2},
+        {74, 4},
+        {72, 2}, {71, 2},
+        {69, 2}, {67, 2},
+        {65, 2}, {67, 2},
+        {69, 4}})};
+    MelodyVoice bass{Waveform::TRIANGLE, 0.3f, 0.5f, kPad, Notes({
+        {45, 4}, {43, 4}, {41, 4}, {43, 4}, {45, 4}, {40, 4}, {41, 4}, {45, 4}})};
     return {90.0f, {lead, bass}};
 }
 
 MelodyDef Tense() {
     const auto eighths = [](int pitch, int count) { return Repeat(Notes({{pitch, 0.5f}}), count); };
-    std::vector<Note> bassHalf =
-        Join({eighths(40, 8), eighths(40, 6), Notes({{43, 0.5f}, {45, 0.5f}}), eighths(38, 8),
-              eighths(38, 6), Notes({{40, 0.5f}, {43, 0.5f}})});
+    const std::vector<Note> bassHalf = Join({
+        eighths(40, 8),
+        eighths(40, 6), Notes({{43, 0.5f}, {45, 0.5f}}),
+        eighths(38, 8),
+        eighths(38, 6), Notes({{40, 0.5f}, {43, 0.5f}})});
     MelodyVoice bass{Waveform::SQUARE, 0.12f, 0.5f, kBass, Repeat(bassHalf, 2)};
-    MelodyVoice lead{Waveform::SQUARE, 0.12f, 0.5f, kLead,
-                     Notes({{64, 1.5f}, {67, 0.5f}, {66, 1}, {64, 1}, {71, 2}, {69, 1}, {67, 1},
-                            {66, 1.5f}, {67, 0.5f}, {69, 1}, {66, 1}, {64, 4},
-                            {64, 1.5f}, {67, 0.5f}, {71, 1}, {74, 1}, {72, 2}, {71, 1}, {69, 1},
-                            {67, 1}, {66, 1}, {64, 1}, {62, 1}, {64, 4}})};
+    MelodyVoice lead{Waveform::SQUARE, 0.12f, 0.5f, kLead, Notes({
+        {64, 1.5f}, {67, 0.5f}, {66, 1}, {64, 1},
+        {71, 2}, {69, 1}, {67, 1},
+        {66, 1.5f}, {67, 0.5f}, {69, 1}, {66, 1},
+        {64, 4},
+        {64, 1.5f}, {67, 0.5f}, {71, 1}, {74, 1},
+        {72, 2}, {71, 1}, {69, 1},
+        {67, 1}, {66, 1}, {64, 1}, {62, 1},
+        {64, 4}})};
     MelodyVoice hat{Waveform::NOISE, 0.08f, 0.5f, kHat, Repeat(Notes({{120, 1}}), 32)};
     return {150.0f, {lead, bass, hat}};
 }
 
 MelodyDef Somber() {
-    MelodyVoice lead{Waveform::TRIANGLE, 0.32f, 0.5f, kPad,
-                     Notes({{74, 2}, {72, 1}, {69, 1}, {70, 3}, {69, 1}, {67, 2}, {65, 1}, {64, 1},
-                            {62, 4}, {65, 2}, {64, 1}, {62, 1}, {61, 3}, {64, 1}, {62, 4},
-                            {62, 4}})};
-    MelodyVoice bass{Waveform::TRIANGLE, 0.28f, 0.5f, kPad,
-                     Notes({{50, 4}, {46, 4}, {43, 4}, {50, 4}, {46, 4}, {45, 4}, {50, 4},
-                            {50, 4}})};
+    MelodyVoice lead{Waveform::TRIANGLE, 0.32f, 0.5f, kPad, Notes({
+        {74, 2}, {72, 1}, {69, 1},
+        {70, 3}, {69, 1},
+        {67, 2}, {65, 1}, {64, 1},
+        {62, 4},
+        {65, 2}, {64, 1}, {62, 1},
+        {61, 3}, {64, 1},
+        {62, 4},
+        {62, 4}})};
+    MelodyVoice bass{Waveform::TRIANGLE, 0.28f, 0.5f, kPad, Notes({
+        {50, 4}, {46, 4}, {43, 4}, {50, 4}, {46, 4}, {45, 4}, {50, 4}, {50, 4}})};
     return {70.0f, {lead, bass}};
 }
+// clang-format on
 
 }  // namespace
 

@@ -13,7 +13,9 @@ VoiceId NullAudioBackend::Start(const VoiceStart& start) {
     return lastStarted_;
 }
 
-void NullAudioBackend::Stop(VoiceId voice) { voices_.Remove(voice); }
+void NullAudioBackend::Stop(VoiceId voice) {
+    voices_.Remove(voice);
+}
 
 void NullAudioBackend::SetPaused(VoiceId voice, bool paused) {
     if (Voice* v = voices_.Find(voice)) {

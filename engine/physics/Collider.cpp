@@ -28,11 +28,13 @@ void Collider::SetOffset(Vec2 offset) {
     ShapeChanged();
 }
 
-int Collider::Layer() const { return Owner() != nullptr ? Owner()->Layer() : 0; }
+int Collider::Layer() const {
+    return Owner() != nullptr ? Owner()->Layer() : 0;
+}
 
 const ConvexShape2D& Collider::WorldShape() const {
     if (shapeStale_ || !watchingPlacement_) {
-        const Affine2D placement = Owner() != nullptr ? Affine2D::OfNode(*Owner()) : Affine2D{};
+        const Affine2 placement = Owner() != nullptr ? Owner()->PlaneMap() : Affine2{};
         BuildWorldShape(placement, shape_);
         aabb_ = shape_.Aabb();
         if (!aabb_.IsValid()) {
@@ -86,11 +88,17 @@ void Collider::OnEnabled() {
     }
 }
 
-void Collider::OnDisabled() { LeavePhysics(); }
+void Collider::OnDisabled() {
+    LeavePhysics();
+}
 
-void Collider::OnDestroyed() { LeavePhysics(); }
+void Collider::OnDestroyed() {
+    LeavePhysics();
+}
 
-void Collider::OnPlacementChanged() { ShapeChanged(); }
+void Collider::OnPlacementChanged() {
+    ShapeChanged();
+}
 
 void Collider::LeavePhysics() {
     if (physics_ != nullptr) {

@@ -14,6 +14,7 @@ struct ColliderGap {
     Vec2 pointA;
     Vec2 pointB;
 
+    // Touching counts as overlapping.
     bool Overlapping() const { return distance <= 0.0f; }
 };
 

@@ -12,7 +12,9 @@ namespace {
 constexpr Vec2 UNIT_SQUARE[4] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
 constexpr float MIN_AREA = 1e-8f;
 
-float Cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
+float Cross(Vec2 a, Vec2 b) {
+    return a.x * b.y - a.y * b.x;
+}
 
 // Why the outline cannot be a collider, or null when it can: convex means every corner turns
 // the same way as the whole outline (straight corners are allowed).
@@ -72,7 +74,7 @@ ColliderPolygonDef ColliderPolygon::Definition() const {
     return {Points(), Offset(), edgeRadius_, IsTrigger(), IsEnabled()};
 }
 
-void ColliderPolygon::BuildWorldShape(const Affine2D& placement, ConvexShape2D& shape) const {
+void ColliderPolygon::BuildWorldShape(const Affine2& placement, ConvexShape2D& shape) const {
     for (int i = 0; i < count_; ++i) {
         const Vec2 p = placement.Apply(points_[i] + Offset());
         shape.vertices[i] = {p.x, p.y};

@@ -13,8 +13,12 @@ constexpr float DEG_TO_RAD = 0.017453292f;
 // Below this distance the closest points no longer give a usable direction.
 constexpr float TOUCH_EPSILON = 10.0f * b2_epsilon;
 
-b2Vec2 ToB2(Vec2 v) { return {v.x, v.y}; }
-Vec2 FromB2(b2Vec2 v) { return {v.x, v.y}; }
+b2Vec2 ToB2(Vec2 v) {
+    return {v.x, v.y};
+}
+Vec2 FromB2(b2Vec2 v) {
+    return {v.x, v.y};
+}
 
 b2DistanceOutput CoreDistance(const ConvexShape2D& a, const ConvexShape2D& b, bool useRadii) {
     b2DistanceInput input;
@@ -134,9 +138,13 @@ ColliderGap ConvexShape2D::PenetrationGapTo(const ConvexShape2D& other) const {
     return gap;
 }
 
-float ConvexShape2D::MinAlong(b2Vec2 axis) const { return -MaxAlong(-axis); }
+float ConvexShape2D::MinAlong(b2Vec2 axis) const {
+    return -MaxAlong(-axis);
+}
 
-float ConvexShape2D::MaxAlong(b2Vec2 axis) const { return b2Dot(SupportAlong(axis), axis); }
+float ConvexShape2D::MaxAlong(b2Vec2 axis) const {
+    return b2Dot(SupportAlong(axis), axis);
+}
 
 b2Vec2 ConvexShape2D::SupportAlong(b2Vec2 axis) const {
     int best = 0;
@@ -160,33 +168,44 @@ bool ConvexShape2D::SweepCircle(Vec2 origin, float circleRadius, Vec2 direction,
     if (distance <= 0.0f) {
         return false;
     }
-    // Box2D's cast keeps a skin of b2_polygonRadius around both shapes. Handing it the radii
-    // this way puts the contact on the true surfaces (within its tolerance of a quarter of
-    // b2_linearSlop) whenever the two radii add up to at least that skin.
-    const float castRadius = std::max(circleRadius, b2_polygonRadius);
-    b2ShapeCastInput input;
-    input.proxyA.Set(vertices.data(), count, radius + circleRadius + b2_polygonRadius - castRadius);
-    input.proxyB.Set(&circle.vertices[0], 1, castRadius);
-    input.transformA.SetIdentity();
-    input.transformB.SetIdentity();
-    input.translationB = ToB2(direction * distance);
     b2ShapeCastOutput output;
-    if (!b2ShapeCast(&output, &input) || output.lambda <= 0.0f) {
+    if (!CastCircle(circle, direction * distance, output) || output.lambda <= 0.0f) {
         // A start within Box2D's tolerance of the surface comes back as no hit or as a hit at
-        // once whichever way the circle moves, with an unreliable normal. It touches already:
-        // a hit at the start if it moves closer, none if it moves away.
-        const ColliderGap gap = GapTo(circle);
-        if (gap.distance > b2_linearSlop || gap.normal.Dot(direction) >= 0.0f) {
-            return false;
-        }
-        hit.distance = 0.0f;
-        hit.point = gap.pointA;
-        hit.normal = gap.normal;
-        return true;
+        // once whichever way the circle moves, with an unreliable normal.
+        return TouchesAtStart(circle, direction, hit);
     }
     hit.distance = output.lambda * distance;
     hit.normal = FromB2(output.normal);
     hit.point = origin + direction * hit.distance - hit.normal * circleRadius;
+    return true;
+}
+
+bool ConvexShape2D::CastCircle(const ConvexShape2D& circle, Vec2 translation,
+                               b2ShapeCastOutput& output) const {
+    // Box2D's cast keeps a skin of b2_polygonRadius around both shapes. Handing it the radii
+    // this way puts the contact on the true surfaces (within its tolerance of a quarter of
+    // b2_linearSlop) whenever the two radii add up to at least that skin.
+    const float castRadius = std::max(circle.radius, b2_polygonRadius);
+    b2ShapeCastInput input;
+    input.proxyA.Set(vertices.data(), count,
+                     radius + circle.radius + b2_polygonRadius - castRadius);
+    input.proxyB.Set(circle.vertices.data(), 1, castRadius);
+    input.transformA.SetIdentity();
+    input.transformB.SetIdentity();
+    input.translationB = ToB2(translation);
+    return b2ShapeCast(&output, &input);
+}
+
+bool ConvexShape2D::TouchesAtStart(const ConvexShape2D& circle, Vec2 direction,
+                                   SweepHit& hit) const {
+    // Touching already: a hit at the start if the circle moves closer, none if it moves away.
+    const ColliderGap gap = GapTo(circle);
+    if (gap.distance > b2_linearSlop || gap.normal.Dot(direction) >= 0.0f) {
+        return false;
+    }
+    hit.distance = 0.0f;
+    hit.point = gap.pointA;
+    hit.normal = gap.normal;
     return true;
 }
 

@@ -42,6 +42,8 @@ struct ConvexShape2D {
                      SweepHit& hit) const;
 
 private:
+    bool CastCircle(const ConvexShape2D& circle, Vec2 translation, b2ShapeCastOutput& output) const;
+    bool TouchesAtStart(const ConvexShape2D& circle, Vec2 direction, SweepHit& hit) const;
     ColliderGap PenetrationGapTo(const ConvexShape2D& other) const;
     float MinAlong(b2Vec2 axis) const;
     float MaxAlong(b2Vec2 axis) const;

@@ -16,7 +16,8 @@ PhysicsLayers::PhysicsLayers() {
 
 bool PhysicsLayers::SetName(int number, std::string_view name) {
     if (number < 0 || number >= COUNT) {
-        Log::Error(fmt::format("Cannot name physics layer {0}: layers are numbered 0 to 31", number));
+        Log::Error(
+            fmt::format("Cannot name physics layer {0}: layers are numbered 0 to 31", number));
         return false;
     }
     if (name.empty()) {

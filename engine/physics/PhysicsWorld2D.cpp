@@ -19,7 +19,9 @@ void VisitTree(const b2DynamicTree& tree, const b2AABB& box, Visit& visit) {
     struct Callback {
         const b2DynamicTree& tree;
         Visit& visit;
-        bool QueryCallback(int32 id) { return visit(*static_cast<Collider*>(tree.GetUserData(id))); }
+        bool QueryCallback(int32 id) {
+            return visit(*static_cast<Collider*>(tree.GetUserData(id)));
+        }
     } callback{tree, visit};
     tree.Query(&callback, box);
 }
@@ -113,7 +115,9 @@ PhysicsWorld2D::~PhysicsWorld2D() {
     }
 }
 
-PhysicsWorld2D* PhysicsWorld2D::Of(const World& world) { return world.FindSystem<PhysicsWorld2D>(); }
+PhysicsWorld2D* PhysicsWorld2D::Of(const World& world) {
+    return world.FindSystem<PhysicsWorld2D>();
+}
 
 void PhysicsWorld2D::OnFramePhase(FramePhase phase) {
     if (phase == FramePhase::AFTER_TICKS) {
@@ -171,7 +175,9 @@ void PhysicsWorld2D::QueueMove(Collider& collider) {
     }
 }
 
-void PhysicsWorld2D::TriggerChanged(Collider& collider) { QueueSearch(collider); }
+void PhysicsWorld2D::TriggerChanged(Collider& collider) {
+    QueueSearch(collider);
+}
 
 void PhysicsWorld2D::QueueSearch(Collider& collider) {
     if (collider.searchSlot_ < 0) {
@@ -206,8 +212,7 @@ size_t PhysicsWorld2D::CollectOverlapping(const ConvexShape2D& shape, const Coll
     const b2AABB box = shape.Aabb();
     auto visit = [&](Collider& candidate) {
         if (&candidate == skip || candidate.IsDestroyRequested() || !accept(candidate) ||
-            !b2TestOverlap(candidate.WorldAabb(), box) ||
-            !candidate.WorldShape().Overlaps(shape)) {
+            !b2TestOverlap(candidate.WorldAabb(), box) || !candidate.WorldShape().Overlaps(shape)) {
             return true;
         }
         out[count++] = &candidate;
@@ -309,38 +314,41 @@ void PhysicsWorld2D::FindNewContacts() {
 void PhysicsWorld2D::RefreshContacts() {
     // Listeners may disable colliders while this runs, which only frees entries: index loop.
     for (size_t i = 0; i < contacts_.size(); ++i) {
-        Contact& contact = contacts_[i];
-        if (!contact.live) {
-            continue;
+        if (contacts_[i].live) {
+            RefreshContact(static_cast<int>(i));
         }
-        Collider* a = contact.a;
-        Collider* b = contact.b;
-        if (!(a->trigger_ || b->trigger_) ||
-            !b2TestOverlap(tree_.GetFatAABB(a->proxyId_), tree_.GetFatAABB(b->proxyId_))) {
-            const bool wasTouching = contact.touching;
-            RemoveContact(static_cast<int>(i));
-            if (wasTouching) {
-                Report(a, b, false);
-            }
-            continue;
+    }
+}
+
+void PhysicsWorld2D::RefreshContact(int index) {
+    Contact& contact = contacts_[index];
+    Collider* a = contact.a;
+    Collider* b = contact.b;
+    if (!(a->trigger_ || b->trigger_) ||
+        !b2TestOverlap(tree_.GetFatAABB(a->proxyId_), tree_.GetFatAABB(b->proxyId_))) {
+        const bool wasTouching = contact.touching;
+        RemoveContact(index);
+        if (wasTouching) {
+            Report(a, b, false);
         }
-        // A collider being destroyed begins nothing; its contacts end when it goes.
-        if (a->IsDestroyRequested() || b->IsDestroyRequested()) {
-            continue;
-        }
-        const ConvexShape2D& shapeA = a->WorldShape();
-        const ConvexShape2D& shapeB = b->WorldShape();
-        if (contact.tested && contact.stampA == a->shapeStamp_ && contact.stampB == b->shapeStamp_) {
-            continue;
-        }
-        contact.tested = true;
-        contact.stampA = a->shapeStamp_;
-        contact.stampB = b->shapeStamp_;
-        const bool touching = shapeA.Overlaps(shapeB);
-        if (touching != contact.touching) {
-            contact.touching = touching;
-            Report(a, b, touching);
-        }
+        return;
+    }
+    // A collider being destroyed begins nothing; its contacts end when it goes.
+    if (a->IsDestroyRequested() || b->IsDestroyRequested()) {
+        return;
+    }
+    const ConvexShape2D& shapeA = a->WorldShape();
+    const ConvexShape2D& shapeB = b->WorldShape();
+    if (contact.tested && contact.stampA == a->shapeStamp_ && contact.stampB == b->shapeStamp_) {
+        return;
+    }
+    contact.tested = true;
+    contact.stampA = a->shapeStamp_;
+    contact.stampB = b->shapeStamp_;
+    const bool touching = shapeA.Overlaps(shapeB);
+    if (touching != contact.touching) {
+        contact.touching = touching;
+        Report(a, b, touching);
     }
 }
 

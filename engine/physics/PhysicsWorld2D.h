@@ -103,6 +103,7 @@ private:
     void UpdateContacts();
     void FindNewContacts();
     void RefreshContacts();
+    void RefreshContact(int index);
     int FindContact(const Collider* a, const Collider* b) const;
     void AddContact(Collider* a, Collider* b);
     void RemoveContact(int index);

@@ -116,6 +116,30 @@ SceneObject* World::CreateObject(std::string name, SceneObject* parent) {
     return raw;
 }
 
+SceneObject* World::CreateRootIn(Scene& scene, std::string name) {
+    std::unique_ptr<SceneObject> object(new SceneObject(this, std::move(name)));
+    SceneObject* raw = object.get();
+    raw->scene_ = &scene;
+    scene.AddRoot(std::move(object));
+    return raw;
+}
+
+void World::MoveRoot(SceneObject& root, Scene& to) {
+    Scene* from = root.scene_;
+    if (from == &to || root.parent_ != nullptr || (from != nullptr && from->IsLive())) {
+        return;
+    }
+    std::unique_ptr<SceneObject> owned = from != nullptr ? from->TakeRoot(&root) : nullptr;
+    if (!owned) {
+        return;
+    }
+    root.SetSceneRecursive(&to);
+    to.AddRoot(std::move(owned));
+    if (to.IsLive()) {
+        BringToLife(root);
+    }
+}
+
 SceneObject* World::CloneShape(const SceneObject& source, Scene* scene) {
     std::unique_ptr<SceneObject> copy(new SceneObject(this, source.name_));
     copy->scene_ = scene;

@@ -87,6 +87,12 @@ public:
     // --- Objects
     // A new empty object under parent, or a root of the active scene when parent is null.
     SceneObject* CreateObject(std::string name, SceneObject* parent = nullptr);
+    // A new root object of `scene`. Loaders build into scenes that do not run, so no hook fires
+    // before the whole tree exists.
+    SceneObject* CreateRootIn(Scene& scene, std::string name);
+    // Moves a root of a scene that does not run, with its tree, into `to`; the tree comes to life
+    // when `to` runs. Roots of running scenes are left where they are (use KeepAcrossLoads).
+    void MoveRoot(SceneObject& root, Scene& to);
     // A copy of source (its tree, placements and components) under parent, or a root of the
     // active scene. Null, with an engine-log error, when a component cannot be copied.
     SceneObject* Instantiate(const SceneObject& source, SceneObject* parent = nullptr,

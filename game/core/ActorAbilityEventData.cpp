@@ -2,7 +2,7 @@
 
 namespace game {
 
-ActorAbilityEventData::ActorAbilityEventData(Key key, ActorRef caster, AbilityRef ability,
+ActorAbilityEventData::ActorAbilityEventData(Key key, ActorRef caster, AbilityHandle ability,
                                              ActorRef target, engine::Vec3 targetPoint)
     : ActorEventData(key, std::move(caster), "CastAbility", EventValue()),
       ability_(std::move(ability)),
@@ -10,20 +10,20 @@ ActorAbilityEventData::ActorAbilityEventData(Key key, ActorRef caster, AbilityRe
       targetPoint_(targetPoint) {}
 
 std::shared_ptr<ActorAbilityEventData> ActorAbilityEventData::CreateInstant(ActorRef caster,
-                                                                            AbilityRef ability) {
+                                                                            AbilityHandle ability) {
     return Make<ActorAbilityEventData>(std::move(caster), std::move(ability), ActorRef(),
                                        engine::Vec3());
 }
 
 std::shared_ptr<ActorAbilityEventData> ActorAbilityEventData::CreateTarget(ActorRef caster,
-                                                                           AbilityRef ability,
+                                                                           AbilityHandle ability,
                                                                            ActorRef target) {
     return Make<ActorAbilityEventData>(std::move(caster), std::move(ability), std::move(target),
                                        engine::Vec3());
 }
 
 std::shared_ptr<ActorAbilityEventData> ActorAbilityEventData::CreatePoint(
-    ActorRef caster, AbilityRef ability, engine::Vec3 targetPoint) {
+    ActorRef caster, AbilityHandle ability, engine::Vec3 targetPoint) {
     return Make<ActorAbilityEventData>(std::move(caster), std::move(ability), ActorRef(),
                                        targetPoint);
 }

@@ -25,10 +25,7 @@ public:
 
     // The actor hit; null for projectile records.
     template <class A = ActorBehaviour>
-        requires std::is_same_v<A, ActorBehaviour>
-    A* Target() const {
-        return RefAs<A>(target_);
-    }
+    requires std::is_same_v<A, ActorBehaviour> A* Target() const { return RefAs<A>(target_); }
     const ActorRef& TargetRef() const { return target_; }
     // The damage record for the target; null for projectile records.
     const std::shared_ptr<ActorDamageEventData>& DamageData() const { return evtDamage_; }

@@ -6,15 +6,14 @@ namespace {
 using F = DamageType::FLAGS;
 }
 
-ActorDamageEventData::ActorDamageEventData(Key key, ActorRef source, ActorRef target,
-                                           float damage, EventValue data)
+ActorDamageEventData::ActorDamageEventData(Key key, ActorRef source, ActorRef target, float damage,
+                                           EventValue data)
     : ActorEventData(key, std::move(source), "ActorDamage", std::move(data)),
       target_(std::move(target)),
       damage_(damage) {}
 
-std::shared_ptr<ActorDamageEventData> ActorDamageEventData::Create(ActorRef source,
-                                                                   ActorRef target, float damage,
-                                                                   EventValue data) {
+std::shared_ptr<ActorDamageEventData> ActorDamageEventData::Create(ActorRef source, ActorRef target,
+                                                                   float damage, EventValue data) {
     return Make<ActorDamageEventData>(std::move(source), std::move(target), damage,
                                       std::move(data));
 }
@@ -50,8 +49,10 @@ std::shared_ptr<ActorDamageEventData> ActorDamageEventData::CreateSkillArea(Acto
                        {F::SKILL, F::AREA});
 }
 
-std::shared_ptr<ActorDamageEventData> ActorDamageEventData::CreateSkillPeriodic(
-    ActorRef source, ActorRef target, float damage, EventValue data) {
+std::shared_ptr<ActorDamageEventData> ActorDamageEventData::CreateSkillPeriodic(ActorRef source,
+                                                                                ActorRef target,
+                                                                                float damage,
+                                                                                EventValue data) {
     return CreateTyped(std::move(source), std::move(target), damage, std::move(data),
                        {F::SKILL, F::PERIODIC});
 }

@@ -30,10 +30,7 @@ public:
 
     // The actor that receives the damage or healing.
     template <class A = ActorBehaviour>
-        requires std::is_same_v<A, ActorBehaviour>
-    A* Target() const {
-        return RefAs<A>(target_);
-    }
+    requires std::is_same_v<A, ActorBehaviour> A* Target() const { return RefAs<A>(target_); }
     const ActorRef& TargetRef() const { return target_; }
     float Damage() const { return damage_; }
     void SetDamage(float damage) { damage_ = damage; }

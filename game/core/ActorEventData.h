@@ -38,10 +38,7 @@ public:
 
     // The actor the event is about or that caused it.
     template <class A = ActorBehaviour>
-        requires std::is_same_v<A, ActorBehaviour>
-    A* Source() const {
-        return RefAs<A>(source_);
-    }
+    requires std::is_same_v<A, ActorBehaviour> A* Source() const { return RefAs<A>(source_); }
     const ActorRef& SourceRef() const { return source_; }
     // Informative only: dispatch matches the name given to the dispatch call.
     const std::string& EventName() const { return eventName_; }

@@ -7,8 +7,7 @@ ActorTargetEventData::ActorTargetEventData(Key key, ActorRef source, ActorRef ta
     : ActorEventData(key, std::move(source), "ActorTarget", std::move(data)),
       target_(std::move(target)) {}
 
-std::shared_ptr<ActorTargetEventData> ActorTargetEventData::Create(ActorRef source,
-                                                                   ActorRef target,
+std::shared_ptr<ActorTargetEventData> ActorTargetEventData::Create(ActorRef source, ActorRef target,
                                                                    EventValue data) {
     return Make<ActorTargetEventData>(std::move(source), std::move(target), std::move(data));
 }

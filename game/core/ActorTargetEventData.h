@@ -15,10 +15,7 @@ public:
                                                         EventValue data = {});
 
     template <class A = ActorBehaviour>
-        requires std::is_same_v<A, ActorBehaviour>
-    A* Target() const {
-        return RefAs<A>(target_);
-    }
+    requires std::is_same_v<A, ActorBehaviour> A* Target() const { return RefAs<A>(target_); }
     const ActorRef& TargetRef() const { return target_; }
 
 private:

@@ -26,7 +26,9 @@ void BehaviourBase::OnCreated() {
     onloadRegistered_ = true;
 }
 
-void BehaviourBase::OnFirstFrame() { Construct(); }
+void BehaviourBase::OnFirstFrame() {
+    Construct();
+}
 
 void BehaviourBase::OnDestroyed() {
     if (onloadRegistered_) {

@@ -16,6 +16,11 @@ public:
     // Set by the scene data.
     engine::Ref<engine::SceneObject> floatingText;
     engine::Ref<engine::SceneObject> asyncSceneLoader;
+
+protected:
+    // Names every template the scene left unset, once, so the fault shows at set-up rather
+    // than at the first floating number or scene change.
+    void Construct() override;
 };
 
 }  // namespace game

@@ -21,12 +21,12 @@ public:
     // through a derived or a base pointer gives equal handlers. A null object gives an empty
     // handler.
     template <class C, class O>
-        requires std::is_base_of_v<C, O>
+    requires std::is_base_of_v<C, O>
     static EventHandler Bind(O* object, void (C::*method)(Arg)) {
         return Make<C, void (C::*)(Arg)>(object, method);
     }
     template <class C, class O>
-        requires std::is_base_of_v<C, O>
+    requires std::is_base_of_v<C, O>
     static EventHandler Bind(const O* object, void (C::*method)(Arg) const) {
         return Make<const C, void (C::*)(Arg) const>(object, method);
     }

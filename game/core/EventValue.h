@@ -20,7 +20,17 @@ class ActorEventData;
 // as another kind gives that kind's empty value (null, "", 0, false).
 class EventValue {
 public:
-    enum class Kind : uint8_t { NONE, COMPONENT, SCENE_OBJECT, STRING, FLOAT, INT, BOOL, BYTE, RECORD };
+    enum class Kind : uint8_t {
+        NONE,
+        COMPONENT,
+        SCENE_OBJECT,
+        STRING,
+        FLOAT,
+        INT,
+        BOOL,
+        BYTE,
+        RECORD
+    };
 
     EventValue() = default;
     EventValue(engine::Component* component) : value_(engine::Ref<engine::Component>(component)) {}
@@ -32,8 +42,7 @@ public:
     EventValue(bool flag) : value_(flag) {}
     EventValue(uint8_t number) : value_(number) {}
     template <class R>
-        requires std::is_convertible_v<R*, ActorEventData*>
-    EventValue(std::shared_ptr<R> record)
+    requires std::is_convertible_v<R*, ActorEventData*> EventValue(std::shared_ptr<R> record)
         : value_(std::shared_ptr<ActorEventData>(std::move(record))) {}
 
     Kind GetKind() const { return static_cast<Kind>(value_.index()); }

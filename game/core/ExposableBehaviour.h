@@ -4,8 +4,8 @@
 
 namespace game {
 
-// A behaviour base with nothing of its own; kept for behaviours whose fields an inspector
-// would show.
+// A behaviour base that adds nothing to BehaviourBase; a named root for behaviours that
+// want one.
 class ExposableBehaviour : public BehaviourBase {
 public:
     ~ExposableBehaviour() override;

@@ -4,6 +4,8 @@
 
 namespace game {
 
-float FloatRange::Random() const { return engine::World::Current()->Rng().Range(min, max); }
+float FloatRange::Random() const {
+    return engine::World::Current()->Rng().Range(min, max);
+}
 
 }  // namespace game

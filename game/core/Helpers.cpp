@@ -10,7 +10,9 @@ namespace game {
 namespace {
 
 // Two digits at least: the battle clock always shows "00:05", never "0:5".
-std::string TwoDigits(int32_t value) { return fmt::format("{:02}", value); }
+std::string TwoDigits(int32_t value) {
+    return fmt::format("{:02}", value);
+}
 
 }  // namespace
 
@@ -23,8 +25,7 @@ std::string Helpers::CurrentTimestamp() {
 
 std::string Helpers::FormatTimestamp(const std::tm& local) {
     return fmt::format("{:04}/{:02}/{:02} {:02}:{:02}:{:02}", local.tm_year + 1900,
-                       local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
-                       local.tm_sec);
+                       local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
 }
 
 std::string Helpers::TimeToFormat(int32_t time, bool /*displayMinutes*/, bool displayHours) {

@@ -12,8 +12,8 @@ engine::SceneObject* ObjectUtils::getDynamicObjectAsTransform(std::string_view p
     while (!path.empty()) {
         const size_t separator = path.find(';');
         const std::string_view piece = path.substr(0, separator);
-        path = separator == std::string_view::npos ? std::string_view{}
-                                                    : path.substr(separator + 1);
+        path =
+            separator == std::string_view::npos ? std::string_view{} : path.substr(separator + 1);
         if (piece.empty()) {
             continue;
         }

@@ -17,7 +17,10 @@ struct PriotirizedEventItem {
     using Handler = EventHandler<T&>;
 
     PriotirizedEventItem(std::string eventName, Handler handler, int32_t order)
-        : name(std::move(eventName)), callback(handler), priority(order), nameHash(HashName(name)) {}
+        : name(std::move(eventName)),
+          callback(handler),
+          priority(order),
+          nameHash(HashName(name)) {}
 
     static size_t HashName(std::string_view name) { return std::hash<std::string_view>{}(name); }
     // Cheap hash test first: most entries of a list answer to other names.

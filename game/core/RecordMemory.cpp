@@ -40,7 +40,9 @@ Pools& State() {
     return pools;
 }
 
-size_t ClassOf(size_t bytes) { return (bytes + RecordMemory::GRANULE - 1) / RecordMemory::GRANULE - 1; }
+size_t ClassOf(size_t bytes) {
+    return (bytes + RecordMemory::GRANULE - 1) / RecordMemory::GRANULE - 1;
+}
 
 void Refill(Pools& pools, size_t sizeClass) {
     const size_t blockBytes = (sizeClass + 1) * RecordMemory::GRANULE;
@@ -86,6 +88,8 @@ void RecordMemory::Release(void* block, size_t bytes) noexcept {
     pools.free[sizeClass] = freed;
 }
 
-size_t RecordMemory::BlocksInUse() { return State().inUse; }
+size_t RecordMemory::BlocksInUse() {
+    return State().inUse;
+}
 
 }  // namespace game

@@ -42,9 +42,9 @@ std::string StringUtils::getCurrentTimeStamp() {
 }
 
 std::string StringUtils::FormatTimeStamp(const std::tm& local, int milliseconds) {
-    std::string text = fmt::format("{:04}{:02}{:02}{:02}{:02}{:02}", local.tm_year + 1900,
-                                   local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
-                                   local.tm_sec);
+    std::string text =
+        fmt::format("{:04}{:02}{:02}{:02}{:02}{:02}", local.tm_year + 1900, local.tm_mon + 1,
+                    local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
     if (milliseconds <= 0 || milliseconds > 999) {
         return text;
     }

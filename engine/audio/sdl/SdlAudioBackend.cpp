@@ -50,7 +50,8 @@ std::unique_ptr<AudioBackend> SdlAudioBackend::OpenOrSilent(AudioTimeSource now)
     if (auto backend = Open(now, error)) {
         return backend;
     }
-    Log::Warning(fmt::format("Audio: no sound device opened ({0}); the game goes on silent", error));
+    Log::Warning(
+        fmt::format("Audio: no sound device opened ({0}); the game goes on silent", error));
     return std::make_unique<NullAudioBackend>(std::move(now));
 }
 
@@ -79,7 +80,8 @@ Mix_Chunk* SdlAudioBackend::ChunkFor(const std::shared_ptr<const AudioClip>& cli
         return found->second.chunk;
     }
     const std::vector<uint8_t> wav = WavWriter::Encode(*clip);
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+    Mix_Chunk* chunk =
+        Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
     if (chunk == nullptr) {
         Log::Error(fmt::format("Audio: clip \"{0}\" cannot be converted ({1})", clip->Name(),
                                Mix_GetError()));

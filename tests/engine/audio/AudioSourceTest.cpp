@@ -99,8 +99,11 @@ TEST_F(AudioSourceTest, LoopWrapsAndEndsOnceLoopIsTurnedOff) {
     now = 5.0;
     EXPECT_DOUBLE_EQ(source->PlayPosition(), 1.0);
     now = 6.0;
-    world.Step();
     EXPECT_FALSE(source->IsPlaying());
+    source->SetLooping(true);  // too late for this run: it has ended
+    EXPECT_FALSE(source->IsPlaying());
+    EXPECT_DOUBLE_EQ(source->PlayPosition(), 2.0);
+    world.Step();
     EXPECT_DOUBLE_EQ(source->PlayPosition(), 2.0);
 }
 

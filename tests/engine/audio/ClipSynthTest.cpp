@@ -91,8 +91,8 @@ TEST(ClipSynth, PitchesAreEqualTempered) {
     const struct {
         int pitch;
         double hz;
-    } cases[] = {{69, 440.0}, {81, 880.0}, {57, 220.0}, {60, 261.6256}, {68, 415.3047},
-                 {56, 207.6523}, {45, 110.0}};
+    } cases[] = {{69, 440.0},    {81, 880.0},    {57, 220.0}, {60, 261.6256},
+                 {68, 415.3047}, {56, 207.6523}, {45, 110.0}};
     for (const auto& c : cases) {
         EXPECT_NEAR(ClipSynth::PitchHz(c.pitch), c.hz, 1e-3) << c.pitch;
     }
@@ -100,8 +100,8 @@ TEST(ClipSynth, PitchesAreEqualTempered) {
 
 // Music loops last a whole number of bars at their tempo and meet silence at the seam.
 TEST(ClipSynth, MusicLoopsKeepTheirBeatsAndLoopCleanly) {
-    for (MusicMood mood : {MusicMood::BRIGHT, MusicMood::CALM, MusicMood::TENSE,
-                           MusicMood::SOMBER}) {
+    for (MusicMood mood :
+         {MusicMood::BRIGHT, MusicMood::CALM, MusicMood::TENSE, MusicMood::SOMBER}) {
         const MelodyDef def = ClipSynth::MoodMelody(mood);
         auto clip = ClipSynth::Melody("loop", def);
         ASSERT_TRUE(clip);

@@ -29,7 +29,9 @@ protected:
         Place(Circle({.radius = 0.5f}), {{1, 0}}, "solid");
         Place(Circle({.radius = 0.5f, .trigger = true}), {{-1, 0}}, "trigger");
         Place(Circle({.radius = 0.5f}), {{0, 1}}, "actor")->Owner()->SetLayer(PhysicsLayers::ACTOR);
-        Place(Circle({.radius = 0.5f}), {{0, -1}}, "platform")->Owner()->SetLayer(PhysicsLayers::PLATFORM);
+        Place(Circle({.radius = 0.5f}), {{0, -1}}, "platform")
+            ->Owner()
+            ->SetLayer(PhysicsLayers::PLATFORM);
         Place(Circle({.radius = 0.5f}), {{0, 0, 5}}, "raised");
         Place(Circle({.radius = 0.5f}), {{3, 0}}, "apart");
         Place(Circle({.radius = 0.5f}), {{0.5f, 0.5f}}, "disabled")->SetEnabled(false);
@@ -44,12 +46,14 @@ protected:
 
 TEST_F(TouchingTest, FilterSelectsTriggersLayersAndDepth) {
     using Names = std::vector<std::string>;
-    const engine::LayerMask actorOrPlatform = LayerBit(PhysicsLayers::ACTOR) | LayerBit(PhysicsLayers::PLATFORM);
+    const engine::LayerMask actorOrPlatform =
+        LayerBit(PhysicsLayers::ACTOR) | LayerBit(PhysicsLayers::PLATFORM);
     struct Case {
         const char* name;
         ColliderFilter filter;
         Names expected;
     };
+    // clang-format off
     const Case cases[] = {
         {"defaults: solid ones", {}, {"actor", "platform", "raised", "solid"}},
         {"with triggers", {.useTriggers = true}, {"actor", "platform", "raised", "solid", "trigger"}},
@@ -59,6 +63,7 @@ TEST_F(TouchingTest, FilterSelectsTriggersLayersAndDepth) {
         {"depth band", {.useDepth = true, .minDepth = 4, .maxDepth = 6}, {"raised"}},
         {"ground depth", {.useTriggers = true, .useDepth = true, .minDepth = -1, .maxDepth = 1}, {"actor", "platform", "solid", "trigger"}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(Touching(c.filter), c.expected);
@@ -78,7 +83,8 @@ TEST_F(TouchingTest, InactiveProbeStillAnswersWhereItStands) {
 TEST_F(PhysicsTest, QueriesFollowMovedNodesAtOnce) {
     engine::SceneObject* parent = Node({{0, 0}}, "parent");
     engine::SceneObject* child = Node({{1, 0}}, "child", parent);
-    engine::Collider* circle = child->AddComponent<engine::ColliderCircle>(engine::ColliderCircleDef{.radius = 0.5f});
+    engine::Collider* circle =
+        child->AddComponent<engine::ColliderCircle>(engine::ColliderCircleDef{.radius = 0.5f});
     const std::vector<engine::Collider*> found{circle};
 
     struct Step {
@@ -87,6 +93,7 @@ TEST_F(PhysicsTest, QueriesFollowMovedNodesAtOnce) {
         Vec2 there;
         Vec2 notThere;
     };
+    // clang-format off
     const Step steps[] = {
         {"child moved", [&] { child->SetLocalPosition({5, 0, 0}); }, {5, 0}, {1, 0}},
         {"small move inside the broadphase margin", [&] { child->SetLocalPosition({5.05f, 0, 0}); }, {5.53f, 0}, {4.52f, 0}},
@@ -99,6 +106,7 @@ TEST_F(PhysicsTest, QueriesFollowMovedNodesAtOnce) {
         {"radius changed", [&] { static_cast<engine::ColliderCircle*>(circle)->SetRadius(2); }, {-6.5f, 3.4f}, {-6.5f, 3.6f}},
         {"offset changed", [&] { circle->SetOffset({10, 0}); }, {3.5f, 1.5f}, {-6.5f, 1.5f}},
     };
+    // clang-format on
     for (const Step& s : steps) {
         SCOPED_TRACE(s.name);
         s.change();
@@ -126,6 +134,7 @@ struct GapCase {
 
 TEST_F(PhysicsTest, DistanceBetweenCollidersMatchesGeometry) {
     const float r2 = std::sqrt(0.5f);
+    // clang-format off
     const GapCase cases[] = {
         {"boxes side by side", Box({}), {{0, 0}}, Box({}), {{3, 0}}, 2, {1, 0}, {0.5f, 0}, {2.5f, 0}, false},
         {"circles one above the other", Circle({.radius = 0.5f}), {{0, 0}}, Circle({.radius = 1}), {{0, 4}}, 2.5f, {0, 1}, {0, 0.5f}, {0, 3}, true},
@@ -137,6 +146,7 @@ TEST_F(PhysicsTest, DistanceBetweenCollidersMatchesGeometry) {
         {"box deep in box", Box({.size = {4, 4}}), {{0, 0}}, Box({}), {{0, 1.2f}}, -1.3f, {0, 1}, {0, 2}, {0, 0.7f}, false},
         {"circle centre inside box", Box({.size = {2, 2}}), {{0, 0}}, Circle({.radius = 0.25f}), {{0, -0.75f}}, -0.5f, {0, -1}, {0, -1}, {0, -0.5f}, false},
     };
+    // clang-format on
     for (const GapCase& c : cases) {
         SCOPED_TRACE(c.name);
         engine::Collider* a = Place(c.a, c.at, "a");
@@ -171,6 +181,7 @@ TEST_F(PhysicsTest, WorldBoundsEncloseThePlacedShape) {
         Vec2 min;
         Vec2 max;
     };
+    // clang-format off
     const Case cases[] = {
         {"box turned 90", Box({.size = {2, 1}}), {{1, 1}, 90}, {0.5f, 0}, {1.5f, 2}},
         {"box turned 45", Box({.size = {2, 2}}), {{0, 0}, 45}, {-s2, -s2}, {s2, s2}},
@@ -179,6 +190,7 @@ TEST_F(PhysicsTest, WorldBoundsEncloseThePlacedShape) {
         {"horizontal capsule", Capsule({.size = {2, 0.5f}, .direction = CapsuleDirection::HORIZONTAL}), {}, {-1, -0.25f}, {1, 0.25f}},
         {"triangle", Polygon({{0, 0}, {2, 0}, {0, 3}}), {{1, 1}}, {1, 1}, {3, 4}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const engine::Bounds2D b = Place(c.make, c.placement)->WorldBounds();

@@ -24,6 +24,7 @@ TEST_F(PhysicsTest, PolygonRefusesOutlinesThatAreNotConvexPolygons) {
         const char* name;
         std::vector<Vec2> points;
     };
+    // clang-format off
     const Case cases[] = {
         {"two points", {{0, 0}, {1, 0}}},
         {"nine points", {{1, 0}, {0.8f, 0.6f}, {0.3f, 0.95f}, {-0.3f, 0.95f}, {-0.8f, 0.6f}, {-1, 0}, {-0.8f, -0.6f}, {0, -1}, {0.8f, -0.6f}}},
@@ -31,6 +32,7 @@ TEST_F(PhysicsTest, PolygonRefusesOutlinesThatAreNotConvexPolygons) {
         {"dented", {{0, 0}, {2, 0}, {1, 0.5f}, {2, 2}, {0, 2}}},
         {"crossed", {{0, 0}, {1, 1}, {1, 0}, {0, 1}}},
     };
+    // clang-format on
     auto* polygon = static_cast<engine::ColliderPolygon*>(Place(Polygon({{0, 0}, {1, 0}, {0, 1}})));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -53,9 +55,11 @@ TEST_F(PhysicsTest, PolygonWithABadDefinitionIsTheUnitSquare) {
 }
 
 TEST_F(PhysicsTest, DefinitionsGiveBackTheSettings) {
-    const engine::ColliderCapsuleDef def{.size = {2, 0.5f}, .offset = {1, 2},
+    const engine::ColliderCapsuleDef def{.size = {2, 0.5f},
+                                         .offset = {1, 2},
                                          .direction = engine::CapsuleDirection::HORIZONTAL,
-                                         .trigger = true, .enabled = false};
+                                         .trigger = true,
+                                         .enabled = false};
     auto* capsule = static_cast<engine::ColliderCapsule*>(Place(Capsule(def)));
     const engine::ColliderCapsuleDef back = capsule->Definition();
     EXPECT_EQ(back.size, def.size);

@@ -7,7 +7,7 @@ namespace {
 
 using engine::CapsuleDirection;
 
-constexpr float PROBE = 0.05f;  // radius of the probing circle
+constexpr float PROBE = 0.05f;    // radius of the probing circle
 const float D = std::sqrt(0.5f);  // cos 45 degrees
 
 struct ShapeCase {
@@ -19,6 +19,7 @@ struct ShapeCase {
 };
 
 // Each probe sits 0.01 inside or outside the shape's edge as worked out by hand.
+// clang-format off
 const ShapeCase SHAPE_CASES[] = {
     {"box right face inside", Box({.size = {2, 1}}), {{5, 0}}, {6.04f, 0}, true},
     {"box right face outside", Box({.size = {2, 1}}), {{5, 0}}, {6.06f, 0}, false},
@@ -64,6 +65,7 @@ const ShapeCase SHAPE_CASES[] = {
     {"triangle mirrored leaves its side", Polygon({{0, 0}, {2, 0}, {0, 2}}), {{0, 0}, 0, {-1, 1, 1}}, {1, 0.5f}, false},
     {"clockwise polygon with offset", Polygon({{0, 0}, {0, 1}, {1, 1}, {1, 0}}, {2, 0}), {}, {3.04f, 0.5f}, true},
 };
+// clang-format on
 
 class ShapeOverlap : public PhysicsTest, public ::testing::WithParamInterface<ShapeCase> {};
 
@@ -83,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ShapeOverlap, ::testing::ValuesIn(SHAPE_CASES),
                          [](const auto& test) {
                              std::string name = test.param.name;
                              for (char& ch : name) {
-                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                                 if (!std::isalnum(static_cast<unsigned char>(ch)))
+                                     ch = '_';
                              }
                              return name;
                          });
@@ -106,6 +109,7 @@ TEST_F(PhysicsTest, QueriesFindOnlyActiveEnabledCollidersOnTheMask) {
         engine::LayerMask mask;
         bool found;
     };
+    // clang-format off
     const Case cases[] = {
         {"plain", [](auto&, auto&) {}, engine::ALL_LAYERS, true},
         {"inactive object", [](auto& n, auto&) { n.SetActive(false); }, engine::ALL_LAYERS, false},
@@ -119,6 +123,7 @@ TEST_F(PhysicsTest, QueriesFindOnlyActiveEnabledCollidersOnTheMask) {
         {"layer beyond 31", [](auto& n, auto&) { n.SetLayer(40); }, engine::ALL_LAYERS, false},
         {"empty mask", [](auto&, auto&) {}, 0, false},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         engine::SceneObject* node = Node({{0, 0}}, c.name);

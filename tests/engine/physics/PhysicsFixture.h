@@ -82,7 +82,8 @@ protected:
     std::vector<engine::SweepHit> Sweep(Vec2 origin, float radius, Vec2 direction, float distance,
                                         size_t capacity = 64) {
         std::vector<engine::SweepHit> out(capacity);
-        out.resize(physics.SweepCircle(origin, radius, direction, distance, engine::ALL_LAYERS, out));
+        out.resize(
+            physics.SweepCircle(origin, radius, direction, distance, engine::ALL_LAYERS, out));
         return out;
     }
 };

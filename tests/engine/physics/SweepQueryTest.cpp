@@ -44,6 +44,7 @@ TEST_F(PhysicsTest, SweepHitsGiveHandComputedContacts) {
         Vec2 normal;
     };
     const float r2 = std::sqrt(0.5f);
+    // clang-format off
     const Case cases[] = {
         {"box face", Box({.size = {2, 2}}), {{5, 0}}, {0, 0.3f}, 0.5f, {1, 0}, 10, true, 3.5f, {4, 0.3f}, {-1, 0}},
         {"box face from above", Box({.size = {2, 2}}), {{5, 0}}, {5.5f, 6}, 0.25f, {0, -1}, 10, true, 4.75f, {5.5f, 1}, {0, 1}},
@@ -60,6 +61,7 @@ TEST_F(PhysicsTest, SweepHitsGiveHandComputedContacts) {
         {"no direction, overlapping", Circle({.radius = 1}), {{0.5f, 0}}, {0, 0}, 0.5f, {0, 0}, 10, true, 0, {0, 0}, {0, 0}},
         {"no direction, apart", Circle({.radius = 1}), {{5, 0}}, {0, 0}, 0.5f, {0, 0}, 10, false, 0, {}, {}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         engine::Collider* collider = Place(c.make, c.placement);
@@ -109,7 +111,9 @@ TEST_F(PhysicsTest, SweepSkipsMaskedAndInactiveColliders) {
     obstacle->Owner()->SetLayer(engine::PhysicsLayers::OBSTACLE);
     CircleAt({3, 0}, 0.5f)->Owner()->SetActive(false);
     std::vector<engine::SweepHit> out(8);
-    ASSERT_EQ(physics.SweepCircle({0, 0}, 0.5f, {1, 0}, 10, engine::LayerBit(engine::PhysicsLayers::OBSTACLE), out), 1u);
+    ASSERT_EQ(physics.SweepCircle({0, 0}, 0.5f, {1, 0}, 10,
+                                  engine::LayerBit(engine::PhysicsLayers::OBSTACLE), out),
+              1u);
     EXPECT_EQ(out[0].collider, obstacle);
     EXPECT_EQ(Sweep({0, 0}, 0.5f, {1, 0}, 10).size(), 2u);
 }

@@ -22,11 +22,14 @@ public:
             onBegan(own, other);
         }
     }
-    void TriggerContactEnded(Collider& own, Collider& other) override { Write("ended", own, other); }
+    void TriggerContactEnded(Collider& own, Collider& other) override {
+        Write("ended", own, other);
+    }
 
 private:
     void Write(const char* what, Collider& own, Collider& other) {
-        journal_.push_back(std::string(what) + " " + own.Owner()->Name() + "-" + other.Owner()->Name());
+        journal_.push_back(std::string(what) + " " + own.Owner()->Name() + "-" +
+                           other.Owner()->Name());
     }
     std::vector<std::string>& journal_;
 };
@@ -104,11 +107,14 @@ TEST_F(TriggerContactTest, LeavingTheWorldEndsContactsAtOnce) {
     };
     const Case cases[] = {
         // The collider's own listener still runs when only the collider is switched off.
-        {"collider disabled", [](auto&, Collider& c) { c.SetEnabled(false); },
+        {"collider disabled",
+         [](auto&, Collider& c) { c.SetEnabled(false); },
          {"ended walker-zone", "ended zone-walker"}},
-        {"object deactivated", [](auto&, Collider& c) { c.Owner()->SetActive(false); },
+        {"object deactivated",
+         [](auto&, Collider& c) { c.Owner()->SetActive(false); },
          {"ended zone-walker"}},
-        {"parent deactivated", [](auto&, Collider& c) { c.Owner()->Parent()->SetActive(false); },
+        {"parent deactivated",
+         [](auto&, Collider& c) { c.Owner()->Parent()->SetActive(false); },
          {"ended zone-walker"}},
     };
     for (const Case& c : cases) {

@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,12 @@ using engine::SpriteDrawable;
 // A world with a render system and a null backend, and a way to read back the drawn order.
 class DrawOrderFixture : public testing::Test {
 protected:
+    DrawOrderFixture() {
+        previousSink =
+            engine::Log::SetSink([this](const engine::Log::Entry& e) { logged.push_back(e); });
+    }
+    ~DrawOrderFixture() override { engine::Log::SetSink(previousSink); }
+
     SpriteDrawable* AddSprite(const std::string& name, const std::string& layer, int order) {
         engine::SceneObject* object = world.CreateObject(name);
         auto* sprite = object->AddComponent<SpriteDrawable>();
@@ -38,6 +45,8 @@ protected:
         return names;
     }
 
+    engine::Log::Sink previousSink;
+    std::vector<engine::Log::Entry> logged;
     engine::World world;
     engine::NullRenderBackend backend;
     engine::RenderSystem render{world, &backend};
@@ -52,9 +61,14 @@ struct SpriteSpec {
 
 struct OrderCase {
     const char* what;
-    std::vector<SpriteSpec> created;  // in creation order
+    std::vector<SpriteSpec> created;    // in creation order
     std::vector<std::string> expected;  // back to front
 };
+
+// Names the case in test output.
+void PrintTo(const OrderCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class DrawOrderTable : public DrawOrderFixture, public testing::WithParamInterface<OrderCase> {};
 
@@ -92,9 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
         OrderCase{"an unknown layer draws on the default layer",
                   {{"actor", "Actor", 0}, {"lost", "NoSuchLayer", 0}, {"default", "Default", 1}},
                   {"lost", "default", "actor"}}),
-    [](const testing::TestParamInfo<OrderCase>& p) {
-        return "Case" + std::to_string(p.index);
-    });
+    [](const testing::TestParamInfo<OrderCase>& p) { return "Case" + std::to_string(p.index); });
 
 TEST_F(DrawOrderFixture, TiesStayInCreationOrderWhenDrawablesAreToggled) {
     // Disabling and enabling reshuffles the render system's list; the picture must not.
@@ -130,16 +142,13 @@ TEST_F(DrawOrderFixture, AnAddedLayerTakesItsPlaceForDrawablesAlreadyNamingIt) {
 }
 
 TEST_F(DrawOrderFixture, UnknownLayerIsReportedOnce) {
-    std::vector<engine::Log::Entry> lines;
-    auto previous = engine::Log::SetSink([&](const engine::Log::Entry& e) { lines.push_back(e); });
     AddSprite("lost", "Nowhere", 0);
     DrawnNames();
     DrawnNames();
-    engine::Log::SetSink(previous);
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].level, engine::Log::Level::WARNING);
-    EXPECT_NE(lines[0].message.find("\"Nowhere\""), std::string::npos);
-    EXPECT_EQ(lines[0].contextName, "/lost");
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_EQ(logged[0].level, engine::Log::Level::WARNING);
+    EXPECT_NE(logged[0].message.find("\"Nowhere\""), std::string::npos);
+    EXPECT_EQ(logged[0].contextName, "/lost");
 }
 
 TEST_F(DrawOrderFixture, DrawsOnlyWhatIsActiveVisibleAndAlive) {
@@ -196,6 +205,11 @@ struct LayerAddCase {
     std::vector<std::string> expected;
 };
 
+// Names the case in test output.
+void PrintTo(const LayerAddCase& c, std::ostream* os) {
+    *os << "add \"" << c.name << "\" before \"" << c.before << '"';
+}
+
 class SortingLayerAdd : public testing::TestWithParam<LayerAddCase> {};
 
 TEST_P(SortingLayerAdd, ExtendsTheTableOrRefuses) {
@@ -214,14 +228,16 @@ TEST_P(SortingLayerAdd, ExtendsTheTableOrRefuses) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SortingLayerAdd,
     testing::Values(
-        LayerAddCase{"Top", "", true,
-                     {"Background", "Default", "Actor", "Foreground", "Overlay", "Top"}},
-        LayerAddCase{"Ground", "Background", true,
+        LayerAddCase{
+            "Top", "", true, {"Background", "Default", "Actor", "Foreground", "Overlay", "Top"}},
+        LayerAddCase{"Ground",
+                     "Background",
+                     true,
                      {"Ground", "Background", "Default", "Actor", "Foreground", "Overlay"}},
-        LayerAddCase{"Actor", "", false,
-                     {"Background", "Default", "Actor", "Foreground", "Overlay"}},
+        LayerAddCase{
+            "Actor", "", false, {"Background", "Default", "Actor", "Foreground", "Overlay"}},
         LayerAddCase{"", "", false, {"Background", "Default", "Actor", "Foreground", "Overlay"}},
-        LayerAddCase{"Sky", "Nowhere", false,
-                     {"Background", "Default", "Actor", "Foreground", "Overlay"}}));
+        LayerAddCase{
+            "Sky", "Nowhere", false, {"Background", "Default", "Actor", "Foreground", "Overlay"}}));
 
 }  // namespace

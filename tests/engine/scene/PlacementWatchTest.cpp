@@ -27,29 +27,28 @@ TEST(PlacementWatch, ChangesOfTheNodeAndItsAncestorsReachTheWatcher) {
     struct Case {
         const char* name;
         std::function<void()> change;
-        int reported;
+        bool reaches;
     };
+    // clang-format off
     const Case cases[] = {
-        {"own position", [&] { leaf->SetLocalPosition({1, 0, 0}); }, 1},
-        {"own world position", [&] { leaf->SetWorldPosition({2, 0, 0}); }, 1},
-        {"own angles", [&] { leaf->SetLocalEulerAngles({0, 0, 30}); }, 1},
-        {"own world angles", [&] { leaf->SetWorldEulerAngles({0, 0, 60}); }, 1},
-        {"own scale", [&] { leaf->SetLocalScale({2, 2, 2}); }, 1},
-        {"grandparent position", [&] { root->SetLocalPosition({0, 5, 0}); }, 1},
-        {"parent scale", [&] { middle->SetLocalScale({3, 1, 1}); }, 1},
-        {"unrelated node", [&] { other->SetLocalPosition({9, 9, 9}); }, 0},
-        {"new parent", [&] { leaf->SetParent(other, false); }, 1},
-        {"new parent's move", [&] { other->SetLocalPosition({1, 1, 1}); }, 1},
-        {"old parent's move", [&] { middle->SetLocalPosition({4, 4, 4}); }, 0},
+        {"own position", [&] { leaf->SetLocalPosition({1, 0, 0}); }, true},
+        {"own world position", [&] { leaf->SetWorldPosition({2, 0, 0}); }, true},
+        {"own angles", [&] { leaf->SetLocalEulerAngles({0, 0, 30}); }, true},
+        {"own world angles", [&] { leaf->SetWorldEulerAngles({0, 0, 60}); }, true},
+        {"own scale", [&] { leaf->SetLocalScale({2, 2, 2}); }, true},
+        {"grandparent position", [&] { root->SetLocalPosition({0, 5, 0}); }, true},
+        {"parent scale", [&] { middle->SetLocalScale({3, 1, 1}); }, true},
+        {"unrelated node", [&] { other->SetLocalPosition({9, 9, 9}); }, false},
+        {"new parent", [&] { leaf->SetParent(other, false); }, true},
+        {"new parent's move", [&] { other->SetLocalPosition({1, 1, 1}); }, true},
+        {"old parent's move", [&] { middle->SetLocalPosition({4, 4, 4}); }, false},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         probe->changes = 0;
         c.change();
-        EXPECT_GE(probe->changes, c.reported);
-        if (c.reported == 0) {
-            EXPECT_EQ(probe->changes, 0);
-        }
+        EXPECT_EQ(probe->changes > 0, c.reaches);
     }
 }
 

@@ -65,15 +65,17 @@ TEST_F(BehaviourBaseTest, BehaviourDisabledBeforeFirstFrameIsConstructedOnFirstE
 TEST_F(BehaviourBaseTest, OnlyListeningBehavioursSubscribeToSceneLoads) {
     const size_t before = world.SceneLoadedHandlerCount();
     auto* quiet = world.CreateObject("Quiet")->AddComponent<PhaseProbe>(&calls);
-    auto* listener = world.CreateObject("Listener")->AddComponent<PhaseProbe>(
-        &calls, game::BehaviourBase::LevelLoads::LISTEN);
+    auto* listener =
+        world.CreateObject("Listener")
+            ->AddComponent<PhaseProbe>(&calls, game::BehaviourBase::LevelLoads::LISTEN);
     EXPECT_FALSE(quiet->IsListeningForLevelLoads());
     EXPECT_TRUE(listener->IsListeningForLevelLoads());
     EXPECT_EQ(world.SceneLoadedHandlerCount(), before + 1);
 
     world.Destroy(quiet->Owner());
     world.Step();
-    EXPECT_EQ(world.SceneLoadedHandlerCount(), before + 1) << "a quiet behaviour unsubscribes nothing";
+    EXPECT_EQ(world.SceneLoadedHandlerCount(), before + 1)
+        << "a quiet behaviour unsubscribes nothing";
     world.Destroy(listener->Owner());
     world.Step();
     EXPECT_EQ(world.SceneLoadedHandlerCount(), before);
@@ -83,8 +85,7 @@ TEST_F(BehaviourBaseTest, ListenerThatSurvivesALoadHearsTheNewScene) {
     core_test::EmptySceneSource source;
     world.SetSceneSource(&source);
     SceneObject* obj = world.CreateObject("Listener");
-    auto* listener =
-        obj->AddComponent<PhaseProbe>(&calls, game::BehaviourBase::LevelLoads::LISTEN);
+    auto* listener = obj->AddComponent<PhaseProbe>(&calls, game::BehaviourBase::LevelLoads::LISTEN);
     world.KeepAcrossLoads(obj);
     world.Step();
     calls.clear();

@@ -15,7 +15,8 @@ namespace core_test {
 class LogCapture {
 public:
     LogCapture() {
-        previous_ = engine::Log::SetSink([this](const engine::Log::Entry& e) { entries.push_back(e); });
+        previous_ =
+            engine::Log::SetSink([this](const engine::Log::Entry& e) { entries.push_back(e); });
     }
     ~LogCapture() { engine::Log::SetSink(std::move(previous_)); }
     LogCapture(const LogCapture&) = delete;

@@ -28,9 +28,12 @@ TEST(DamageTypeFlags, IncludeNeedsAllAndExcludeNeedsNone) {
         bool include, exclude;
     };
     const Case cases[] = {
-        {{F::ATTACK, F::BASIC}, true, false}, {{F::ATTACK, F::SKILL}, false, false},
-        {{F::PERIODIC}, false, true},         {{F::SKILL, F::BASIC}, false, false},
-        {{}, true, true},                     {{F::MELEE, F::CRITICAL}, false, true},
+        {{F::ATTACK, F::BASIC}, true, false},
+        {{F::ATTACK, F::SKILL}, false, false},
+        {{F::PERIODIC}, false, true},
+        {{F::SKILL, F::BASIC}, false, false},
+        {{}, true, true},
+        {{F::MELEE, F::CRITICAL}, false, true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(attackBasic.Include(c.flags), c.include);
@@ -60,9 +63,12 @@ TEST(ActorDamageEventData, FactoriesSetOnlyTheirFlags) {
     };
     const Case cases[] = {
         {"Create", [] { return ActorDamageEventData::Create(nullptr, nullptr, 3.0f); }, 0},
-        {"CreateAttack", [] { return ActorDamageEventData::CreateAttack(nullptr, nullptr, 3.0f); }, 5},
-        {"CreateSkill", [] { return ActorDamageEventData::CreateSkill(nullptr, nullptr, 3.0f); }, 6},
-        {"CreateSkillArea", [] { return ActorDamageEventData::CreateSkillArea(nullptr, nullptr, 3.0f); }, 10},
+        {"CreateAttack", [] { return ActorDamageEventData::CreateAttack(nullptr, nullptr, 3.0f); },
+         5},
+        {"CreateSkill", [] { return ActorDamageEventData::CreateSkill(nullptr, nullptr, 3.0f); },
+         6},
+        {"CreateSkillArea",
+         [] { return ActorDamageEventData::CreateSkillArea(nullptr, nullptr, 3.0f); }, 10},
         {"CreateSkillPeriodic",
          [] { return ActorDamageEventData::CreateSkillPeriodic(nullptr, nullptr, 3.0f); }, 18},
     };
@@ -150,11 +156,10 @@ TEST(EventValue, HoldsEachKindAndReadsOthersAsEmpty) {
     auto* marker = obj->AddComponent<Marker>();
     auto record = game::ActorEventData::Create(nullptr, "Death");
 
-    const EventValue values[] = {EventValue(),         EventValue(marker),
-                                 EventValue(obj),      EventValue("ST03"),
-                                 EventValue(2.5f),     EventValue(int32_t{-4}),
-                                 EventValue(true),     EventValue(uint8_t{200}),
-                                 EventValue(record)};
+    const EventValue values[] = {
+        EventValue(),       EventValue(marker),       EventValue(obj),
+        EventValue("ST03"), EventValue(2.5f),         EventValue(int32_t{-4}),
+        EventValue(true),   EventValue(uint8_t{200}), EventValue(record)};
     using K = EventValue::Kind;
     const K kinds[] = {K::NONE, K::COMPONENT, K::SCENE_OBJECT, K::STRING, K::FLOAT,
                        K::INT,  K::BOOL,      K::BYTE,         K::RECORD};

@@ -19,9 +19,11 @@ namespace {
 // Records what each global handler saw: its tag, the record's address, name and payload size.
 class GlobalListener {
 public:
-    GlobalListener(std::string tag, std::vector<std::string>* log) : tag_(std::move(tag)), log_(log) {}
+    GlobalListener(std::string tag, std::vector<std::string>* log)
+        : tag_(std::move(tag)), log_(log) {}
     void OnEvent(GlobalEventData& record) {
-        log_->push_back(tag_ + ":" + record.EventName() + ":" + std::to_string(record.Data().size()));
+        log_->push_back(tag_ + ":" + record.EventName() + ":" +
+                        std::to_string(record.Data().size()));
         seen.push_back(&record);
         firstValue = record.At(0).AsInt();
         if (action) {
@@ -117,7 +119,9 @@ TEST_F(GlobalEventBehaviourTest, ChangesDuringADispatchApplyFromTheNextOne) {
 TEST_F(GlobalEventBehaviourTest, PayloadRecordOutlivesTheDispatch) {
     std::shared_ptr<game::ActorDamageEventData> kept;
     GlobalListener keeper("keeper", &log);
-    keeper.action = [&](GlobalEventData& r) { kept = r.At(0).AsRecord<game::ActorDamageEventData>(); };
+    keeper.action = [&](GlobalEventData& r) {
+        kept = r.At(0).AsRecord<game::ActorDamageEventData>();
+    };
     dispatcher->AddEventHandler("DealtDamage", keeper.Bound());
     {
         auto record = game::ActorDamageEventData::CreateAttack(nullptr, nullptr, 12.0f);

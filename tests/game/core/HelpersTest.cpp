@@ -24,10 +24,11 @@ struct ClockCase {
 
 TEST(HelpersTimeToFormat, WritesTheBattleClock) {
     const ClockCase cases[] = {
-        {0, false, "00:00"},     {59, false, "00:59"},    {75, false, "01:15"},
-        {600, false, "10:00"},   {3600, true, "01:00:00"}, {3600, false, "00:00"},
-        {3725, true, "01:02:05"}, {3725, false, "02:05"},  {-5, true, "00:00"},
-        {36000 + 59, true, "10:00:59"},
+        {0, false, "00:00"},      {59, false, "00:59"},
+        {75, false, "01:15"},     {600, false, "10:00"},
+        {3600, true, "01:00:00"}, {3600, false, "00:00"},
+        {3725, true, "01:02:05"}, {3725, false, "02:05"},
+        {-5, true, "00:00"},      {36000 + 59, true, "10:00:59"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Helpers::TimeToFormat(c.seconds, true, c.hours), c.text)
@@ -60,9 +61,8 @@ TEST(HelpersAngles, DirectionsLieInZeroToTwoPi) {
         Vec2 v;
         float angle;
     };
-    const Case cases[] = {{{1, 0}, 0.0f},           {{0, 1}, kPi / 2},
-                          {{-1, 0}, kPi},           {{0, -1}, 3 * kPi / 2},
-                          {{1, -1}, 7 * kPi / 4},   {{0, 0}, 0.0f}};
+    const Case cases[] = {{{1, 0}, 0.0f},         {{0, 1}, kPi / 2},      {{-1, 0}, kPi},
+                          {{0, -1}, 3 * kPi / 2}, {{1, -1}, 7 * kPi / 4}, {{0, 0}, 0.0f}};
     for (const auto& c : cases) {
         EXPECT_NEAR(Helpers::Vector2ToAngle(c.v), c.angle, 1e-5f) << c.v.x << "," << c.v.y;
         EXPECT_NEAR(Helpers::Angle(Vec2{2, 3}, Vec2{2, 3} + c.v), c.angle, 1e-5f);

@@ -143,7 +143,9 @@ TEST_F(PriotirizedEventListTest, ChangesDuringADispatchApplyFromTheNextOne) {
     Listener& adder = Make("adder");
     Listener& late = Make("late");
     Listener& added = Make("added");
-    selfRemover.action = [&](ActorEventData&) { list.RemoveListener("TakeDamage", selfRemover.Bound()); };
+    selfRemover.action = [&](ActorEventData&) {
+        list.RemoveListener("TakeDamage", selfRemover.Bound());
+    };
     adder.action = [&](ActorEventData&) {
         list.AddListener("TakeDamage", added.Bound(), 1000);
         adder.action = nullptr;

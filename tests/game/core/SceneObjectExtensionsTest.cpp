@@ -125,9 +125,9 @@ TEST(SceneObjectExtensionsNearZero, IsTheOpenIntervalAroundZero) {
         float number;
         bool nearZero;
     };
-    const Case cases[] = {{0.0f, true},        {-0.0f, true},       {0.000999f, true},
-                          {-0.000999f, true},   {0.001f, false},     {-0.001f, false},
-                          {0.5f, false},        {3.0e9f, false},     {-3.0e9f, false},
+    const Case cases[] = {{0.0f, true},          {-0.0f, true},   {0.000999f, true},
+                          {-0.000999f, true},    {0.001f, false}, {-0.001f, false},
+                          {0.5f, false},         {3.0e9f, false}, {-3.0e9f, false},
                           {std::nanf(""), false}};
     for (const auto& c : cases) {
         EXPECT_EQ(SceneObjectExtensions::NearZero(c.number), c.nearZero) << c.number;

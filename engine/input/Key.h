@@ -1,0 +1,48 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace engine {
+
+// The keys the game reads: movement (arrows and WASD), the ability row (1 to 0 and a few
+// letters), confirm, back and the window keys.
+// clang-format off
+enum class Key : uint8_t {
+    LEFT, RIGHT, UP, DOWN,
+    W, A, S, D, Q, E, R, F, G,
+    SPACE, ENTER, ESCAPE, TAB, BACKSPACE, LEFT_CTRL, LEFT_SHIFT, F11,
+    NUM_1, NUM_2, NUM_3, NUM_4, NUM_5, NUM_6, NUM_7, NUM_8, NUM_9, NUM_0,
+    COUNT
+};
+// clang-format on
+
+inline constexpr size_t kKeyCount = static_cast<size_t>(Key::COUNT);
+
+// Names for key tables written as text ("Left", "Space", "1"), in enumeration order.
+// clang-format off
+inline constexpr std::array<std::string_view, kKeyCount> kKeyNames = {
+    "Left", "Right", "Up", "Down",
+    "W", "A", "S", "D", "Q", "E", "R", "F", "G",
+    "Space", "Enter", "Escape", "Tab", "Backspace", "LeftCtrl", "LeftShift", "F11",
+    "1", "2", "3", "4", "5", "6", "7", "8", "9", "0",
+};
+// clang-format on
+
+constexpr std::string_view KeyName(Key key) {
+    return key < Key::COUNT ? kKeyNames[static_cast<size_t>(key)] : std::string_view("?");
+}
+
+constexpr std::optional<Key> KeyFromName(std::string_view name) {
+    for (size_t i = 0; i < kKeyCount; ++i) {
+        if (kKeyNames[i] == name) {
+            return static_cast<Key>(i);
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace engine
