@@ -236,7 +236,7 @@ public:
     OddCollider() : Collider({}, false, true) {}
 
 protected:
-    void BuildWorldShape(const engine::Affine2D& placement,
+    void BuildWorldShape(const engine::Affine2& placement,
                          engine::ConvexShape2D& shape) const override {
         shape = engine::ConvexShape2D::Circle(placement.origin, 0.1f);
     }
