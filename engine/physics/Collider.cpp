@@ -34,7 +34,7 @@ int Collider::Layer() const {
 
 const ConvexShape2D& Collider::WorldShape() const {
     if (shapeStale_ || !watchingPlacement_) {
-        const Affine2D placement = Owner() != nullptr ? Affine2D::OfNode(*Owner()) : Affine2D{};
+        const Affine2 placement = Owner() != nullptr ? Owner()->PlaneMap() : Affine2{};
         BuildWorldShape(placement, shape_);
         aabb_ = shape_.Aabb();
         if (!aabb_.IsValid()) {

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "engine/math/Vec2.h"
-#include "engine/physics/Affine2D.h"
+#include "engine/math/Affine2.h"
 #include "engine/physics/Bounds2D.h"
 #include "engine/physics/ColliderGap.h"
 #include "engine/physics/ConvexShape2D.h"
@@ -39,7 +39,7 @@ protected:
     Collider(Vec2 offset, bool trigger, bool enabled);
 
     // Writes the shape in world coordinates for its node's placement.
-    virtual void BuildWorldShape(const Affine2D& placement, ConvexShape2D& shape) const = 0;
+    virtual void BuildWorldShape(const Affine2& placement, ConvexShape2D& shape) const = 0;
     // Subclasses call this whenever a setting of the shape changes.
     void ShapeChanged();
     // True, with an engine-log error naming the collider, when `value` is negative.

@@ -28,7 +28,7 @@ ColliderBoxDef ColliderBox::Definition() const {
     return {size_, Offset(), edgeRadius_, IsTrigger(), IsEnabled()};
 }
 
-void ColliderBox::BuildWorldShape(const Affine2D& placement, ConvexShape2D& shape) const {
+void ColliderBox::BuildWorldShape(const Affine2& placement, ConvexShape2D& shape) const {
     const Vec2 half = size_ * 0.5f;
     const Vec2 c = Offset();
     const Vec2 corners[4] = {{c.x - half.x, c.y - half.y},

@@ -26,7 +26,7 @@ ColliderCapsuleDef ColliderCapsule::Definition() const {
     return {size_, Offset(), direction_, IsTrigger(), IsEnabled()};
 }
 
-void ColliderCapsule::BuildWorldShape(const Affine2D& placement, ConvexShape2D& shape) const {
+void ColliderCapsule::BuildWorldShape(const Affine2& placement, ConvexShape2D& shape) const {
     // Scale the two sides first, then round the ends off across the shorter axis.
     const bool vertical = direction_ == CapsuleDirection::VERTICAL;
     const Vec2 across = vertical ? placement.axisX : placement.axisY;

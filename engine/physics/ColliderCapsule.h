@@ -31,7 +31,7 @@ public:
     ColliderCapsuleDef Definition() const;
 
 protected:
-    void BuildWorldShape(const Affine2D& placement, ConvexShape2D& shape) const override;
+    void BuildWorldShape(const Affine2& placement, ConvexShape2D& shape) const override;
 
 private:
     Vec2 size_;

@@ -19,7 +19,7 @@ ColliderCircleDef ColliderCircle::Definition() const {
     return {radius_, Offset(), IsTrigger(), IsEnabled()};
 }
 
-void ColliderCircle::BuildWorldShape(const Affine2D& placement, ConvexShape2D& shape) const {
+void ColliderCircle::BuildWorldShape(const Affine2& placement, ConvexShape2D& shape) const {
     const Vec2 center = placement.Apply(Offset());
     shape.vertices[0] = {center.x, center.y};
     shape.count = 1;

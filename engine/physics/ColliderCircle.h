@@ -23,7 +23,7 @@ public:
     ColliderCircleDef Definition() const;
 
 protected:
-    void BuildWorldShape(const Affine2D& placement, ConvexShape2D& shape) const override;
+    void BuildWorldShape(const Affine2& placement, ConvexShape2D& shape) const override;
 
 private:
     float radius_ = 0.5f;

@@ -74,7 +74,7 @@ ColliderPolygonDef ColliderPolygon::Definition() const {
     return {Points(), Offset(), edgeRadius_, IsTrigger(), IsEnabled()};
 }
 
-void ColliderPolygon::BuildWorldShape(const Affine2D& placement, ConvexShape2D& shape) const {
+void ColliderPolygon::BuildWorldShape(const Affine2& placement, ConvexShape2D& shape) const {
     for (int i = 0; i < count_; ++i) {
         const Vec2 p = placement.Apply(points_[i] + Offset());
         shape.vertices[i] = {p.x, p.y};

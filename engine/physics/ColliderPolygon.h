@@ -40,7 +40,7 @@ public:
     ColliderPolygonDef Definition() const;
 
 protected:
-    void BuildWorldShape(const Affine2D& placement, ConvexShape2D& shape) const override;
+    void BuildWorldShape(const Affine2& placement, ConvexShape2D& shape) const override;
 
 private:
     std::array<Vec2, MAX_POINTS> points_{};

@@ -236,6 +236,12 @@ void SceneObject::NotifyPlacementWatchers() {
     }
 }
 
+Affine2 SceneObject::PlaneMap() const {
+    const Vec2 origin = LocalToWorld({0.0f, 0.0f, 0.0f}).XY();
+    return {origin, LocalToWorld({1.0f, 0.0f, 0.0f}).XY() - origin,
+            LocalToWorld({0.0f, 1.0f, 0.0f}).XY() - origin};
+}
+
 Component* SceneObject::AttachComponent(std::unique_ptr<Component> component) {
     component->owner_ = this;
     Component* raw = component.get();

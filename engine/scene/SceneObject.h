@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/math/Affine2.h"
 #include "engine/math/Quat.h"
 #include "engine/math/Vec3.h"
 #include "engine/scene/Component.h"
@@ -77,6 +78,9 @@ public:
     // A point given in this node's local frame, in world coordinates, and back.
     Vec3 LocalToWorld(const Vec3& local) const;
     Vec3 WorldToLocal(const Vec3& world) const;
+    // How this node maps its local x-y plane into the world's x-y plane (z dropped): rotation,
+    // scale (also negative) and the whole parent chain in one 2D affine map.
+    Affine2 PlaneMap() const;
     // Lets this node's components hear of every change of its world placement (its own
     // placement, an ancestor's, or a new parent) through Component::OnPlacementChanged.
     // Changes of nodes that nobody below watches cost one flag test.

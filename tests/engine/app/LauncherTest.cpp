@@ -85,11 +85,12 @@ protected:
     LauncherFixture() {
         launcher.SetWindowFrontEnd(&window);
         launcher.SetDisplayProbe([this] { return display; });
-        launcher.SetSceneSetup([this](engine::World& world) {
+        launcher.SetSceneSetup([this](engine::World& world) -> std::unique_ptr<engine::WorldSystem> {
             counter = world.CreateObject("counter")->AddComponent<FrameCounter>();
             counter->ticksOut = &ticksSeen;
             seedSeen = world.Rng().SeedValue();
             hadRenderSystem = engine::RenderSystem::Of(world) != nullptr;
+            return nullptr;
         });
         previousSink = engine::Log::SetSink([](const engine::Log::Entry&) {});
     }
