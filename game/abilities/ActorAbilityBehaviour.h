@@ -14,7 +14,7 @@
 namespace engine {
 class AudioClip;
 class AudioSource;
-class ShapeSprite;
+struct ShapeSprite;
 }  // namespace engine
 
 namespace game {
