@@ -14,7 +14,9 @@ constexpr uint8_t LAST_WAITING_PHASE = 4;
 
 }  // namespace
 
-void ActorBuffBehaviour::Construct() { soundFx = Owner()->FindComponent<engine::AudioSource>(); }
+void ActorBuffBehaviour::Construct() {
+    soundFx = Owner()->FindComponent<engine::AudioSource>();
+}
 
 void ActorBuffBehaviour::Apply(bool /*reapply*/) {
     if (engine::AudioSource* sound = soundFx.Get()) {
@@ -60,7 +62,9 @@ void ActorBuffBehaviour::Expire() {
     DeApply();
 }
 
-void ActorBuffBehaviour::ActorDeathHandler(ActorEventData&) { Expire(); }
+void ActorBuffBehaviour::ActorDeathHandler(ActorEventData&) {
+    Expire();
+}
 
 void ActorBuffBehaviour::Tick() {
     if (transition != 1 || durationCounter == 0.0f) {

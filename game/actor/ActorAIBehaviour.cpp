@@ -14,9 +14,13 @@ constexpr size_t RESERVED_ORDERS = 4;
 
 }  // namespace
 
-ActorAIBehaviour::ActorAIBehaviour() { listOrders.reserve(RESERVED_ORDERS); }
+ActorAIBehaviour::ActorAIBehaviour() {
+    listOrders.reserve(RESERVED_ORDERS);
+}
 
-ActorBehaviour* ActorAIBehaviour::Actor() const { return actor.Get(); }
+ActorBehaviour* ActorAIBehaviour::Actor() const {
+    return actor.Get();
+}
 
 void ActorAIBehaviour::Construct() {
     actor = Owner()->FindComponent<ActorBehaviour>();
@@ -57,7 +61,9 @@ void ActorAIBehaviour::FinishOrder() {
     }
 }
 
-void ActorAIBehaviour::ClearOrders() { listOrders.clear(); }
+void ActorAIBehaviour::ClearOrders() {
+    listOrders.clear();
+}
 
 void ActorAIBehaviour::Replace(ActorOrder ord) {
     listOrders.clear();

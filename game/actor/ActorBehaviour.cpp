@@ -11,26 +11,56 @@
 
 namespace game {
 
-engine::Collider* ActorBehaviour::ContactCollider() const { return cldContact.Get(); }
-engine::Collider* ActorBehaviour::BodyCollider() const { return cldBody.Get(); }
-ActorAIBehaviour* ActorBehaviour::AI() const { return actorAI.Get(); }
+engine::Collider* ActorBehaviour::ContactCollider() const {
+    return cldContact.Get();
+}
+engine::Collider* ActorBehaviour::BodyCollider() const {
+    return cldBody.Get();
+}
+ActorAIBehaviour* ActorBehaviour::AI() const {
+    return actorAI.Get();
+}
 
 // --- Neutral defaults ---------------------------------------------------------------------
 
-void ActorBehaviour::SetDepth(int32_t value) { depth = value; }
-int32_t ActorBehaviour::Depth() const { return depth; }
-bool ActorBehaviour::IsAlive() const { return false; }
-bool ActorBehaviour::BlockPathing() const { return false; }
-bool ActorBehaviour::CanBeHit() const { return true; }
-bool ActorBehaviour::CanAct() const { return true; }
-bool ActorBehaviour::CanAttack() const { return true; }
-bool ActorBehaviour::CanMove() const { return true; }
-float ActorBehaviour::Pitch() const { return 0.0f; }
+void ActorBehaviour::SetDepth(int32_t value) {
+    depth = value;
+}
+int32_t ActorBehaviour::Depth() const {
+    return depth;
+}
+bool ActorBehaviour::IsAlive() const {
+    return false;
+}
+bool ActorBehaviour::BlockPathing() const {
+    return false;
+}
+bool ActorBehaviour::CanBeHit() const {
+    return true;
+}
+bool ActorBehaviour::CanAct() const {
+    return true;
+}
+bool ActorBehaviour::CanAttack() const {
+    return true;
+}
+bool ActorBehaviour::CanMove() const {
+    return true;
+}
+float ActorBehaviour::Pitch() const {
+    return 0.0f;
+}
 void ActorBehaviour::SetPitch(float) {}
-float ActorBehaviour::FlyHeight() const { return 0.0f; }
+float ActorBehaviour::FlyHeight() const {
+    return 0.0f;
+}
 void ActorBehaviour::SetFlyHeight(float) {}
-float ActorBehaviour::HealthPercent() const { return 0.0f; }
-float ActorBehaviour::BodyScale() const { return 1.0f; }
+float ActorBehaviour::HealthPercent() const {
+    return 0.0f;
+}
+float ActorBehaviour::BodyScale() const {
+    return 1.0f;
+}
 void ActorBehaviour::SetBodyScale(float) {}
 
 void ActorBehaviour::Attack() {}
@@ -55,7 +85,9 @@ void ActorBehaviour::DispatchReady() {
     DispatchEvent("ActorReady");
 }
 
-void ActorBehaviour::DispatchDeath() { DispatchEvent("Death"); }
+void ActorBehaviour::DispatchDeath() {
+    DispatchEvent("Death");
+}
 
 bool ActorBehaviour::OverlapHeight(float height) const {
     const engine::Collider* body = cldBody.Get();
@@ -78,7 +110,9 @@ int32_t ActorBehaviour::DepthAt(float y) {
     return static_cast<int32_t>(scaled < lowest ? lowest : (scaled > highest ? highest : scaled));
 }
 
-int32_t ActorBehaviour::CurrentDepth() const { return DepthAt(Owner()->WorldPosition().y); }
+int32_t ActorBehaviour::CurrentDepth() const {
+    return DepthAt(Owner()->WorldPosition().y);
+}
 
 void ActorBehaviour::Construct() {
     attribute = Owner()->FindComponent<ActorAttribute>();
@@ -184,8 +218,7 @@ void ActorBehaviour::AddEventHandler(std::string name, Handler handler) {
     actorEvent.AddListener(std::move(name), handler, 0);
 }
 
-void ActorBehaviour::AddPriorityEventHandler(std::string name, Handler handler,
-                                             int32_t priority) {
+void ActorBehaviour::AddPriorityEventHandler(std::string name, Handler handler, int32_t priority) {
     actorEvent.AddListener(std::move(name), handler, priority);
 }
 

@@ -283,8 +283,8 @@ bool ActorHelpers::CheckClearActor(const ActorBehaviour* caster, const ActorBeha
     const Vec3 direction = delta.Normalized();
     // Obstacles are swept for too: they block the line outright.
     const engine::LayerMask mask = s.layerActor | engine::LayerBit(OBSTACLE_LAYER);
-    const size_t count = physics->SweepCircle(from.XY(), size, direction.XY(), delta.Length(),
-                                              mask, s.resultHit);
+    const size_t count =
+        physics->SweepCircle(from.XY(), size, direction.XY(), delta.Length(), mask, s.resultHit);
     for (size_t i = 0; i < count; ++i) {
         const Collider* collider = s.resultHit[i].collider;
         if (OnObstacleLayer(collider)) {
@@ -298,8 +298,8 @@ bool ActorHelpers::CheckClearActor(const ActorBehaviour* caster, const ActorBeha
     return true;
 }
 
-void ActorHelpers::HitScanBox(ActorList& listHits, const ActorBehaviour* caster,
-                              const Vec3& point, Vec2 size, TargetCategory targets) {
+void ActorHelpers::HitScanBox(ActorList& listHits, const ActorBehaviour* caster, const Vec3& point,
+                              Vec2 size, TargetCategory targets) {
     engine::PhysicsWorld2D* physics = PhysicsFor(caster);
     if (physics == nullptr) {
         return;
@@ -341,9 +341,9 @@ void ActorHelpers::HitScanCircleRay(ActorList& listHits, const ActorBehaviour* c
     }
 }
 
-ActorBehaviour* ActorHelpers::HitFirstScanCircleRay(const ActorBehaviour* caster,
-                                                    const Vec3& src, const Vec3& dest,
-                                                    float radius, TargetCategory targets) {
+ActorBehaviour* ActorHelpers::HitFirstScanCircleRay(const ActorBehaviour* caster, const Vec3& src,
+                                                    const Vec3& dest, float radius,
+                                                    TargetCategory targets) {
     engine::PhysicsWorld2D* physics = PhysicsFor(caster);
     if (physics == nullptr) {
         return nullptr;
@@ -400,8 +400,8 @@ ActorBehaviour* ActorHelpers::HitFirstScanCollider(const ActorBehaviour* caster,
 }
 
 void ActorHelpers::PathScanCollider(ColliderList& hits, const ActorBehaviour* caster,
-                                    const Collider* collider, const Vec3& position,
-                                    float rotation, TargetCategory targets) {
+                                    const Collider* collider, const Vec3& position, float rotation,
+                                    TargetCategory targets) {
     if (collider == nullptr) {
         engine::Log::Error("A path scan was given no collider.");
         return;
@@ -412,8 +412,7 @@ void ActorHelpers::PathScanCollider(ColliderList& hits, const ActorBehaviour* ca
     }
     SharedState& s = Shared();
     std::lock_guard lock(s.locker);
-    Collider* checker =
-        TakeChecker(collider, position, collider->Owner()->WorldScale(), rotation);
+    Collider* checker = TakeChecker(collider, position, collider->Owner()->WorldScale(), rotation);
     if (checker == nullptr) {
         return;
     }

@@ -81,9 +81,8 @@ public:
                                  TargetCategory targets);
     // The nearest of them, or null.
     static ActorBehaviour* HitFirstScanCircleRay(const ActorBehaviour* caster,
-                                                 const engine::Vec3& src,
-                                                 const engine::Vec3& dest, float radius,
-                                                 TargetCategory targets);
+                                                 const engine::Vec3& src, const engine::Vec3& dest,
+                                                 float radius, TargetCategory targets);
     // The actors touching `collider` where it stands (triggers included, layer "Actor").
     static void HitScanCollider(ActorList& listHits, const ActorBehaviour* caster,
                                 const engine::Collider* collider, TargetCategory targets);

@@ -16,7 +16,9 @@ uint64_t NextSerial() {
 
 ActorOrder::ActorOrder(std::string verb) : order(std::move(verb)), serial_(NextSerial()) {}
 
-ActorOrder ActorOrder::Create(std::string order) { return ActorOrder(std::move(order)); }
+ActorOrder ActorOrder::Create(std::string order) {
+    return ActorOrder(std::move(order));
+}
 
 ActorOrder ActorOrder::Create(std::string order, ActorBehaviour* targetActor) {
     ActorOrder made(std::move(order));

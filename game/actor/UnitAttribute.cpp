@@ -2,7 +2,9 @@
 
 namespace game {
 
-void UnitAttribute::Build() { Calculate(false); }
+void UnitAttribute::Build() {
+    Calculate(false);
+}
 
 void UnitAttribute::Calculate(bool rebuild) {
     const float maximumHitPoint = dataHitpoint.Calculate(level);

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "../actor/ActorFixtures.h"
 #include "engine/storage/AppDataDir.h"
 #include "game/abilities/ActorBuffBehaviour.h"
-#include "../actor/ActorFixtures.h"
 #include "game/frontend/Logger.h"
 #include "support/TempDir.h"
 
@@ -35,7 +35,9 @@ public:
         ActorBuffBehaviour::Apply(reapply);
     }
     void OnExpired(ActorBuffBehaviour& buff) { expiries.push_back(&buff); }
-    ExpireEvent::Handler ExpiryProbe() { return ExpireEvent::Handler::Bind(this, &ProbeBuff::OnExpired); }
+    ExpireEvent::Handler ExpiryProbe() {
+        return ExpireEvent::Handler::Bind(this, &ProbeBuff::OnExpired);
+    }
 
     std::vector<ActorBuffBehaviour*> expiries;
 };
@@ -44,7 +46,8 @@ public:
 class StatusProbe {
 public:
     void OnStatus(ActorEventData& evt) {
-        seen.push_back(evt.EventName() + ":" + evt.Data().AsComponent<ActorBuffBehaviour>()->Owner()->Name());
+        seen.push_back(evt.EventName() + ":" +
+                       evt.Data().AsComponent<ActorBuffBehaviour>()->Owner()->Name());
         if (cancel) {
             evt.Cancel();
         }
@@ -163,8 +166,8 @@ TEST_F(ActorBuffBehaviourTest, DeathEndsEveryBuffInHandlerOrder) {
     target->DispatchDeath();
     EXPECT_TRUE(first->Ended());
     EXPECT_TRUE(second->Ended());
-    EXPECT_EQ(status.seen, (std::vector<std::string>{"StatusDeapply:ProbeBuff",
-                                                     "StatusDeapply:OtherBuff"}));
+    EXPECT_EQ(status.seen,
+              (std::vector<std::string>{"StatusDeapply:ProbeBuff", "StatusDeapply:OtherBuff"}));
 }
 
 TEST_F(ActorBuffBehaviourTest, BuffsThatOutliveDeathIgnoreIt) {

@@ -62,12 +62,9 @@ TEST_F(ActorAIBehaviourTest, VerbsDispatchToTheirUpdateThenTheGenericOne) {
         const char* verb;
         Calls calls;
     } cases[] = {
-        {"idle", {"idle", "generic"}},
-        {"patrol", {"patrol", "generic"}},
-        {"move", {"move", "generic"}},
-        {"attack", {"attack", "generic"}},
-        {"dance", {"generic"}},
-        {"Idle", {"generic"}},
+        {"idle", {"idle", "generic"}}, {"patrol", {"patrol", "generic"}},
+        {"move", {"move", "generic"}}, {"attack", {"attack", "generic"}},
+        {"dance", {"generic"}},        {"Idle", {"generic"}},
     };
     for (const auto& c : cases) {
         ai->IssueOrder(c.verb);

@@ -26,13 +26,16 @@ class DerivedBuff : public PlainBuff {};
 // Writes down which handler ran.
 class EventProbe {
 public:
-    explicit EventProbe(std::vector<std::string>* log, std::string tag, ActorBehaviour* actor = nullptr)
+    explicit EventProbe(std::vector<std::string>* log, std::string tag,
+                        ActorBehaviour* actor = nullptr)
         : log_(log), tag_(std::move(tag)), actor_(actor) {}
     void OnEvent(ActorEventData& evt) {
         log_->push_back(tag_ + ":" + evt.EventName() +
                         (actor_ != nullptr && actor_->Ready() ? ":ready" : ""));
     }
-    ActorBehaviour::Handler Bound() { return ActorBehaviour::Handler::Bind(this, &EventProbe::OnEvent); }
+    ActorBehaviour::Handler Bound() {
+        return ActorBehaviour::Handler::Bind(this, &EventProbe::OnEvent);
+    }
 
 private:
     std::vector<std::string>* log_;
@@ -69,8 +72,13 @@ TEST(ActorDepthTest, DepthTruncatesTowardZero) {
         float y;
         int32_t depth;
     } cases[] = {
-        {0.0125f, -12}, {-0.0126f, 12}, {0.0f, 0},  {1.0f, -1000}, {-2.5f, 2500},
-        {1e30f, std::numeric_limits<int32_t>::min()}, {-1e30f, std::numeric_limits<int32_t>::max()},
+        {0.0125f, -12},
+        {-0.0126f, 12},
+        {0.0f, 0},
+        {1.0f, -1000},
+        {-2.5f, 2500},
+        {1e30f, std::numeric_limits<int32_t>::min()},
+        {-1e30f, std::numeric_limits<int32_t>::max()},
         {std::numeric_limits<float>::quiet_NaN(), 0},
     };
     for (const auto& c : cases) {
@@ -181,8 +189,8 @@ TEST_F(ActorBehaviourTest, DispatchWithARecordReachesTheRaiser) {
         void OnEvent(ActorEventData& evt) { evt.Cancel(); }
     } canceller;
     EventProbe later(&log, "later");
-    actor->AddPriorityEventHandler("StatusApply",
-                                   ActorBehaviour::Handler::Bind(&canceller, &Canceller::OnEvent), 100);
+    actor->AddPriorityEventHandler(
+        "StatusApply", ActorBehaviour::Handler::Bind(&canceller, &Canceller::OnEvent), 100);
     actor->AddEventHandler("StatusApply", later.Bound());
     auto record = ActorEventData::Create(actor, "StatusApply");
     actor->DispatchEvent("StatusApply", *record);
@@ -197,8 +205,10 @@ TEST_F(ActorBehaviourTest, BuffLookupsByTypeAndById) {
 
     DerivedBuff* derived = Buff<DerivedBuff>(actor, "ST03");
     EXPECT_EQ(actor->GetBuff<PlainBuff>(), derived) << "GetBuff accepts derived types";
-    EXPECT_FALSE(actor->HasBuff({std::type_index(typeid(PlainBuff))})) << "HasBuff wants the exact type";
-    EXPECT_TRUE(actor->HasBuff({std::type_index(typeid(PlainBuff)), std::type_index(typeid(DerivedBuff))}));
+    EXPECT_FALSE(actor->HasBuff({std::type_index(typeid(PlainBuff))}))
+        << "HasBuff wants the exact type";
+    EXPECT_TRUE(
+        actor->HasBuff({std::type_index(typeid(PlainBuff)), std::type_index(typeid(DerivedBuff))}));
     EXPECT_TRUE(actor->HasBuff({"ST01", "ST03"}));
     EXPECT_FALSE(actor->HasBuff({"ST02", "st03"}));
 
@@ -247,7 +257,8 @@ TEST_F(ActorBehaviourTest, ClearBuffsEndsActiveBuffsAndLeavesEndingOnes) {
     EXPECT_FLOAT_EQ(first->RemainingDuration(), 0.0f);
     EXPECT_FLOAT_EQ(ending->RemainingDuration(), 1.0f) << "an ending buff is left alone";
     EXPECT_EQ(log.size(), 2u);
-    EXPECT_EQ(actor->BuffNode()->ChildCount(), 3u) << "nodes stay until the buffs remove themselves";
+    EXPECT_EQ(actor->BuffNode()->ChildCount(), 3u)
+        << "nodes stay until the buffs remove themselves";
 }
 
 }  // namespace

@@ -150,9 +150,12 @@ TEST(AllianceMatrixTest, PairsAreDirectionalAndNeverReflexive) {
         const char* b;
         bool allied;
     } cases[] = {
-        {"player-1", "neutral", true},      {"neutral", "player-1", true},
-        {"player-1", "player-1", false},    {"neutral", "neutral", false},
-        {"player-1", "zombie", false},      {"player-", "1|neutral", false},
+        {"player-1", "neutral", true},
+        {"neutral", "player-1", true},
+        {"player-1", "player-1", false},
+        {"neutral", "neutral", false},
+        {"player-1", "zombie", false},
+        {"player-", "1|neutral", false},
         {"", "", false},
     };
     for (const auto& c : cases) {
