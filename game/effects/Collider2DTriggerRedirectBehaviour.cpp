@@ -1,26 +1,11 @@
 #include "game/effects/Collider2DTriggerRedirectBehaviour.h"
 
-#include "engine/physics/ColliderBox.h"
-#include "engine/physics/ColliderCapsule.h"
-#include "engine/physics/ColliderCircle.h"
-#include "engine/physics/ColliderPolygon.h"
-#include "engine/scene/SceneObject.h"
+#include "game/core/SceneObjectExtensions.h"
 
 namespace game {
 
 void Collider2DTriggerRedirectBehaviour::TakeCollider() {
-    const engine::SceneObject& owner = *Owner();
-    engine::Collider* found = owner.FindComponent<engine::ColliderBox>();
-    if (found == nullptr) {
-        found = owner.FindComponent<engine::ColliderCircle>();
-    }
-    if (found == nullptr) {
-        found = owner.FindComponent<engine::ColliderCapsule>();
-    }
-    if (found == nullptr) {
-        found = owner.FindComponent<engine::ColliderPolygon>();
-    }
-    cld2D_ = found;
+    cld2D_ = SceneObjectExtensions::GetCollider2DComponent(Owner());
 }
 
 void Collider2DTriggerRedirectBehaviour::TriggerContactBegan(engine::Collider& own,
