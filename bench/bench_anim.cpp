@@ -1,0 +1,147 @@
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+#include <fmt/format.h>
+
+#include "engine/anim/AnimationTracks.h"
+#include "engine/anim/SkeletonGeometry.h"
+#include "engine/anim/SkeletonModel.h"
+#include "engine/anim/SkeletonPose.h"
+
+// Counts heap allocations, so the benchmarks can show that a frame allocates nothing once the
+// crowd is warmed up.
+std::atomic<long> gAllocations{0};
+
+void* operator new(std::size_t size) {
+    ++gAllocations;
+    if (void* p = std::malloc(size > 0 ? size : 1)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+// The replaced operator new above allocates with malloc, so free is the matching release.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+namespace {
+
+constexpr int kBones = 20;
+constexpr float kFrame = 1.0f / 60.0f;
+
+// A zombie-sized skeleton: a spine of 20 bones branching every fourth bone, one rectangle per
+// bone, and a 1 s walk that keys every bone's rotation and has two cues.
+std::shared_ptr<const engine::SkeletonModel> MakeModel() {
+    engine::SkeletonDef def;
+    def.name = "bench";
+    engine::SkeletonDef::AnimationDef walk{"walk", 1.0f, {}, {}};
+    engine::SkeletonDef::SkinDef skin{"default", {}};
+    for (int i = 0; i < kBones; ++i) {
+        const std::string name = fmt::format("bone{0}", i);
+        const std::string parent = i == 0 ? "" : fmt::format("bone{0}", i % 4 == 0 ? i - 4 : i - 1);
+        def.bones.push_back({name, parent, {0.1f, 0.05f}, 5.0f, {1, 1}, 0.1f});
+        def.slots.push_back({name, name, name, {}});
+        engine::SkeletonDef::AttachmentDef shape;
+        shape.slot = name;
+        shape.name = name;
+        shape.size = {0.1f, 0.05f};
+        skin.attachments.push_back(shape);
+        engine::SkeletonDef::ChannelDef channel;
+        channel.bone = name;
+        channel.keys = {{0.0f, {0, 0}, {}, {}}, {0.5f, {10, 0}, {}, {}}, {1.0f, {0, 0}, {}, {}}};
+        walk.channels.push_back(channel);
+    }
+    walk.cues = {{"step", 0.25f, 0, 0.0f, ""}, {"step", 0.75f, 0, 0.0f, ""}};
+    def.skins.push_back(skin);
+    def.animations.push_back(walk);
+    std::string error;
+    auto model = engine::SkeletonModel::Create(def, error);
+    if (model == nullptr) {
+        fmt::print(stderr, "bench skeleton: {0}\n", error);
+    }
+    return model;
+}
+
+struct Animated {
+    explicit Animated(std::shared_ptr<const engine::SkeletonModel> model, int index)
+        : pose(std::move(model)), tracks(pose) {
+        tracks.Subscribe([this](const engine::TrackNotice& notice) {
+            cues += notice.kind == engine::TrackNotice::Kind::CUE ? 1 : 0;
+        });
+        tracks.Play(0, "walk", true);
+        tracks.Advance(kFrame * static_cast<float>(index % 60));  // spread the phases
+    }
+    engine::SkeletonPose pose;
+    engine::AnimationTracks tracks;
+    int cues = 0;
+};
+
+std::vector<std::unique_ptr<Animated>> MakeCrowd(int count) {
+    auto model = MakeModel();
+    std::vector<std::unique_ptr<Animated>> crowd;
+    for (int i = 0; i < count; ++i) {
+        crowd.push_back(std::make_unique<Animated>(model, i));
+    }
+    return crowd;
+}
+
+void SetPerSkeleton(benchmark::State& state, int count, long allocationsBefore) {
+    state.counters["allocs_per_frame"] = benchmark::Counter(
+        static_cast<double>(gAllocations - allocationsBefore) / static_cast<double>(state.iterations()));
+    state.SetItemsProcessed(state.iterations() * count);
+    state.counters["per_skeleton"] = benchmark::Counter(
+        static_cast<double>(state.iterations() * count),
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// One frame of 1,000 animated skeletons: advance (with cue delivery), apply, world transforms.
+void BM_AnimateFrame(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    auto crowd = MakeCrowd(count);
+    const long allocations = gAllocations;
+    for (auto _ : state) {
+        for (auto& a : crowd) {
+            a->tracks.Advance(kFrame);
+            a->tracks.Apply();
+            a->pose.ComputeWorld();
+        }
+        benchmark::ClobberMemory();
+    }
+    SetPerSkeleton(state, count, allocations);
+}
+BENCHMARK(BM_AnimateFrame)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// World-space triangles of 500 posed skeletons into buffers kept from frame to frame.
+void BM_BuildGeometry(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    auto crowd = MakeCrowd(count);
+    std::vector<engine::SkeletonGeometry> buffers(static_cast<size_t>(count));
+    for (auto& a : crowd) {
+        a->tracks.Apply();
+        a->pose.ComputeWorld();
+        buffers.front().Build(a->pose);  // warm-up: every buffer has seen a skeleton
+    }
+    for (auto& b : buffers) {
+        b.Build(crowd.front()->pose);
+    }
+    const long allocations = gAllocations;
+    for (auto _ : state) {
+        for (int i = 0; i < count; ++i) {
+            buffers[i].Build(crowd[i]->pose);
+        }
+        benchmark::DoNotOptimize(buffers.back().Vertices().data());
+    }
+    SetPerSkeleton(state, count, allocations);
+}
+BENCHMARK(BM_BuildGeometry)->Arg(500)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "engine/math/Color.h"
+#include "engine/math/Vec2.h"
+
+namespace engine {
+
+class SkeletonPose;
+
+// World-space coloured triangles of a posed skeleton, ready for a renderer. The owner keeps
+// one and refills it every frame; after the first frames it no longer allocates.
+//
+// Slots are drawn in draw order. Separator slots split that order into parts a renderer may
+// sort on layers of their own: each separator slot closes a part (it belongs to the part it
+// closes) and the next part starts after it, so n separators give n + 1 parts (some may be
+// empty). Slots without a shape, or whose colour has no alpha, add no triangles.
+class SkeletonGeometry {
+public:
+    struct Vertex {
+        Vec2 position;
+        Color color;  // skeleton tint x slot colour x attachment colour
+    };
+
+    // The triangles of one drawn slot: indices [firstIndex, firstIndex + indexCount).
+    struct SlotRange {
+        int slot = 0;
+        uint32_t firstIndex = 0;
+        uint32_t indexCount = 0;
+    };
+
+    // One separation part: its index range and its slot ranges.
+    struct Part {
+        uint32_t firstIndex = 0;
+        uint32_t indexCount = 0;
+        uint32_t firstSlotRange = 0;
+        uint32_t slotRangeCount = 0;
+    };
+
+    // Replaces the contents with the triangles of `pose` (its world transforms as last
+    // computed). `separators` are slot indices; unknown ones are ignored.
+    void Build(const SkeletonPose& pose, std::span<const int> separators = {});
+
+    const std::vector<Vertex>& Vertices() const { return vertices_; }
+    // Three per triangle, indexing Vertices().
+    const std::vector<uint32_t>& Indices() const { return indices_; }
+    const std::vector<SlotRange>& SlotRanges() const { return slotRanges_; }
+    const std::vector<Part>& Parts() const { return parts_; }
+
+private:
+    void AddSlot(const SkeletonPose& pose, int slot);
+    void ClosePart();
+
+    std::vector<Vertex> vertices_;
+    std::vector<uint32_t> indices_;
+    std::vector<SlotRange> slotRanges_;
+    std::vector<Part> parts_;
+};
+
+}  // namespace engine

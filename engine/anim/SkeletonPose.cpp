@@ -1,0 +1,154 @@
+#include "engine/anim/SkeletonPose.h"
+
+namespace engine {
+
+namespace {
+
+Color Lerp(const Color& a, const Color& b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
+            a.a + (b.a - a.a) * t};
+}
+
+}  // namespace
+
+SkeletonPose::SkeletonPose(std::shared_ptr<const SkeletonModel> model) : model_(std::move(model)) {
+    const auto& boneSetups = model_->Bones();
+    bones_.reserve(boneSetups.size());
+    for (size_t i = 0; i < boneSetups.size(); ++i) {
+        const int parent = boneSetups[i].parent;
+        bones_.emplace_back(boneSetups[i], static_cast<int>(i),
+                            parent >= 0 ? &bones_[parent] : nullptr);
+    }
+    const auto& slotSetups = model_->Slots();
+    slots_.reserve(slotSetups.size());
+    for (size_t i = 0; i < slotSetups.size(); ++i) {
+        slots_.emplace_back(slotSetups[i], static_cast<int>(i), bones_[slotSetups[i].bone]);
+    }
+    skin_ = model_->DefaultSkin();
+    ResetSlots();
+    ComputeWorld();
+}
+
+Bone* SkeletonPose::BoneByName(std::string_view name) {
+    const int index = model_->BoneIndex(name);
+    return index < 0 ? nullptr : &bones_[index];
+}
+
+Slot* SkeletonPose::SlotByName(std::string_view name) {
+    const int index = model_->SlotIndex(name);
+    return index < 0 ? nullptr : &slots_[index];
+}
+
+void SkeletonPose::ResetBones() {
+    for (Bone& bone : bones_) {
+        bone.ResetToSetup();
+    }
+}
+
+void SkeletonPose::ResetSlots() {
+    for (Slot& slot : slots_) {
+        slot.color_ = slot.Setup().color;
+        Show(slot, slot.Setup().attachment);
+    }
+}
+
+bool SkeletonPose::UseSkin(std::string_view name) {
+    const int skin = name.empty() ? -1 : model_->SkinIndex(name);
+    if (skin < 0 && !name.empty()) {
+        return false;
+    }
+    skin_ = skin;
+    for (Slot& slot : slots_) {
+        Show(slot, slot.attachmentId_);
+    }
+    return true;
+}
+
+const std::string& SkeletonPose::SkinName() const {
+    static const std::string kNone;
+    return skin_ >= 0 ? model_->Skins()[skin_].name : kNone;
+}
+
+bool SkeletonPose::ShowAttachment(std::string_view slotName, std::string_view attachment) {
+    Slot* slot = SlotByName(slotName);
+    if (slot == nullptr) {
+        return false;
+    }
+    if (attachment.empty()) {
+        Show(*slot, -1);
+        return true;
+    }
+    const int nameId = model_->AttachmentNameId(attachment);
+    if (model_->FindAttachment(skin_, slot->Index(), nameId) == nullptr) {
+        return false;
+    }
+    Show(*slot, nameId);
+    return true;
+}
+
+void SkeletonPose::ShowAttachmentId(int slot, int nameId) {
+    if (slots_[slot].attachmentId_ != nameId) {
+        Show(slots_[slot], nameId);
+    }
+}
+
+void SkeletonPose::Show(Slot& slot, int nameId) {
+    slot.attachmentId_ = nameId;
+    slot.attachment_ = model_->FindAttachment(skin_, slot.Index(), nameId);
+}
+
+bool SkeletonPose::PointInWorld(std::string_view point, Vec2& position, float& rotation) const {
+    const int nameId = model_->AttachmentNameId(point);
+    if (nameId < 0) {
+        return false;
+    }
+    for (const Slot& slot : slots_) {
+        const ShapeAttachment* found = FindPoint(slot.Index(), nameId);
+        if (found == nullptr) {
+            continue;
+        }
+        const Affine2 world = slot.AttachedBone().World() *
+                              Affine2::FromPlacement(found->Position(), found->Rotation(), {1, 1});
+        position = world.Translation();
+        rotation = world.RotationDegrees();
+        return true;
+    }
+    return false;
+}
+
+const ShapeAttachment* SkeletonPose::FindPoint(int slot, int nameId) const {
+    const ShapeAttachment* found = model_->FindAttachment(skin_, slot, nameId);
+    return found != nullptr && found->IsPoint() ? found : nullptr;
+}
+
+void SkeletonPose::SetPlacement(Vec2 position, float rotation, Vec2 scale) {
+    position_ = position;
+    rotation_ = rotation;
+    scale_ = scale;
+}
+
+void SkeletonPose::ComputeWorld() {
+    const Vec2 scale{mirrored_ ? -scale_.x : scale_.x, scale_.y};
+    const Affine2 root = Affine2::FromPlacement(position_, rotation_, scale);
+    for (Bone& bone : bones_) {
+        bone.ComputeWorld(root);
+    }
+}
+
+void SkeletonPose::BeginAnimationPass() {
+    ResetBones();
+    ++pass_;
+}
+
+void SkeletonPose::BlendSlotColor(int slot, const Color& target, float weight) {
+    Slot& s = slots_[slot];
+    if (s.colorPass_ != pass_) {
+        s.colorPass_ = pass_;
+        s.color_ = s.Setup().color;
+    }
+    s.color_ = Lerp(s.color_, target, weight);
+}
+
+void SkeletonPose::ResetSlotAttachment(int slot) { Show(slots_[slot], slots_[slot].Setup().attachment); }
+
+}  // namespace engine

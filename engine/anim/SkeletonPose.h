@@ -1,0 +1,97 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/anim/Bone.h"
+#include "engine/anim/SkeletonModel.h"
+#include "engine/anim/Slot.h"
+#include "engine/math/Color.h"
+#include "engine/math/Vec2.h"
+
+namespace engine {
+
+// One posed instance of a skeleton model: its bones with local and world placements, its
+// slots in draw order with their attachments and colours, the active skin, an overall colour
+// and the placement of the whole skeleton in the world (with an optional mirror along x).
+// Bone and slot references stay valid for the pose's lifetime.
+class SkeletonPose {
+public:
+    explicit SkeletonPose(std::shared_ptr<const SkeletonModel> model);
+    SkeletonPose(const SkeletonPose&) = delete;
+    SkeletonPose& operator=(const SkeletonPose&) = delete;
+
+    const SkeletonModel& Model() const { return *model_; }
+    const std::shared_ptr<const SkeletonModel>& SharedModel() const { return model_; }
+
+    // --- Bones and slots
+    int BoneCount() const { return static_cast<int>(bones_.size()); }
+    Bone& BoneAt(int index) { return bones_[index]; }
+    const Bone& BoneAt(int index) const { return bones_[index]; }
+    Bone* BoneByName(std::string_view name);
+    int SlotCount() const { return static_cast<int>(slots_.size()); }
+    Slot& SlotAt(int index) { return slots_[index]; }
+    const Slot& SlotAt(int index) const { return slots_[index]; }
+    Slot* SlotByName(std::string_view name);
+
+    // --- Setup pose
+    void ResetBones();
+    // Every slot back to its setup attachment (looked up in the active skin) and colour.
+    void ResetSlots();
+
+    // --- Skins and attachments
+    // Makes `name` the active skin; attachments missing from it come from the "default" skin.
+    // Each slot keeps showing the attachment of the same name, now taken from the new skin.
+    // An empty name leaves only the default skin. False, changing nothing, for an unknown skin.
+    bool UseSkin(std::string_view name);
+    const std::string& SkinName() const;
+    // Shows the attachment named `attachment` in the slot named `slot`; an empty attachment
+    // name empties the slot. False, changing nothing, when the slot is unknown or no active
+    // skin has that attachment for it.
+    bool ShowAttachment(std::string_view slot, std::string_view attachment);
+    // The same by slot index and attachment name id (-1 hides); used by animation keys.
+    void ShowAttachmentId(int slot, int nameId);
+    // The world position and rotation (degrees) of the point attachment named `point`, found
+    // in the active skin (then the default one) in draw order, whether or not it is shown.
+    bool PointInWorld(std::string_view point, Vec2& position, float& rotation) const;
+
+    // --- Colour and placement
+    const Color& Tint() const { return tint_; }
+    void SetTint(const Color& tint) { tint_ = tint; }
+    // Where the skeleton's origin stands in the world (rotation in degrees).
+    void SetPlacement(Vec2 position, float rotation, Vec2 scale);
+    bool Mirrored() const { return mirrored_; }
+    // Mirrors the skeleton along x (on top of the placement's own scale).
+    void SetMirrored(bool mirrored) { mirrored_ = mirrored; }
+    // Composes every bone's world transform from its local placement and the placement above.
+    void ComputeWorld();
+
+    // --- Animation passes (used by AnimationTracks::ApplyTo)
+    // Starts one application of animations: bones go back to their setup pose, and the next
+    // colour blend of each slot starts from its setup colour.
+    void BeginAnimationPass();
+    void BlendSlotColor(int slot, const Color& target, float weight);
+    // Puts one property of a slot back to its setup value, after the animation keying it ends.
+    void ResetSlotAttachment(int slot);
+    void ResetSlotColor(int slot) { slots_[slot].color_ = slots_[slot].Setup().color; }
+
+private:
+    void Show(Slot& slot, int nameId);
+    const ShapeAttachment* FindPoint(int slot, int nameId) const;
+
+    std::shared_ptr<const SkeletonModel> model_;
+    std::vector<Bone> bones_;
+    std::vector<Slot> slots_;
+    int skin_ = -1;
+    Color tint_;
+    Vec2 position_;
+    float rotation_ = 0.0f;
+    Vec2 scale_{1.0f, 1.0f};
+    bool mirrored_ = false;
+    uint32_t pass_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/anim/KeyframeAnimation.h"
+
+namespace engine {
+
+// One animation on a track of AnimationTracks: the current one, one waiting in the track's
+// queue, or one fading out beneath its successor. A fade-out entry has no animation and only
+// takes the track's influence away. The tracks own their entries: a pointer to one stays
+// valid until its END notice has been delivered, so keep it no longer than that.
+class TrackPlayback {
+public:
+    // Null for a fade-out entry.
+    const KeyframeAnimation* Animation() const { return animation_; }
+    // Empty for a fade-out entry.
+    const std::string& AnimationName() const;
+    bool IsFadeOut() const { return animation_ == nullptr; }
+    int Track() const { return track_; }
+    bool IsCurrent() const { return current_; }
+    // The entry queued right after this one, if any.
+    TrackPlayback* Next() const { return next_; }
+
+    bool Loops() const { return loop_; }
+    void SetLoops(bool loop) { loop_ = loop; }
+    // This entry's own speed, multiplied with the tracks' overall scale. Negative values are
+    // taken as 0 (frozen).
+    float TimeScale() const { return timeScale_; }
+    void SetTimeScale(float scale);
+    // Seconds over which this entry blends in over what it replaces (and fades that out).
+    // Set it before the next Advance to affect the current change.
+    float MixDuration() const { return mixDuration_; }
+    void SetMixDuration(float seconds);
+    // The delay it was queued with.
+    float Delay() const { return delay_; }
+
+    // Seconds this entry has played since it became current (its own time scale applied).
+    double TrackTime() const { return time_; }
+    // The position within the animation: wrapped for a loop, held at the end for a one-shot.
+    float AnimationTime() const;
+    // Runs completed so far: loops of a looping entry, 1 once a one-shot reached its end.
+    int CompletedRuns() const { return completedRuns_; }
+
+private:
+    friend class AnimationTracks;
+
+    void Reset(int track, const KeyframeAnimation* animation, bool loop);
+    // 0 to 1: how far this entry has blended in.
+    float MixProgress() const;
+
+    const KeyframeAnimation* animation_ = nullptr;
+    int track_ = 0;
+    bool loop_ = false;
+    bool current_ = false;
+    bool advanced_ = false;   // played some time already (time 0 has been reported)
+    bool applied_ = false;    // shown in a pose at least once
+    bool silenced_ = false;   // replaced by a call: its undelivered cues and runs are dropped
+    float timeScale_ = 1.0f;
+    float mixDuration_ = 0.0f;
+    float mixTime_ = 0.0f;
+    float delay_ = 0.0f;
+    double startAt_ = 0.0;  // queued: the previous entry's track time at which this one starts
+    double time_ = 0.0;
+    int completedRuns_ = 0;
+    TrackPlayback* next_ = nullptr;
+    TrackPlayback* from_ = nullptr;  // fading out beneath this one
+    // For an entry fading out: per channel, whether its successor keys the same property.
+    std::vector<uint8_t> held_;
+};
+
+}  // namespace engine
