@@ -7,8 +7,8 @@ namespace engine {
 void DrawList::Clear() {
     items_.clear();
     sorted_.clear();
-    vertices_.clear();
-    indices_.clear();
+    vertexCount_ = 0;
+    indexCount_ = 0;
 }
 
 void DrawList::BeginTriangles(const Drawable* source, const DrawSortKey& key) {
@@ -16,15 +16,35 @@ void DrawList::BeginTriangles(const Drawable* source, const DrawSortKey& key) {
     item.kind = DrawItem::Kind::TRIANGLES;
     item.key = key;
     item.source = source;
-    item.firstVertex = static_cast<uint32_t>(vertices_.size());
-    item.firstIndex = static_cast<uint32_t>(indices_.size());
+    item.firstVertex = static_cast<uint32_t>(vertexCount_);
+    item.firstIndex = static_cast<uint32_t>(indexCount_);
+}
+
+DrawVertex* DrawList::AppendVertices(uint32_t n) {
+    const size_t first = vertexCount_;
+    vertexCount_ += n;
+    if (vertices_.size() < vertexCount_) {
+        vertices_.resize(vertexCount_ + vertexCount_ / 2);
+    }
+    items_.back().vertexCount += n;
+    return vertices_.data() + first;
+}
+
+uint32_t* DrawList::AppendIndices(uint32_t n) {
+    const size_t first = indexCount_;
+    indexCount_ += n;
+    if (indices_.size() < indexCount_) {
+        indices_.resize(indexCount_ + indexCount_ / 2);
+    }
+    items_.back().indexCount += n;
+    return indices_.data() + first;
 }
 
 void DrawList::EndTriangles() {
     const DrawItem& item = items_.back();
     if (item.vertexCount == 0 || item.indexCount < 3) {
-        vertices_.resize(item.firstVertex);
-        indices_.resize(item.firstIndex);
+        vertexCount_ = item.firstVertex;
+        indexCount_ = item.firstIndex;
         items_.pop_back();
     }
 }
@@ -35,8 +55,8 @@ void DrawList::AddText(const Drawable* source, const DrawSortKey& key, const Aff
     item.kind = DrawItem::Kind::TEXT;
     item.key = key;
     item.source = source;
-    item.firstVertex = static_cast<uint32_t>(vertices_.size());
-    item.firstIndex = static_cast<uint32_t>(indices_.size());
+    item.firstVertex = static_cast<uint32_t>(vertexCount_);
+    item.firstIndex = static_cast<uint32_t>(indexCount_);
     item.toWorld = toWorld;
     item.color = color;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/math/Color.h"
@@ -63,22 +64,12 @@ public:
     void SetBackground(const Color& color) { background_ = color; }
 
     // --- Building
-    // Starts a triangle item; the vertices and indices pushed next belong to it.
+    // Starts a triangle item; the vertices and indices appended next belong to it.
     void BeginTriangles(const Drawable* source, const DrawSortKey& key);
-    void PushVertex(Vec2 worldPosition, const Color& color) {
-        vertices_.push_back({worldPosition, color});
-        ++items_.back().vertexCount;
-    }
-    // An index relative to the current item's first vertex.
-    void PushIndex(uint32_t localIndex) {
-        indices_.push_back(localIndex);
-        ++items_.back().indexCount;
-    }
-    void PushTriangle(uint32_t a, uint32_t b, uint32_t c) {
-        PushIndex(a);
-        PushIndex(b);
-        PushIndex(c);
-    }
+    // Appends n vertices (or indices, relative to the item's first vertex) to the current item
+    // and returns them to be filled in; the pointer is valid until the next append.
+    DrawVertex* AppendVertices(uint32_t n);
+    uint32_t* AppendIndices(uint32_t n);
     // Drops the current triangle item when it ended up with nothing to draw.
     void EndTriangles();
     void AddText(const Drawable* source, const DrawSortKey& key, const Affine2& toWorld,
@@ -89,8 +80,8 @@ public:
     // --- Reading, back to front after Sort()
     size_t Size() const { return sorted_.size(); }
     const DrawItem& At(size_t i) const { return items_[sorted_[i].index]; }
-    const std::vector<DrawVertex>& Vertices() const { return vertices_; }
-    const std::vector<uint32_t>& Indices() const { return indices_; }
+    std::span<const DrawVertex> Vertices() const { return {vertices_.data(), vertexCount_}; }
+    std::span<const uint32_t> Indices() const { return {indices_.data(), indexCount_}; }
 
 private:
     struct SortEntry {
@@ -101,8 +92,12 @@ private:
 
     std::vector<DrawItem> items_;
     std::vector<SortEntry> sorted_;
+    // Vertex and index storage only grows; the counts say how much of it this frame uses, so
+    // a frame neither allocates nor initialises what it then overwrites.
     std::vector<DrawVertex> vertices_;
     std::vector<uint32_t> indices_;
+    size_t vertexCount_ = 0;
+    size_t indexCount_ = 0;
     OrthoView view_;
     Color background_ = Color::Black();
 };

@@ -1,5 +1,7 @@
 #include "engine/render/MeshDrawable.h"
 
+#include <algorithm>
+
 #include "engine/log/Log.h"
 
 namespace engine {
@@ -48,13 +50,14 @@ void MeshDrawable::Emit(DrawList& list, const EmitContext& context) const {
         return;
     }
     list.BeginTriangles(this, context.key);
-    const Affine2& map = context.toWorld;
+    const Affine2 map = context.toWorld;
+    const Color tint = context.tint;
+    DrawVertex* out = list.AppendVertices(static_cast<uint32_t>(vertices_.size()));
     for (const MeshVertex& v : vertices_) {
-        list.PushVertex(map.Apply(v.position), v.color * context.tint);
+        *out++ = {map.Apply(v.position), v.color * tint};
     }
-    for (uint32_t index : indices_) {
-        list.PushIndex(index);
-    }
+    std::copy(indices_.begin(), indices_.end(),
+              list.AppendIndices(static_cast<uint32_t>(indices_.size())));
     list.EndTriangles();
 }
 

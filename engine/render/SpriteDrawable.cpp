@@ -1,6 +1,8 @@
 #include "engine/render/SpriteDrawable.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <cmath>
 
 namespace engine {
@@ -54,24 +56,30 @@ void SpriteDrawable::Emit(DrawList& list, const EmitContext& context) const {
 void SpriteDrawable::EmitRectangle(DrawList& list, const Affine2& map, const Color& color) const {
     const Vec2 lo{-sprite_->pivot.x * sprite_->size.x, -sprite_->pivot.y * sprite_->size.y};
     const Vec2 hi = lo + sprite_->size;
-    list.PushVertex(map.Apply(lo), color);
-    list.PushVertex(map.Apply({hi.x, lo.y}), color);
-    list.PushVertex(map.Apply(hi), color);
-    list.PushVertex(map.Apply({lo.x, hi.y}), color);
-    list.PushTriangle(0, 1, 2);
-    list.PushTriangle(0, 2, 3);
+    DrawVertex* v = list.AppendVertices(4);
+    v[0] = {map.Apply(lo), color};
+    v[1] = {map.Apply({hi.x, lo.y}), color};
+    v[2] = {map.Apply(hi), color};
+    v[3] = {map.Apply({lo.x, hi.y}), color};
+    static constexpr uint32_t kQuad[6] = {0, 1, 2, 0, 2, 3};
+    std::copy(std::begin(kQuad), std::end(kQuad), list.AppendIndices(6));
 }
 
 void SpriteDrawable::EmitEllipse(DrawList& list, const Affine2& map, const Color& color) const {
+    // A fan around the centre: vertex 0, then the rim.
     const Vec2 radius = sprite_->size * 0.5f;
     const Vec2 center{(0.5f - sprite_->pivot.x) * sprite_->size.x,
                       (0.5f - sprite_->pivot.y) * sprite_->size.y};
-    list.PushVertex(map.Apply(center), color);
+    DrawVertex* v = list.AppendVertices(kEllipseSegments + 1);
+    *v++ = {map.Apply(center), color};
     for (const Vec2& p : CirclePoints()) {
-        list.PushVertex(map.Apply({center.x + p.x * radius.x, center.y + p.y * radius.y}), color);
+        *v++ = {map.Apply({center.x + p.x * radius.x, center.y + p.y * radius.y}), color};
     }
+    uint32_t* index = list.AppendIndices(kEllipseSegments * 3);
     for (uint32_t i = 1; i <= kEllipseSegments; ++i) {
-        list.PushTriangle(0, i, i % kEllipseSegments + 1);
+        *index++ = 0;
+        *index++ = i;
+        *index++ = i % kEllipseSegments + 1;
     }
 }
 

@@ -18,6 +18,11 @@ using engine::SpriteDrawable;
 // A world with a render system and a null backend, and a way to read back the drawn order.
 class DrawOrderFixture : public testing::Test {
 protected:
+    DrawOrderFixture() {
+        previousSink = engine::Log::SetSink([this](const engine::Log::Entry& e) { logged.push_back(e); });
+    }
+    ~DrawOrderFixture() override { engine::Log::SetSink(previousSink); }
+
     SpriteDrawable* AddSprite(const std::string& name, const std::string& layer, int order) {
         engine::SceneObject* object = world.CreateObject(name);
         auto* sprite = object->AddComponent<SpriteDrawable>();
@@ -38,6 +43,8 @@ protected:
         return names;
     }
 
+    engine::Log::Sink previousSink;
+    std::vector<engine::Log::Entry> logged;
     engine::World world;
     engine::NullRenderBackend backend;
     engine::RenderSystem render{world, &backend};
@@ -130,16 +137,13 @@ TEST_F(DrawOrderFixture, AnAddedLayerTakesItsPlaceForDrawablesAlreadyNamingIt) {
 }
 
 TEST_F(DrawOrderFixture, UnknownLayerIsReportedOnce) {
-    std::vector<engine::Log::Entry> lines;
-    auto previous = engine::Log::SetSink([&](const engine::Log::Entry& e) { lines.push_back(e); });
     AddSprite("lost", "Nowhere", 0);
     DrawnNames();
     DrawnNames();
-    engine::Log::SetSink(previous);
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].level, engine::Log::Level::WARNING);
-    EXPECT_NE(lines[0].message.find("\"Nowhere\""), std::string::npos);
-    EXPECT_EQ(lines[0].contextName, "/lost");
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_EQ(logged[0].level, engine::Log::Level::WARNING);
+    EXPECT_NE(logged[0].message.find("\"Nowhere\""), std::string::npos);
+    EXPECT_EQ(logged[0].contextName, "/lost");
 }
 
 TEST_F(DrawOrderFixture, DrawsOnlyWhatIsActiveVisibleAndAlive) {

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// The executable's flags. Parse never prints or exits: it fills the options, or returns false
+// with a one-line reason (without the program name) that the caller reports.
+class CommandLine {
+public:
+    struct Options {
+        bool showHelp = false;
+        bool showVersion = false;
+        bool headless = false;                 // no window, no audio device
+        std::optional<uint64_t> seed;          // the world's random seed
+        std::string dataDir;                   // empty: the default application-data folder
+        std::optional<uint64_t> frames;        // run this many frames, then exit
+        std::string screenshotPath;            // save the last frame as PNG, then exit
+    };
+
+    // argv[0] is the program and is skipped. "--flag value" and "--flag=value" both work; a
+    // repeated flag keeps its last value.
+    static bool Parse(const std::vector<std::string_view>& args, Options& out, std::string& error);
+    static bool Parse(int argc, const char* const* argv, Options& out, std::string& error);
+
+    // The --help text.
+    static std::string Usage();
+};
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/math/Vec2.h"
+
+namespace engine {
+
+// The keys the game listens to; everything else arrives as UNKNOWN and is not forwarded.
+enum class Key : uint8_t {
+    UNKNOWN,
+    ESCAPE, ENTER, SPACE, TAB, BACKSPACE,
+    LEFT, RIGHT, UP, DOWN,
+    DIGIT_0, DIGIT_1, DIGIT_2, DIGIT_3, DIGIT_4, DIGIT_5, DIGIT_6, DIGIT_7, DIGIT_8, DIGIT_9,
+    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+};
+
+// Where a front end delivers the player's input, once per event, before the frame's step.
+// Pointers are fingers: the mouse is pointer 0 while a button is held, touches get small ids
+// from 1. Positions are logical pixels of the picture (top-left origin, y down), already
+// corrected for letterboxing. F11 is the front end's own (fullscreen) and never arrives.
+class InputSink {
+public:
+    virtual ~InputSink() = default;
+
+    virtual void OnPointerDown(int32_t pointerId, Vec2 position) = 0;
+    virtual void OnPointerMove(int32_t pointerId, Vec2 position) = 0;
+    virtual void OnPointerUp(int32_t pointerId, Vec2 position) = 0;
+    virtual void OnKeyDown(Key key) = 0;
+    virtual void OnKeyUp(Key key) = 0;
+    // The player closed the window; the loop ends after the current frame.
+    virtual void OnQuit() = 0;
+};
+
+}  // namespace engine

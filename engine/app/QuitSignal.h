@@ -1,0 +1,15 @@
+#pragma once
+
+namespace engine {
+
+// Lets Ctrl-C and termination requests end the frame loop cleanly (the frame finishes, the
+// world shuts down, nothing is cut off mid-write) instead of killing the process.
+class QuitSignal {
+public:
+    // Installs the handlers for SIGINT and SIGTERM.
+    static void Install();
+    static bool Raised();
+    static void Reset();
+};
+
+}  // namespace engine

@@ -1,0 +1,123 @@
+#include "engine/render/sdl/SdlRenderBackend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/log/Log.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/FontMetrics.h"
+#include "engine/render/TextDrawable.h"
+
+namespace engine {
+
+namespace {
+
+Uint8 ToByte(float channel) {
+    return static_cast<Uint8>(std::clamp(channel, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
+SDL_Color ToSdl(const Color& c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
+
+SDL_Vertex MakeVertex(Vec2 screen, SDL_Color color, float u = 0.0f, float v = 0.0f) {
+    return SDL_Vertex{SDL_FPoint{screen.x, screen.y}, color, SDL_FPoint{u, v}};
+}
+
+}  // namespace
+
+SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, Vec2 logicalSize)
+    : renderer_(renderer), logicalSize_(logicalSize), glyphs_(renderer) {
+    std::string error;
+    if (!glyphs_.Open(FontMetrics::kFontFile, error)) {
+        Log::Error("Texts will not be drawn: " + error);
+    }
+}
+
+SdlRenderBackend::~SdlRenderBackend() = default;
+
+void SdlRenderBackend::Draw(const DrawList& list) {
+    ClearTo(list);
+    batchVertices_.clear();
+    batchIndices_.clear();
+    for (size_t i = 0; i < list.Size(); ++i) {
+        const DrawItem& item = list.At(i);
+        if (item.kind == DrawItem::Kind::TRIANGLES) {
+            AppendTriangles(list, item);
+        } else {
+            FlushTriangles();  // keep the order: what came before the text lies under it
+            DrawText(list, item);
+        }
+    }
+    FlushTriangles();
+}
+
+void SdlRenderBackend::ClearTo(const DrawList& list) {
+    // Black bars around the letterboxed picture, the camera's background inside it.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    const SDL_Color bg = ToSdl(list.Background());
+    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+    SDL_RenderFillRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+void SdlRenderBackend::AppendTriangles(const DrawList& list, const DrawItem& item) {
+    const OrthoView& view = list.View();
+    const int base = static_cast<int>(batchVertices_.size());
+    for (uint32_t i = 0; i < item.vertexCount; ++i) {
+        const DrawVertex& v = list.Vertices()[item.firstVertex + i];
+        batchVertices_.push_back(MakeVertex(view.WorldToScreen(v.position), ToSdl(v.color)));
+    }
+    for (uint32_t i = 0; i < item.indexCount; ++i) {
+        batchIndices_.push_back(base + static_cast<int>(list.Indices()[item.firstIndex + i]));
+    }
+}
+
+void SdlRenderBackend::FlushTriangles() {
+    if (!batchIndices_.empty()) {
+        SDL_RenderGeometry(renderer_, nullptr, batchVertices_.data(),
+                           static_cast<int>(batchVertices_.size()), batchIndices_.data(),
+                           static_cast<int>(batchIndices_.size()));
+    }
+    batchVertices_.clear();
+    batchIndices_.clear();
+}
+
+void SdlRenderBackend::DrawText(const DrawList& list, const DrawItem& item) {
+    if (!glyphs_.IsOpen()) {
+        return;
+    }
+    const auto& text = static_cast<const TextDrawable&>(*item.source);
+    const OrthoView& view = list.View();
+    const TextLayout layout = text.Layout();
+    // Glyphs are rendered at the size one em has on screen, so they stay sharp at any zoom.
+    const float emPixels = text.EmSize() * item.toWorld.axisY.Length() * view.PixelsPerUnit();
+    const int pixelSize = static_cast<int>(std::lround(emPixels));
+    if (pixelSize < GlyphCache::kMinPixelSize) {
+        return;
+    }
+    const float unitsPerPixel = text.EmSize() / static_cast<float>(pixelSize);
+    const SDL_Color color = ToSdl(item.color);
+    const int quad[6] = {0, 1, 2, 0, 2, 3};
+    layout.ForEachGlyph([&](char32_t c, Vec2 pen) {
+        const GlyphCache::Glyph* glyph = glyphs_.Get(c, pixelSize);
+        if (glyph == nullptr || glyph->texture == nullptr) {
+            return;
+        }
+        const float left = pen.x + static_cast<float>(glyph->offsetX) * unitsPerPixel;
+        const float top = pen.y + static_cast<float>(glyph->ascent) * unitsPerPixel;
+        const float right = left + static_cast<float>(glyph->width) * unitsPerPixel;
+        const float bottom = top - static_cast<float>(glyph->height) * unitsPerPixel;
+        auto corner = [&](float x, float y, float u, float v) {
+            return MakeVertex(view.WorldToScreen(item.toWorld.Apply({x, y})), color, u, v);
+        };
+        const SDL_Vertex verts[4] = {corner(left, top, 0, 0), corner(right, top, 1, 0),
+                                     corner(right, bottom, 1, 1), corner(left, bottom, 0, 1)};
+        SDL_RenderGeometry(renderer_, glyph->texture, verts, 4, quad, 6);
+    });
+}
+
+}  // namespace engine

@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/app/CommandLine.h"
+
+namespace {
+
+using engine::CommandLine;
+
+struct FlagCase {
+    std::vector<std::string_view> args;  // after the program name
+    std::string error;                   // empty: parses
+    CommandLine::Options expected;
+};
+
+CommandLine::Options Opts(auto&& fill) {
+    CommandLine::Options o;
+    fill(o);
+    return o;
+}
+
+class CommandLineParse : public testing::TestWithParam<FlagCase> {};
+
+TEST_P(CommandLineParse, GivesOptionsOrTheReason) {
+    std::vector<std::string_view> args{"eightlanes"};
+    args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
+    CommandLine::Options out;
+    out.headless = true;  // leftovers of an earlier parse must not survive
+    std::string error;
+    const bool ok = CommandLine::Parse(args, out, error);
+    EXPECT_EQ(error, GetParam().error);
+    EXPECT_EQ(ok, GetParam().error.empty());
+    if (!ok) {
+        return;
+    }
+    const CommandLine::Options& e = GetParam().expected;
+    EXPECT_EQ(out.showHelp, e.showHelp);
+    EXPECT_EQ(out.showVersion, e.showVersion);
+    EXPECT_EQ(out.headless, e.headless);
+    EXPECT_EQ(out.seed, e.seed);
+    EXPECT_EQ(out.dataDir, e.dataDir);
+    EXPECT_EQ(out.frames, e.frames);
+    EXPECT_EQ(out.screenshotPath, e.screenshotPath);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Flags, CommandLineParse,
+    testing::Values(
+        FlagCase{{}, "", {}},
+        FlagCase{{"--version"}, "", Opts([](auto& o) { o.showVersion = true; })},
+        FlagCase{{"--help"}, "", Opts([](auto& o) { o.showHelp = true; })},
+        FlagCase{{"--headless", "--frames", "600", "--seed", "0"}, "",
+                 Opts([](auto& o) { o.headless = true; o.frames = 600; o.seed = 0; })},
+        FlagCase{{"--seed=18446744073709551615", "--data-dir=/tmp/a b"}, "",
+                 Opts([](auto& o) { o.seed = UINT64_MAX; o.dataDir = "/tmp/a b"; })},
+        FlagCase{{"--screenshot", "out.png", "--screenshot", "last.png"}, "",
+                 Opts([](auto& o) { o.screenshotPath = "last.png"; })},
+        FlagCase{{"--foo"}, "unknown flag --foo", {}},
+        FlagCase{{"--foo=1"}, "unknown flag --foo", {}},
+        FlagCase{{"-h"}, "unknown flag -h", {}},
+        FlagCase{{"stray"}, "unexpected argument 'stray'", {}},
+        FlagCase{{"--frames", "x"}, "--frames needs a positive integer, got 'x'", {}},
+        FlagCase{{"--frames", "0"}, "--frames needs a positive integer, got '0'", {}},
+        FlagCase{{"--frames", "-3"}, "--frames needs a positive integer, got '-3'", {}},
+        FlagCase{{"--frames", "+3"}, "--frames needs a positive integer, got '+3'", {}},
+        FlagCase{{"--frames", "12abc"}, "--frames needs a positive integer, got '12abc'", {}},
+        FlagCase{{"--frames"}, "--frames needs a positive integer, got nothing", {}},
+        FlagCase{{"--seed", "18446744073709551616"},
+                 "--seed needs a non-negative integer, got '18446744073709551616'", {}},
+        FlagCase{{"--seed="}, "--seed needs a non-negative integer, got ''", {}},
+        FlagCase{{"--data-dir", ""}, "--data-dir needs a non-empty value", {}},
+        FlagCase{{"--screenshot"}, "--screenshot needs a value, got nothing", {}},
+        FlagCase{{"--headless=yes"}, "--headless takes no value", {}}));
+
+TEST(CommandLine, UsageNamesEveryFlag) {
+    const std::string usage = CommandLine::Usage();
+    for (const char* flag : {"--headless", "--seed", "--data-dir", "--frames", "--screenshot",
+                             "--version", "--help"}) {
+        EXPECT_NE(usage.find(flag), std::string::npos) << flag;
+    }
+}
+
+}  // namespace
