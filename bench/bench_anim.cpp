@@ -27,8 +27,12 @@ void* operator new(std::size_t size) {
 // The replaced operator new above allocates with malloc, so free is the matching release.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 #pragma GCC diagnostic pop
 
 namespace {
@@ -36,7 +40,7 @@ namespace {
 constexpr int kBones = 20;
 constexpr float kFrame = 1.0f / 60.0f;
 
-// A zombie-sized skeleton: a spine of 20 bones branching every fourth bone, one rectangle per
+// A zombie-sized skeleton: a chain of 20 bones branching every fourth bone, one rectangle per
 // bone, and a 1 s walk that keys every bone's rotation and has two cues.
 std::shared_ptr<const engine::SkeletonModel> MakeModel() {
     engine::SkeletonDef def;
@@ -93,12 +97,13 @@ std::vector<std::unique_ptr<Animated>> MakeCrowd(int count) {
 }
 
 void SetPerSkeleton(benchmark::State& state, int count, long allocationsBefore) {
-    state.counters["allocs_per_frame"] = benchmark::Counter(
-        static_cast<double>(gAllocations - allocationsBefore) / static_cast<double>(state.iterations()));
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(gAllocations - allocationsBefore) /
+                           static_cast<double>(state.iterations()));
     state.SetItemsProcessed(state.iterations() * count);
-    state.counters["per_skeleton"] = benchmark::Counter(
-        static_cast<double>(state.iterations() * count),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_skeleton"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * count),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // One frame of 1,000 animated skeletons: advance (with cue delivery), apply, world transforms.

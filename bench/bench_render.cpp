@@ -32,8 +32,12 @@ void* operator new(std::size_t size) {
     }
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -79,7 +83,8 @@ struct BattleFrame {
             mesh->SetSortingLayer("Actor");
             mesh->SetSortingOrder(order);
             mesh->SetGeometry(vertices, indices);
-            auto* sprite = world.CreateObject("Shadow", unit)->AddComponent<engine::SpriteDrawable>();
+            auto* sprite =
+                world.CreateObject("Shadow", unit)->AddComponent<engine::SpriteDrawable>();
             sprite->SetSprite(i % 2 == 0 ? shadow : prop);
             sprite->SetSortingLayer("Actor");
             sprite->SetSortingOrder(order - 1);
@@ -94,15 +99,19 @@ struct BattleFrame {
 void BM_BuildDrawList(benchmark::State& state) {
     BattleFrame frame(static_cast<int>(state.range(0)));
     frame.render.BuildDrawList();  // warm-up: the buffers grow to size once
+    constexpr int kCountedFrames = 100;
     const uint64_t before = allocations.load();
+    for (int i = 0; i < kCountedFrames; ++i) {
+        frame.render.BuildDrawList();
+    }
+    const uint64_t allocated = allocations.load() - before;
     for (auto _ : state) {
         frame.render.BuildDrawList();
         benchmark::DoNotOptimize(frame.render.LastList().Size());
     }
     state.counters["items"] = static_cast<double>(frame.render.LastList().Size());
     state.counters["vertices"] = static_cast<double>(frame.render.LastList().Vertices().size());
-    state.counters["allocs/frame"] = benchmark::Counter(
-        static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations()));
+    state.counters["allocs/frame"] = static_cast<double>(allocated) / kCountedFrames;
 }
 BENCHMARK(BM_BuildDrawList)->Arg(500)->Arg(5000)->Unit(benchmark::kMicrosecond);
 

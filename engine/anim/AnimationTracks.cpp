@@ -97,9 +97,13 @@ TrackPlayback* AnimationTracks::Current(int track) const {
 
 // --- Settings ------------------------------------------------------------------------------
 
-void AnimationTracks::SetTimeScale(float scale) { timeScale_ = scale > 0.0f ? scale : 0.0f; }
+void AnimationTracks::SetTimeScale(float scale) {
+    timeScale_ = scale > 0.0f ? scale : 0.0f;
+}
 
-void AnimationTracks::SetDefaultMix(float seconds) { defaultMix_ = seconds > 0.0f ? seconds : 0.0f; }
+void AnimationTracks::SetDefaultMix(float seconds) {
+    defaultMix_ = seconds > 0.0f ? seconds : 0.0f;
+}
 
 const KeyframeAnimation* AnimationTracks::FindAnimation(std::string_view name) const {
     return pose_.Model().FindAnimation(name);
@@ -132,7 +136,8 @@ void AnimationTracks::Unsubscribe(uint64_t id) {
 
 bool AnimationTracks::CheckTrack(int track, std::string_view call) {
     if (track < 0 || track >= kMaxTracks) {
-        Log::Warning(fmt::format("{0}: track {1} is outside 0 to {2}", call, track, kMaxTracks - 1));
+        Log::Warning(
+            fmt::format("{0}: track {1} is outside 0 to {2}", call, track, kMaxTracks - 1));
         return false;
     }
     if (static_cast<int>(tracks_.size()) <= track) {
@@ -144,8 +149,8 @@ bool AnimationTracks::CheckTrack(int track, std::string_view call) {
 const KeyframeAnimation* AnimationTracks::Lookup(std::string_view name) const {
     const KeyframeAnimation* found = FindAnimation(name);
     if (found == nullptr) {
-        Log::Warning(fmt::format("skeleton \"{0}\" has no animation \"{1}\"", pose_.Model().Name(),
-                                 name));
+        Log::Warning(
+            fmt::format("skeleton \"{0}\" has no animation \"{1}\"", pose_.Model().Name(), name));
     }
     return found;
 }
@@ -178,8 +183,7 @@ TrackPlayback* AnimationTracks::Acquire(int track, const KeyframeAnimation* anim
 
 // An old entry that was never shown is dropped rather than faded: blending from a pose nobody
 // saw would make the new animation start from something that never appeared.
-TrackPlayback* AnimationTracks::StartNow(int track, const KeyframeAnimation* animation,
-                                         bool loop) {
+TrackPlayback* AnimationTracks::StartNow(int track, const KeyframeAnimation* animation, bool loop) {
     DropQueue(track);
     TrackPlayback* old = tracks_[track];
     TrackPlayback& entry = *Acquire(track, animation, loop);
@@ -377,7 +381,8 @@ void AnimationTracks::AdvanceFading(TrackPlayback* from, double delta) {
     for (TrackPlayback* entry = from; entry != nullptr; entry = entry->from_) {
         const double local = delta * entry->timeScale_;
         entry->time_ += local;
-        entry->mixTime_ = std::min(entry->mixDuration_, entry->mixTime_ + static_cast<float>(local));
+        entry->mixTime_ =
+            std::min(entry->mixDuration_, entry->mixTime_ + static_cast<float>(local));
         if (entry->from_ != nullptr && entry->mixTime_ >= entry->mixDuration_) {
             Retire(*entry->from_);
             entry->from_ = nullptr;
@@ -452,8 +457,8 @@ void AnimationTracks::Deliver() {
     delivering_.swap(pending_);
     releasing_.swap(retired_);
     for (const TrackNotice& notice : delivering_) {
-        const bool reportsRun = notice.kind == TrackNotice::Kind::CUE ||
-                                notice.kind == TrackNotice::Kind::COMPLETE;
+        const bool reportsRun =
+            notice.kind == TrackNotice::Kind::CUE || notice.kind == TrackNotice::Kind::COMPLETE;
         if (reportsRun && notice.entry->silenced_) {
             continue;
         }

@@ -30,7 +30,7 @@ class SkeletonPose;
 // by the next Advance; an entry a handler replaces or clears has its still undelivered cues
 // and completions dropped, because in the game's eyes they never happened.
 // Only the current entry of a track reports cues and completions: a replaced attack fading
-// out never fires its "attack_point".
+// out never fires its "attack_point". Fade-out entries report START, INTERRUPT and END only.
 class AnimationTracks {
 public:
     using Handler = std::function<void(const TrackNotice&)>;
@@ -81,6 +81,8 @@ public:
     // --- Notices
     uint64_t Subscribe(Handler handler);
     void Unsubscribe(uint64_t id);
+    // True while handlers are being called.
+    bool IsDelivering() const { return inDelivery_; }
 
     // --- Frame
     // Moves every track on by `delta` seconds (times the time scales) and delivers notices.

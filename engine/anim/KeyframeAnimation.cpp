@@ -61,9 +61,8 @@ KeyframeAnimation::KeyframeAnimation(std::string name, float duration,
 }
 
 bool KeyframeAnimation::HasChannel(Target target, int index) const {
-    return std::any_of(channels_.begin(), channels_.end(), [&](const Channel& c) {
-        return c.target == target && c.index == index;
-    });
+    return std::any_of(channels_.begin(), channels_.end(),
+                       [&](const Channel& c) { return c.target == target && c.index == index; });
 }
 
 void KeyframeAnimation::Apply(SkeletonPose& pose, float time, const Weights& weights) const {

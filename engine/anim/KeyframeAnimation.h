@@ -15,8 +15,13 @@ class SkeletonPose;
 // the channel is stepped; attachment keys always step.
 class KeyframeAnimation {
 public:
-    enum class Target : uint8_t { BONE_ROTATION, BONE_POSITION, BONE_SCALE, SLOT_ATTACHMENT,
-                                  SLOT_COLOR };
+    enum class Target : uint8_t {
+        BONE_ROTATION,
+        BONE_POSITION,
+        BONE_SCALE,
+        SLOT_ATTACHMENT,
+        SLOT_COLOR
+    };
 
     struct Channel {
         Target target = Target::BONE_ROTATION;

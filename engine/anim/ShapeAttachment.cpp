@@ -13,7 +13,9 @@ constexpr int kMinSegments = 3;
 constexpr int kMaxSegments = 128;
 constexpr size_t kMaxPolygonPoints = 1024;
 
-float Cross(Vec2 o, Vec2 a, Vec2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+float Cross(Vec2 o, Vec2 a, Vec2 b) {
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
 
 float SignedArea(const std::vector<Vec2>& points) {
     float twice = 0.0f;

@@ -16,8 +16,8 @@ class ShapeAttachment {
 public:
     // Builds the attachment of `def`. On a bad shape, returns false with the reason in `error`
     // and the JSON key it concerns in `key` (for example "radius").
-    static bool Build(const SkeletonDef::AttachmentDef& def, ShapeAttachment& out,
-                      std::string& key, std::string& error);
+    static bool Build(const SkeletonDef::AttachmentDef& def, ShapeAttachment& out, std::string& key,
+                      std::string& error);
 
     bool IsPoint() const { return isPoint_; }
     const Color& Tint() const { return color_; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/log/Log.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 
@@ -13,7 +14,12 @@ SkeletonAnimator::SkeletonAnimator(std::shared_ptr<const SkeletonModel> model) {
 
 SkeletonAnimator::~SkeletonAnimator() = default;
 
+// Replacing the tracks while they call handlers would pull them from under their own loop.
 void SkeletonAnimator::SetModel(std::shared_ptr<const SkeletonModel> model) {
+    if (tracks_ != nullptr && tracks_->IsDelivering()) {
+        Log::Warning("SkeletonAnimator::SetModel called from a notice handler; ignored", Owner());
+        return;
+    }
     tracks_.reset();
     pose_.reset();
     separators_.clear();

@@ -27,7 +27,7 @@ public:
     ~SkeletonAnimator() override;
 
     // Starts over with a new skeleton: a pose in setup and empty tracks. Handlers subscribed
-    // to the old tracks and the separators are dropped.
+    // to the old tracks and the separators are dropped. Refused from inside a notice handler.
     void SetModel(std::shared_ptr<const SkeletonModel> model);
     // Both null until a model is set.
     SkeletonPose* Pose() const { return pose_.get(); }

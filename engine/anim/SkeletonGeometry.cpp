@@ -47,8 +47,8 @@ void SkeletonGeometry::AddSlot(const SkeletonPose& pose, int slotIndex) {
 }
 
 void SkeletonGeometry::ClosePart() {
-    parts_.push_back({static_cast<uint32_t>(indices_.size()), 0,
-                      static_cast<uint32_t>(slotRanges_.size()), 0});
+    parts_.push_back(
+        {static_cast<uint32_t>(indices_.size()), 0, static_cast<uint32_t>(slotRanges_.size()), 0});
 }
 
 }  // namespace engine

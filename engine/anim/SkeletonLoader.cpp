@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <limits>
 #include <sstream>
+#include <utility>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -47,7 +48,9 @@ std::string Child(const std::string& where, size_t index) {
     return fmt::format("{0}/{1}", where, index);
 }
 
-const char* TypeName(const Json& j) { return j.type_name(); }
+const char* TypeName(const Json& j) {
+    return j.type_name();
+}
 
 void RequireObject(const Json& j, const std::string& where) {
     if (!j.is_object()) {
@@ -62,7 +65,8 @@ const Json& RequireArray(const Json& j, const std::string& where) {
     return j;
 }
 
-void AllowKeys(const Json& j, const std::string& where, std::initializer_list<std::string_view> keys) {
+void AllowKeys(const Json& j, const std::string& where,
+               std::initializer_list<std::string_view> keys) {
     for (const auto& [key, value] : j.items()) {
         bool known = false;
         for (std::string_view allowed : keys) {
@@ -134,7 +138,8 @@ Color ColorValue(const Json& j, const std::string& where) {
         const int high = HexDigit(text[i]);
         const int low = HexDigit(text[i + 1]);
         if (high < 0 || low < 0) {
-            Fail(where, fmt::format("\"{0}\" is not a colour like \"#ff8800\" or \"#ff880080\"", text));
+            Fail(where,
+                 fmt::format("\"{0}\" is not a colour like \"#ff8800\" or \"#ff880080\"", text));
         }
         channels[i / 2] = static_cast<float>(high * 16 + low) / 255.0f;
     }
@@ -201,15 +206,27 @@ SkeletonDef::SlotDef ReadSlot(const Json& j, const std::string& where) {
     return slot;
 }
 
+// Picks the value named by a string from a table of names.
+template <class T, size_t N>
+T NamedValue(const Json& j, const std::string& where,
+             const std::pair<std::string_view, T> (&table)[N], std::string_view what,
+             std::string_view choices) {
+    const std::string name = StringValue(j, where);
+    for (const auto& [candidate, value] : table) {
+        if (candidate == name) {
+            return value;
+        }
+    }
+    Fail(where, fmt::format("unknown {0} \"{1}\"{2}", what, name, choices));
+}
+
 SkeletonDef::Shape ShapeValue(const Json& j, const std::string& where) {
     using Shape = SkeletonDef::Shape;
-    const std::string name = StringValue(j, where);
-    if (name == "rectangle") return Shape::RECTANGLE;
-    if (name == "circle") return Shape::CIRCLE;
-    if (name == "polygon") return Shape::POLYGON;
-    if (name == "line") return Shape::LINE;
-    if (name == "point") return Shape::POINT;
-    Fail(where, fmt::format("unknown shape \"{0}\" (rectangle, circle, polygon, line or point)", name));
+    static constexpr std::pair<std::string_view, Shape> kShapes[] = {
+        {"rectangle", Shape::RECTANGLE}, {"circle", Shape::CIRCLE}, {"polygon", Shape::POLYGON},
+        {"line", Shape::LINE},           {"point", Shape::POINT},
+    };
+    return NamedValue(j, where, kShapes, "shape", " (rectangle, circle, polygon, line or point)");
 }
 
 void ReadShapeKeys(const Json& j, const std::string& where, SkeletonDef::AttachmentDef& a) {
@@ -220,8 +237,9 @@ void ReadShapeKeys(const Json& j, const std::string& where, SkeletonDef::Attachm
             a.size = PairValue(Require(j, "size", where), Child(where, "size"));
             break;
         case Shape::CIRCLE:
-            AllowKeys(j, where,
-                      {"slot", "name", "shape", "color", "offset", "rotation", "radius", "segments"});
+            AllowKeys(
+                j, where,
+                {"slot", "name", "shape", "color", "offset", "rotation", "radius", "segments"});
             a.radius = NumberValue(Require(j, "radius", where), Child(where, "radius"));
             if (const Json* segments = Find(j, "segments")) {
                 a.segments = IntValue(*segments, Child(where, "segments"));
@@ -236,8 +254,9 @@ void ReadShapeKeys(const Json& j, const std::string& where, SkeletonDef::Attachm
             break;
         }
         case Shape::LINE:
-            AllowKeys(j, where,
-                      {"slot", "name", "shape", "color", "offset", "rotation", "from", "to", "width"});
+            AllowKeys(
+                j, where,
+                {"slot", "name", "shape", "color", "offset", "rotation", "from", "to", "width"});
             a.from = PairValue(Require(j, "from", where), Child(where, "from"));
             a.to = PairValue(Require(j, "to", where), Child(where, "to"));
             a.width = NumberValue(Require(j, "width", where), Child(where, "width"));
@@ -277,22 +296,23 @@ SkeletonDef::SkinDef ReadSkin(const Json& j, const std::string& where) {
 
 SkeletonDef::Property PropertyValue(const Json& j, const std::string& where) {
     using Property = SkeletonDef::Property;
-    const std::string name = StringValue(j, where);
-    if (name == "rotation") return Property::ROTATION;
-    if (name == "position") return Property::POSITION;
-    if (name == "scale") return Property::SCALE;
-    if (name == "attachment") return Property::ATTACHMENT;
-    if (name == "color") return Property::COLOR;
-    Fail(where, fmt::format("unknown property \"{0}\"", name));
+    static constexpr std::pair<std::string_view, Property> kProperties[] = {
+        {"rotation", Property::ROTATION}, {"position", Property::POSITION},
+        {"scale", Property::SCALE},       {"attachment", Property::ATTACHMENT},
+        {"color", Property::COLOR},
+    };
+    return NamedValue(j, where, kProperties, "property", "");
 }
 
 // A key is an array: [time, value...] with the values the property needs.
-SkeletonDef::KeyDef ReadKey(const Json& j, SkeletonDef::Property property, const std::string& where) {
+SkeletonDef::KeyDef ReadKey(const Json& j, SkeletonDef::Property property,
+                            const std::string& where) {
     using Property = SkeletonDef::Property;
     const size_t size = property == Property::POSITION || property == Property::SCALE ? 3 : 2;
     if (!j.is_array() || j.size() != size) {
         static constexpr const char* kShapes[] = {"[time, degrees]", "[time, x, y]", "[time, x, y]",
-                                                  "[time, \"name\" or null]", "[time, \"#rrggbb\"]"};
+                                                  "[time, \"name\" or null]",
+                                                  "[time, \"#rrggbb\"]"};
         Fail(where, fmt::format("expected a key {0}", kShapes[static_cast<int>(property)]));
     }
     SkeletonDef::KeyDef key;
@@ -388,7 +408,9 @@ void ReadList(const Json& root, std::string_view key, bool required, std::vector
     }
 }
 
-std::string RootName(const std::string& where) { return where.empty() ? "(root)" : where; }
+std::string RootName(const std::string& where) {
+    return where.empty() ? "(root)" : where;
+}
 
 }  // namespace
 
@@ -398,6 +420,9 @@ bool SkeletonLoader::Parse(std::string_view text, SkeletonDef& def, std::string&
         root = Json::parse(text.begin(), text.end());
     } catch (const Json::parse_error& e) {
         error = fmt::format("(root): not valid JSON at byte {0}", e.byte);
+        return false;
+    } catch (const Json::exception&) {
+        error = "(root): a number is too large";
         return false;
     }
     try {

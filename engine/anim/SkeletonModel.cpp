@@ -21,7 +21,9 @@ struct ModelError {
     throw ModelError{std::move(where), std::move(reason)};
 }
 
-std::string At(std::string_view base, size_t index) { return fmt::format("{0}/{1}", base, index); }
+std::string At(std::string_view base, size_t index) {
+    return fmt::format("{0}/{1}", base, index);
+}
 
 template <class T>
 int IndexByName(const std::vector<T>& items, std::string_view name) {
@@ -124,8 +126,8 @@ void SkeletonModel::AddSlots(const std::vector<SkeletonDef::SlotDef>& defs) {
 void SkeletonModel::AddSkins(const std::vector<SkeletonDef::SkinDef>& defs) {
     CheckNames(defs, "/skins", "skin");
     for (size_t s = 0; s < defs.size(); ++s) {
-        Skin skin{defs[s].name, std::vector<std::vector<std::pair<int, ShapeAttachment>>>(
-                                    slots_.size())};
+        Skin skin{defs[s].name,
+                  std::vector<std::vector<std::pair<int, ShapeAttachment>>>(slots_.size())};
         const std::string list = At("/skins", s) + "/attachments";
         for (size_t a = 0; a < defs[s].attachments.size(); ++a) {
             const SkeletonDef::AttachmentDef& d = defs[s].attachments[a];
@@ -141,8 +143,8 @@ void SkeletonModel::AddSkins(const std::vector<SkeletonDef::SkinDef>& defs) {
             auto& entries = skin.bySlot[slot];
             if (std::any_of(entries.begin(), entries.end(),
                             [&](const auto& e) { return e.first == nameId; })) {
-                Fail(where + "/name", fmt::format("slot \"{0}\" already has an attachment \"{1}\"",
-                                                  d.slot, d.name));
+                Fail(where + "/name",
+                     fmt::format("slot \"{0}\" already has an attachment \"{1}\"", d.slot, d.name));
             }
             ShapeAttachment shape;
             std::string key;
@@ -207,7 +209,8 @@ KeyframeAnimation::Channel SkeletonModel::MakeChannel(const SkeletonDef::Channel
     using Target = KeyframeAnimation::Target;
     KeyframeAnimation::Channel channel;
     channel.stepped = def.stepped;
-    const bool slotProperty = def.property == Property::ATTACHMENT || def.property == Property::COLOR;
+    const bool slotProperty =
+        def.property == Property::ATTACHMENT || def.property == Property::COLOR;
     if (def.bone.empty() == def.slot.empty()) {
         Fail(where, "a channel names exactly one bone or one slot");
     }
@@ -294,11 +297,17 @@ bool SkeletonModel::AnySkinHas(int slot, int nameId) const {
     return false;
 }
 
-int SkeletonModel::BoneIndex(std::string_view name) const { return IndexByName(bones_, name); }
+int SkeletonModel::BoneIndex(std::string_view name) const {
+    return IndexByName(bones_, name);
+}
 
-int SkeletonModel::SlotIndex(std::string_view name) const { return IndexByName(slots_, name); }
+int SkeletonModel::SlotIndex(std::string_view name) const {
+    return IndexByName(slots_, name);
+}
 
-int SkeletonModel::SkinIndex(std::string_view name) const { return IndexByName(skins_, name); }
+int SkeletonModel::SkinIndex(std::string_view name) const {
+    return IndexByName(skins_, name);
+}
 
 int SkeletonModel::AttachmentNameId(std::string_view name) const {
     const auto found = std::find(attachmentNames_.begin(), attachmentNames_.end(), name);

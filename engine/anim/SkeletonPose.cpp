@@ -149,6 +149,8 @@ void SkeletonPose::BlendSlotColor(int slot, const Color& target, float weight) {
     s.color_ = Lerp(s.color_, target, weight);
 }
 
-void SkeletonPose::ResetSlotAttachment(int slot) { Show(slots_[slot], slots_[slot].Setup().attachment); }
+void SkeletonPose::ResetSlotAttachment(int slot) {
+    Show(slots_[slot], slots_[slot].Setup().attachment);
+}
 
 }  // namespace engine

@@ -10,9 +10,13 @@ const std::string& TrackPlayback::AnimationName() const {
     return animation_ != nullptr ? animation_->Name() : kNone;
 }
 
-void TrackPlayback::SetTimeScale(float scale) { timeScale_ = scale > 0.0f ? scale : 0.0f; }
+void TrackPlayback::SetTimeScale(float scale) {
+    timeScale_ = scale > 0.0f ? scale : 0.0f;
+}
 
-void TrackPlayback::SetMixDuration(float seconds) { mixDuration_ = seconds > 0.0f ? seconds : 0.0f; }
+void TrackPlayback::SetMixDuration(float seconds) {
+    mixDuration_ = seconds > 0.0f ? seconds : 0.0f;
+}
 
 float TrackPlayback::AnimationTime() const {
     if (animation_ == nullptr || animation_->Duration() <= 0.0f) {

@@ -55,9 +55,9 @@ private:
     int track_ = 0;
     bool loop_ = false;
     bool current_ = false;
-    bool advanced_ = false;   // played some time already (time 0 has been reported)
-    bool applied_ = false;    // shown in a pose at least once
-    bool silenced_ = false;   // replaced by a call: its undelivered cues and runs are dropped
+    bool advanced_ = false;  // played some time already (time 0 has been reported)
+    bool applied_ = false;   // shown in a pose at least once
+    bool silenced_ = false;  // replaced by a call: its undelivered cues and runs are dropped
     float timeScale_ = 1.0f;
     float mixDuration_ = 0.0f;
     float mixTime_ = 0.0f;

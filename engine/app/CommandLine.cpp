@@ -15,9 +15,9 @@ struct FlagSpec {
 };
 
 constexpr FlagSpec kFlags[] = {
-    {"--help", ValueKind::NONE},      {"--version", ValueKind::NONE},
-    {"--headless", ValueKind::NONE},  {"--seed", ValueKind::UNSIGNED},
-    {"--data-dir", ValueKind::TEXT},  {"--frames", ValueKind::POSITIVE},
+    {"--help", ValueKind::NONE},       {"--version", ValueKind::NONE},
+    {"--headless", ValueKind::NONE},   {"--seed", ValueKind::UNSIGNED},
+    {"--data-dir", ValueKind::TEXT},   {"--frames", ValueKind::POSITIVE},
     {"--screenshot", ValueKind::TEXT},
 };
 
@@ -57,7 +57,8 @@ bool Store(const FlagSpec& flag, std::string_view value, CommandLine::Options& o
            std::string& error) {
     uint64_t number = 0;
     const bool numeric = flag.kind == ValueKind::UNSIGNED || flag.kind == ValueKind::POSITIVE;
-    if (numeric && (!ParseUnsigned(value, number) || (flag.kind == ValueKind::POSITIVE && number == 0))) {
+    if (numeric &&
+        (!ParseUnsigned(value, number) || (flag.kind == ValueKind::POSITIVE && number == 0))) {
         error = std::string(flag.name) + " needs " + Describe(flag.kind) + ", got '" +
                 std::string(value) + "'";
         return false;
@@ -115,8 +116,8 @@ bool CommandLine::Parse(const std::vector<std::string_view>& args, Options& out,
             error = std::string(name) + " needs " + Describe(flag->kind) + ", got nothing";
             return false;
         }
-        const std::string_view value = equals != std::string_view::npos ? arg.substr(equals + 1)
-                                                                         : args[++i];
+        const std::string_view value =
+            equals != std::string_view::npos ? arg.substr(equals + 1) : args[++i];
         if (!Store(*flag, value, out, error)) {
             return false;
         }

@@ -15,11 +15,11 @@ public:
     struct Options {
         bool showHelp = false;
         bool showVersion = false;
-        bool headless = false;                 // no window, no audio device
-        std::optional<uint64_t> seed;          // the world's random seed
-        std::string dataDir;                   // empty: the default application-data folder
-        std::optional<uint64_t> frames;        // run this many frames, then exit
-        std::string screenshotPath;            // save the last frame as PNG, then exit
+        bool headless = false;           // no window, no audio device
+        std::optional<uint64_t> seed;    // the world's random seed
+        std::string dataDir;             // empty: the default application-data folder
+        std::optional<uint64_t> frames;  // run this many frames, then exit
+        std::string screenshotPath;      // save the last frame as PNG, then exit
     };
 
     // argv[0] is the program and is skipped. "--flag value" and "--flag=value" both work; a

@@ -9,7 +9,9 @@ FixedStepTimer::FixedStepTimer(double stepSeconds, int maxStepsPerFrame)
     : step_(stepSeconds > 0.0 ? stepSeconds : 1.0 / 60.0),
       maxStepsPerFrame_(std::max(1, maxStepsPerFrame)) {}
 
-void FixedStepTimer::SetSpeed(int speed) { speed_ = std::max(1, speed); }
+void FixedStepTimer::SetSpeed(int speed) {
+    speed_ = std::max(1, speed);
+}
 
 int FixedStepTimer::Advance(double elapsedSeconds) {
     accumulated_ += std::max(0.0, elapsedSeconds) * speed_;

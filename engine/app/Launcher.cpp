@@ -139,6 +139,8 @@ Launcher::WindowOutcome Launcher::RunInWindow(Mode mode, World& world, RenderSys
     return ok ? WindowOutcome::RAN : WindowOutcome::FAILED;
 }
 
-void Launcher::Report(std::string_view message) { err_ << "eightlanes: " << message << "\n"; }
+void Launcher::Report(std::string_view message) {
+    err_ << "eightlanes: " << message << "\n";
+}
 
 }  // namespace engine

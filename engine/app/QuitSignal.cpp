@@ -8,7 +8,9 @@ namespace {
 
 volatile std::sig_atomic_t raised = 0;
 
-extern "C" void OnQuitSignal(int) { raised = 1; }
+extern "C" void OnQuitSignal(int) {
+    raised = 1;
+}
 
 }  // namespace
 
@@ -17,8 +19,12 @@ void QuitSignal::Install() {
     std::signal(SIGTERM, OnQuitSignal);
 }
 
-bool QuitSignal::Raised() { return raised != 0; }
+bool QuitSignal::Raised() {
+    return raised != 0;
+}
 
-void QuitSignal::Reset() { raised = 0; }
+void QuitSignal::Reset() {
+    raised = 0;
+}
 
 }  // namespace engine

@@ -85,16 +85,16 @@ void AddActors(World& world) {
               Shape({0.9f, 0.3f}, {0, 0, 0, 0.35f}, {0.5f, 0.5f}, ShapeSprite::Shape::ELLIPSE),
               "Background")
         ->SetSortingOrder(1000000);
-    AddSprite(world, "Hero", {-6.25f, -1.0f, 0}, Shape({0.6f, 1.2f}, {0.2f, 0.45f, 0.85f}, {0.5f, 0}),
-              "Actor");
+    AddSprite(world, "Hero", {-6.25f, -1.0f, 0},
+              Shape({0.6f, 1.2f}, {0.2f, 0.45f, 0.85f}, {0.5f, 0}), "Actor");
     for (int i = 0; i < 6; ++i) {
         const int lane = (i * 3) % kLanes;
         SceneObject* zombie = world.CreateObject("Zombie");
         zombie->SetLocalPosition({2.0f + 1.1f * static_cast<float>(i),
                                   kLaneTop - kLaneStep * static_cast<float>(lane), 0});
         zombie->AddComponent<WalkLeft>();
-        AddSprite(world, "Body", {}, Shape({0.7f, 1.1f}, {0.35f, 0.6f + 0.05f * i, 0.3f}, {0.5f, 0}),
-                  "Actor", zombie);
+        AddSprite(world, "Body", {},
+                  Shape({0.7f, 1.1f}, {0.35f, 0.6f + 0.05f * i, 0.3f}, {0.5f, 0}), "Actor", zombie);
     }
 }
 

@@ -14,7 +14,9 @@ struct Affine2 {
 
     constexpr Vec2 Apply(Vec2 p) const { return origin + axisX * p.x + axisY * p.y; }
     // The map that first scales local points by (sx, sy), then applies this one.
-    constexpr Affine2 ScaledBy(float sx, float sy) const { return {origin, axisX * sx, axisY * sy}; }
+    constexpr Affine2 ScaledBy(float sx, float sy) const {
+        return {origin, axisX * sx, axisY * sy};
+    }
 };
 
 }  // namespace engine

@@ -32,7 +32,8 @@ Vec2 OrthoView::ScreenToWorld(Vec2 screen) const {
 }
 
 Bounds2 OrthoView::VisibleWorld() const {
-    const Vec2 half{HalfWidth(), PixelsPerUnit() > 0.0f ? std::max(halfHeight, kMinHalfHeight) : 0.0f};
+    const Vec2 half{HalfWidth(),
+                    PixelsPerUnit() > 0.0f ? std::max(halfHeight, kMinHalfHeight) : 0.0f};
     return Bounds2::FromMinMax(center - half, center + half);
 }
 

@@ -12,11 +12,13 @@ namespace engine {
 // How each line sits inside the text's box.
 enum class TextAlignment { LEFT, CENTER, RIGHT };
 // Which point of the text's box lies on the node.
+// clang-format off
 enum class TextAnchor {
     UPPER_LEFT, UPPER_CENTER, UPPER_RIGHT,
     MIDDLE_LEFT, MIDDLE_CENTER, MIDDLE_RIGHT,
     LOWER_LEFT, LOWER_CENTER, LOWER_RIGHT,
 };
+// clang-format on
 
 // Places the glyphs of a UTF-8 string, split into lines at '\n', with the game font's metrics.
 // Units are the caller's (world units for a text drawable): `emSize` is the font size in them.

@@ -24,27 +24,42 @@ Key ToKey(SDL_Keycode code) {
         return static_cast<Key>(static_cast<int>(Key::DIGIT_0) + (code - SDLK_0));
     }
     switch (code) {
-        case SDLK_ESCAPE: return Key::ESCAPE;
-        case SDLK_RETURN: return Key::ENTER;
-        case SDLK_KP_ENTER: return Key::ENTER;
-        case SDLK_SPACE: return Key::SPACE;
-        case SDLK_TAB: return Key::TAB;
-        case SDLK_BACKSPACE: return Key::BACKSPACE;
-        case SDLK_LEFT: return Key::LEFT;
-        case SDLK_RIGHT: return Key::RIGHT;
-        case SDLK_UP: return Key::UP;
-        case SDLK_DOWN: return Key::DOWN;
-        default: return Key::UNKNOWN;
+        case SDLK_ESCAPE:
+            return Key::ESCAPE;
+        case SDLK_RETURN:
+            return Key::ENTER;
+        case SDLK_KP_ENTER:
+            return Key::ENTER;
+        case SDLK_SPACE:
+            return Key::SPACE;
+        case SDLK_TAB:
+            return Key::TAB;
+        case SDLK_BACKSPACE:
+            return Key::BACKSPACE;
+        case SDLK_LEFT:
+            return Key::LEFT;
+        case SDLK_RIGHT:
+            return Key::RIGHT;
+        case SDLK_UP:
+            return Key::UP;
+        case SDLK_DOWN:
+            return Key::DOWN;
+        default:
+            return Key::UNKNOWN;
     }
 }
 
-std::string SdlError(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
+std::string SdlError(const char* what) {
+    return std::string(what) + ": " + SDL_GetError();
+}
 
 }  // namespace
 
 SdlWindowFrontEnd::SdlWindowFrontEnd() = default;
 
-SdlWindowFrontEnd::~SdlWindowFrontEnd() { Close(); }
+SdlWindowFrontEnd::~SdlWindowFrontEnd() {
+    Close();
+}
 
 bool SdlWindowFrontEnd::Open(const Settings& settings, std::string& error) {
     Close();
@@ -71,7 +86,8 @@ bool SdlWindowFrontEnd::Open(const Settings& settings, std::string& error) {
         Close();
         return false;
     }
-    const Uint32 rendererFlags = settings.offscreen ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_PRESENTVSYNC;
+    const Uint32 rendererFlags =
+        settings.offscreen ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_PRESENTVSYNC;
     renderer_ = SDL_CreateRenderer(window_, -1, rendererFlags);
     if (renderer_ == nullptr && !settings.offscreen) {
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -141,8 +157,8 @@ bool SdlWindowFrontEnd::Run(World& world, RenderSystem& render, const RunSetting
     return ok;
 }
 
-uint64_t SdlWindowFrontEnd::StepFrames(World& world, RenderSystem& render, int steps,
-                                       uint64_t done, uint64_t limit) {
+uint64_t SdlWindowFrontEnd::StepFrames(World& world, RenderSystem& render, int steps, uint64_t done,
+                                       uint64_t limit) {
     // Only the last step of a shown frame builds and draws the picture.
     for (int i = 0; i < steps; ++i) {
         const bool last = i == steps - 1 || (limit != 0 && done + 1 >= limit);
@@ -249,8 +265,9 @@ void SdlWindowFrontEnd::HandlePointer(const SDL_Event& event, InputSink& input) 
     // Mouse coordinates arrive in logical pixels already (the renderer rescales them); touch
     // coordinates arrive as 0..1 of the letterboxed picture.
     const Vec2 logical = settings_.logicalSize;
-    const bool fromTouch = (event.type == SDL_MOUSEMOTION ? event.motion.which : event.button.which) ==
-                           SDL_TOUCH_MOUSEID;
+    const bool fromTouch =
+        (event.type == SDL_MOUSEMOTION ? event.motion.which : event.button.which) ==
+        SDL_TOUCH_MOUSEID;
     if (event.type <= SDL_MOUSEWHEEL && fromTouch) {
         return;  // a touch seen again as a mouse: it arrives as a finger too
     }
@@ -258,18 +275,21 @@ void SdlWindowFrontEnd::HandlePointer(const SDL_Event& event, InputSink& input) 
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.button == SDL_BUTTON_LEFT && !mouseDown_) {
                 mouseDown_ = true;
-                input.OnPointerDown(PointerIds::kMouse, {float(event.button.x), float(event.button.y)});
+                input.OnPointerDown(PointerIds::kMouse,
+                                    {float(event.button.x), float(event.button.y)});
             }
             break;
         case SDL_MOUSEBUTTONUP:
             if (event.button.button == SDL_BUTTON_LEFT && mouseDown_) {
                 mouseDown_ = false;
-                input.OnPointerUp(PointerIds::kMouse, {float(event.button.x), float(event.button.y)});
+                input.OnPointerUp(PointerIds::kMouse,
+                                  {float(event.button.x), float(event.button.y)});
             }
             break;
         case SDL_MOUSEMOTION:
             if (mouseDown_) {
-                input.OnPointerMove(PointerIds::kMouse, {float(event.motion.x), float(event.motion.y)});
+                input.OnPointerMove(PointerIds::kMouse,
+                                    {float(event.motion.x), float(event.motion.y)});
             }
             break;
         default: {

@@ -35,7 +35,8 @@ const GlyphCache::Glyph* GlyphCache::Get(char32_t codepoint, int pixelSize) {
         return nullptr;
     }
     pixelSize = std::clamp(pixelSize, kMinPixelSize, kMaxPixelSize);
-    const uint64_t key = (static_cast<uint64_t>(codepoint) << 16) | static_cast<uint64_t>(pixelSize);
+    const uint64_t key =
+        (static_cast<uint64_t>(codepoint) << 16) | static_cast<uint64_t>(pixelSize);
     auto it = glyphs_.find(key);
     if (it == glyphs_.end()) {
         if (glyphs_.size() >= kMaxGlyphs) {
@@ -65,8 +66,8 @@ GlyphCache::Glyph GlyphCache::Render(char32_t codepoint, int pixelSize) {
     // The rendered surface starts at the pen, or at the glyph's left edge when it reaches
     // back past the pen (a 'j').
     glyph.offsetX = std::min(0, minX);
-    SDL_Surface* surface =
-        TTF_RenderGlyph32_Blended(font_, static_cast<Uint32>(codepoint), SDL_Color{255, 255, 255, 255});
+    SDL_Surface* surface = TTF_RenderGlyph32_Blended(font_, static_cast<Uint32>(codepoint),
+                                                     SDL_Color{255, 255, 255, 255});
     if (surface == nullptr) {
         return glyph;
     }

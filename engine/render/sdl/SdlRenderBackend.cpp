@@ -19,7 +19,9 @@ Uint8 ToByte(float channel) {
     return static_cast<Uint8>(std::clamp(channel, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 
-SDL_Color ToSdl(const Color& c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
+SDL_Color ToSdl(const Color& c) {
+    return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+}
 
 SDL_Vertex MakeVertex(Vec2 screen, SDL_Color color, float u = 0.0f, float v = 0.0f) {
     return SDL_Vertex{SDL_FPoint{screen.x, screen.y}, color, SDL_FPoint{u, v}};

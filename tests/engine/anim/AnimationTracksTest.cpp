@@ -22,8 +22,9 @@ using testing::IsEmpty;
 std::string Describe(const TrackNotice& notice) {
     static constexpr const char* kKinds[] = {"START", "INTERRUPT", "COMPLETE", "CUE", "END"};
     const TrackPlayback& entry = *notice.entry;
-    std::string text = fmt::format("{0} {1} {2}", entry.Track(), kKinds[static_cast<int>(notice.kind)],
-                                   entry.IsFadeOut() ? "(fade)" : entry.AnimationName());
+    std::string text =
+        fmt::format("{0} {1} {2}", entry.Track(), kKinds[static_cast<int>(notice.kind)],
+                    entry.IsFadeOut() ? "(fade)" : entry.AnimationName());
     if (notice.cue != nullptr) {
         text += " " + notice.cue->name;
     }
@@ -70,22 +71,23 @@ TEST_F(Tracks, LoopCuesAndCompletionsLandInTheirFramesAtSixtyFps) {
 
 TEST_F(Tracks, LargeStepReportsEveryLoopInTimeOrder) {
     tracks.Play(0, "edges", true);  // cues "begin" at 0 and "finish" at 1, 1 s long
-    EXPECT_THAT(Step(2.0f), ElementsAre("0 START edges", "0 CUE edges begin", "0 CUE edges finish",
-                                        "0 COMPLETE edges", "0 CUE edges begin",
-                                        "0 CUE edges finish", "0 COMPLETE edges",
-                                        "0 CUE edges begin"));
+    EXPECT_THAT(Step(2.0f),
+                ElementsAre("0 START edges", "0 CUE edges begin", "0 CUE edges finish",
+                            "0 COMPLETE edges", "0 CUE edges begin", "0 CUE edges finish",
+                            "0 COMPLETE edges", "0 CUE edges begin"));
     EXPECT_THAT(Step(0.5f), IsEmpty());
-    EXPECT_THAT(Step(0.5f), ElementsAre("0 CUE edges finish", "0 COMPLETE edges", "0 CUE edges begin"));
+    EXPECT_THAT(Step(0.5f),
+                ElementsAre("0 CUE edges finish", "0 COMPLETE edges", "0 CUE edges begin"));
     EXPECT_EQ(tracks.Current(0)->CompletedRuns(), 3);
 
     tracks.Play(1, "walk", true);
     EXPECT_THAT(Step(2.6f), ElementsAre("1 START walk",
                                         // track 0 first, then track 1
-                                        "0 CUE edges finish", "0 COMPLETE edges", "0 CUE edges begin",
-                                        "0 CUE edges finish", "0 COMPLETE edges", "0 CUE edges begin",
-                                        "1 CUE walk step", "1 CUE walk step", "1 COMPLETE walk",
-                                        "1 CUE walk step", "1 CUE walk step", "1 COMPLETE walk",
-                                        "1 CUE walk step"));
+                                        "0 CUE edges finish", "0 COMPLETE edges",
+                                        "0 CUE edges begin", "0 CUE edges finish",
+                                        "0 COMPLETE edges", "0 CUE edges begin", "1 CUE walk step",
+                                        "1 CUE walk step", "1 COMPLETE walk", "1 CUE walk step",
+                                        "1 CUE walk step", "1 COMPLETE walk", "1 CUE walk step"));
 }
 
 TEST_F(Tracks, OneShotCompletesOnceAndHoldsItsLastFrame) {
@@ -146,23 +148,31 @@ TEST_P(QueuedEntry, StartsAtTheRightMomentWithinOneStep) {
 
 INSTANTIATE_TEST_SUITE_P(
     Delays, QueuedEntry,
-    testing::Values(
-        QueueCase{"at_the_end", 0.0f, 0.75f,
-                  {"0 START attack", "0 CUE attack attack_point", "0 COMPLETE attack",
-                   "0 INTERRUPT attack", "0 END attack", "0 START walk", "0 CUE walk step"},
-                  0.25},
-        QueueCase{"before_the_end", -0.1f, 0.5f,
-                  {"0 START attack", "0 CUE attack attack_point", "0 INTERRUPT attack",
-                   "0 END attack", "0 START walk"},
-                  0.1},
-        QueueCase{"after_its_start", 0.15f, 0.5f,
-                  {"0 START attack", "0 INTERRUPT attack", "0 END attack", "0 START walk",
-                   "0 CUE walk step"},
-                  0.35},
-        QueueCase{"cue_at_the_switch", 0.2f, 0.5f,
-                  {"0 START attack", "0 CUE attack attack_point", "0 INTERRUPT attack",
-                   "0 END attack", "0 START walk", "0 CUE walk step"},
-                  0.3}),
+    testing::Values(QueueCase{"at_the_end",
+                              0.0f,
+                              0.75f,
+                              {"0 START attack", "0 CUE attack attack_point", "0 COMPLETE attack",
+                               "0 INTERRUPT attack", "0 END attack", "0 START walk",
+                               "0 CUE walk step"},
+                              0.25},
+                    QueueCase{"before_the_end",
+                              -0.1f,
+                              0.5f,
+                              {"0 START attack", "0 CUE attack attack_point", "0 INTERRUPT attack",
+                               "0 END attack", "0 START walk"},
+                              0.1},
+                    QueueCase{"after_its_start",
+                              0.15f,
+                              0.5f,
+                              {"0 START attack", "0 INTERRUPT attack", "0 END attack",
+                               "0 START walk", "0 CUE walk step"},
+                              0.35},
+                    QueueCase{"cue_at_the_switch",
+                              0.2f,
+                              0.5f,
+                              {"0 START attack", "0 CUE attack attack_point", "0 INTERRUPT attack",
+                               "0 END attack", "0 START walk", "0 CUE walk step"},
+                              0.3}),
     [](const testing::TestParamInfo<QueueCase>& param) { return std::string(param.param.name); });
 
 TEST_F(Tracks, QueuedBehindALoopWaitsForTheLoopInProgressToEnd) {
@@ -170,8 +180,8 @@ TEST_F(Tracks, QueuedBehindALoopWaitsForTheLoopInProgressToEnd) {
     Step(1.3f);
     tracks.Enqueue(0, "attack", false, 0.0f);  // walk is 0.3 into its second loop
     EXPECT_THAT(Step(0.6f), ElementsAre("0 CUE walk step"));
-    EXPECT_THAT(Step(0.2f), ElementsAre("0 COMPLETE walk", "0 INTERRUPT walk", "0 END walk",
-                                        "0 START attack"));
+    EXPECT_THAT(Step(0.2f),
+                ElementsAre("0 COMPLETE walk", "0 INTERRUPT walk", "0 END walk", "0 START attack"));
     EXPECT_NEAR(tracks.Current(0)->TrackTime(), 0.1, 1e-6);
 }
 
@@ -179,11 +189,10 @@ TEST_F(Tracks, OneStepRunsThroughSeveralQueuedEntries) {
     tracks.Play(0, "attack", false);
     tracks.Enqueue(0, "blink", false, 0.0f);
     tracks.Enqueue(0, "edges", false, 0.0f);
-    EXPECT_THAT(Step(1.0f),
-                ElementsAre("0 START attack", "0 CUE attack attack_point", "0 COMPLETE attack",
-                            "0 INTERRUPT attack", "0 END attack", "0 START blink",
-                            "0 INTERRUPT blink", "0 END blink", "0 START edges",
-                            "0 CUE edges begin"));
+    EXPECT_THAT(Step(1.0f), ElementsAre("0 START attack", "0 CUE attack attack_point",
+                                        "0 COMPLETE attack", "0 INTERRUPT attack", "0 END attack",
+                                        "0 START blink", "0 INTERRUPT blink", "0 END blink",
+                                        "0 START edges", "0 CUE edges begin"));
     EXPECT_NEAR(tracks.Current(0)->TrackTime(), 0.5, 1e-6);
 }
 
@@ -238,9 +247,9 @@ TEST_F(Tracks, FadeOutEasesTheTrackAwayThenEmptiesIt) {
 TEST_F(Tracks, QueuedFadeOutFollowsTheOneShot) {
     tracks.Play(1, "attack", false);
     ASSERT_NE(tracks.EnqueueFadeOut(1, 0.2f, 0.0f), nullptr);
-    EXPECT_THAT(Step(0.6f), ElementsAre("1 START attack", "1 CUE attack attack_point",
-                                        "1 COMPLETE attack", "1 INTERRUPT attack",
-                                        "1 START (fade)"));
+    EXPECT_THAT(Step(0.6f),
+                ElementsAre("1 START attack", "1 CUE attack attack_point", "1 COMPLETE attack",
+                            "1 INTERRUPT attack", "1 START (fade)"));
     tracks.Apply();
     EXPECT_NEAR(Rotation("arm"), 45.0f, 1e-4f);
     EXPECT_THAT(Step(0.1f), ElementsAre("1 END attack", "1 END (fade)"));
@@ -281,8 +290,8 @@ TEST_F(Tracks, ReplacingBlendsSharedPropertiesAndEasesTheRestBack) {
 TEST_F(Tracks, AnEntryNeverShownIsReplacedWithoutAMix) {
     tracks.Play(0, "lean", true);
     tracks.Play(0, "reach", true)->SetMixDuration(0.4f);
-    EXPECT_THAT(Step(0.1f), ElementsAre("0 START lean", "0 INTERRUPT lean", "0 END lean",
-                                        "0 START reach"));
+    EXPECT_THAT(Step(0.1f),
+                ElementsAre("0 START lean", "0 INTERRUPT lean", "0 END lean", "0 START reach"));
     tracks.Apply();
     EXPECT_NEAR(Rotation("hip"), -5.0f, 1e-4f);  // reach blending in over the setup pose
 }
@@ -340,8 +349,8 @@ TEST_F(Tracks, FrozenTracksReportNothingUntilReleased) {
     tracks.Play(0, "edges", true);
     tracks.Play(0, "edges", true);
     tracks.SetTimeScale(0.0f);
-    EXPECT_THAT(Step(1.0f), ElementsAre("0 START edges", "0 INTERRUPT edges", "0 END edges",
-                                        "0 START edges"));
+    EXPECT_THAT(Step(1.0f),
+                ElementsAre("0 START edges", "0 INTERRUPT edges", "0 END edges", "0 START edges"));
     EXPECT_THAT(Step(1.0f), IsEmpty());
     tracks.SetTimeScale(1.0f);
     EXPECT_THAT(Step(0.5f), ElementsAre("0 CUE edges begin"));
@@ -351,15 +360,16 @@ TEST_F(Tracks, FrozenTracksReportNothingUntilReleased) {
 
 TEST_F(Tracks, HandlerRestartingOnCompletionGetsAFreshEntry) {
     tracks.Subscribe([this](const TrackNotice& notice) {
-        if (notice.kind == TrackNotice::Kind::COMPLETE && notice.entry->AnimationName() == "attack") {
+        if (notice.kind == TrackNotice::Kind::COMPLETE &&
+            notice.entry->AnimationName() == "attack") {
             tracks.Play(1, "attack", false);
         }
     });
     tracks.SetDefaultMix(0.1f);
     tracks.Play(1, "attack", false);
     tracks.Apply();
-    EXPECT_THAT(Step(0.5f), ElementsAre("1 START attack", "1 CUE attack attack_point",
-                                        "1 COMPLETE attack"));
+    EXPECT_THAT(Step(0.5f),
+                ElementsAre("1 START attack", "1 CUE attack attack_point", "1 COMPLETE attack"));
     ASSERT_NE(tracks.Current(1), nullptr);
     EXPECT_EQ(tracks.Current(1)->TrackTime(), 0.0);
     // The finished attack was shown, so it fades out under the new one and ends afterwards.
@@ -413,7 +423,8 @@ TEST_F(Tracks, AdvanceFromAHandlerIsRefused) {
     tracks.Play(0, "walk", true);
     EXPECT_THAT(Step(0.1f), ElementsAre("0 START walk"));
     engine::Log::SetSink(previous);
-    EXPECT_THAT(warnings, ElementsAre("AnimationTracks::Advance called from a notice handler; ignored"));
+    EXPECT_THAT(warnings,
+                ElementsAre("AnimationTracks::Advance called from a notice handler; ignored"));
     EXPECT_NEAR(tracks.Current(0)->TrackTime(), 0.1, 1e-6);
 }
 

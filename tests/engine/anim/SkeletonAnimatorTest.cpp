@@ -6,6 +6,7 @@
 
 #include "ProbeSkeleton.h"
 #include "engine/anim/SkeletonAnimator.h"
+#include "engine/log/Log.h"
 #include "engine/scene/World.h"
 
 namespace {
@@ -75,7 +76,8 @@ TEST_F(Animator, BonesFollowTheSceneObjectsWorldPlacement) {
 }
 
 TEST_F(Animator, PoseHookOverridesTheAnimationBeforeWorldTransforms) {
-    animator->SetPoseHook([](engine::SkeletonPose& pose) { pose.BoneByName("arm")->SetRotation(0); });
+    animator->SetPoseHook(
+        [](engine::SkeletonPose& pose) { pose.BoneByName("arm")->SetRotation(0); });
     animator->Tracks()->Play(0, "attack", false);
     Frames(20);
     const engine::Bone& arm = *animator->Pose()->BoneByName("arm");
@@ -105,6 +107,20 @@ TEST_F(Animator, WithoutAModelItDoesNothing) {
     engine::SkeletonGeometry geometry;
     animator->BuildGeometry(geometry);
     EXPECT_TRUE(geometry.Indices().empty());
+}
+
+// Swapping the skeleton would destroy the tracks in the middle of their own delivery.
+TEST_F(Animator, ModelSwapFromItsOwnHandlerIsRefused) {
+    std::vector<std::string> warnings;
+    auto previous = engine::Log::SetSink(
+        [&](const engine::Log::Entry& entry) { warnings.push_back(entry.message); });
+    animator->Tracks()->Subscribe([this](const TrackNotice&) { animator->SetModel(nullptr); });
+    animator->Tracks()->Play(0, "walk", true);
+    Frames(1);
+    engine::Log::SetSink(previous);
+    EXPECT_NE(animator->Tracks(), nullptr);
+    EXPECT_THAT(warnings,
+                ElementsAre("SkeletonAnimator::SetModel called from a notice handler; ignored"));
 }
 
 }  // namespace

@@ -70,7 +70,8 @@ TEST(SkeletonGeometry, MultipliesColoursAndSkipsInvisibleSlots) {
     SkeletonGeometry geometry;
     geometry.Build(pose);
     const auto vertexColor = [&](size_t range) {
-        return geometry.Vertices()[geometry.Indices()[geometry.SlotRanges()[range].firstIndex]].color;
+        return geometry.Vertices()[geometry.Indices()[geometry.SlotRanges()[range].firstIndex]]
+            .color;
     };
     EXPECT_EQ(vertexColor(0), Color(0, 1, 0, 0.5f * (128 / 255.0f)));
     EXPECT_EQ(vertexColor(2), Color(1, 0, 0, 0.5f));

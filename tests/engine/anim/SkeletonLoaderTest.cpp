@@ -42,8 +42,8 @@ TEST(SkeletonLoader, TriangulatesEveryShape) {
         size_t triangles;
     };
     const Case cases[] = {
-        {"back", "body", 2}, {"arm", "sleeve", 2}, {"fx", "flash", 8}, {"front", "badge", 3},
-        {"fx", "off_fire", 0},
+        {"back", "body", 2},   {"arm", "sleeve", 2},  {"fx", "flash", 8},
+        {"front", "badge", 3}, {"fx", "off_fire", 0},
     };
     for (const Case& c : cases) {
         const auto* shape = model->FindAttachment(skin, model->SlotIndex(c.slot),
@@ -91,12 +91,16 @@ TEST_P(MalformedSkeleton, IsRejectedWithOneLine) {
 
 #define BONES R"("bones": [{"name": "a"}])"
 #define SLOT R"("slots": [{"name": "s", "bone": "a"}])"
-#define ATTACH(body) R"("skins": [{"name": "default", "attachments": [{"slot": "s", "name": "x", )" body "}]}]"
+#define ATTACH(body) \
+    R"("skins": [{"name": "default", "attachments": [{"slot": "s", "name": "x", )" body "}]}]"
 #define ANIM(body) R"("animations": [{"name": "m", "duration": 1, )" body "}]"
 
 const BadFile kBadFiles[] = {
     {"not json", "bad.json: (root): not valid JSON at byte 2"},
     {"[]", "bad.json: (root): expected an object, found array"},
+    {R"({"bones": [{"name": "a", "rotation": 1e999}]})", "bad.json: (root): a number is too large"},
+    {R"({"bones": [{"name": "a", "rotation": 1e300}]})",
+     "bad.json: /bones/0/rotation: the number is too large"},
     {"{}", "bad.json: (root): missing key \"bones\""},
     {"{" BONES R"(, "extra": 1})", "bad.json: /extra: unknown key"},
     {R"({"bones": [{"name": 3}]})", "bad.json: /bones/0/name: expected a string, found number"},
@@ -108,12 +112,14 @@ const BadFile kBadFiles[] = {
      "bad.json: /bones/1/name: bone \"a\" is defined twice"},
     {R"({"bones": [{"name": "a", "parent": "b"}, {"name": "b", "parent": "a"}]})",
      "bad.json: /bones/0/parent: bone \"a\" is its own ancestor"},
-    {"{" BONES R"(, "slots": [{"name": "s", "bone": "x"}]})", "bad.json: /slots/0/bone: unknown bone \"x\""},
+    {"{" BONES R"(, "slots": [{"name": "s", "bone": "x"}]})",
+     "bad.json: /slots/0/bone: unknown bone \"x\""},
     {"{" BONES R"(, "slots": [{"name": "s", "bone": "a", "attachment": "x"}]})",
      "bad.json: /slots/0/attachment: no skin has an attachment \"x\" for slot \"s\""},
     {"{" BONES R"(, "slots": [{"name": "s", "bone": "a", "color": "red"}]})",
      "bad.json: /slots/0/color: \"red\" is not a colour like \"#ff8800\" or \"#ff880080\""},
-    {"{" BONES R"(, "skins": [{"name": "default", "attachments": [{"slot": "q", "name": "x", "shape": "point"}]}]})",
+    {"{" BONES
+     R"(, "skins": [{"name": "default", "attachments": [{"slot": "q", "name": "x", "shape": "point"}]}]})",
      "bad.json: /skins/0/attachments/0/slot: unknown slot \"q\""},
     {"{" BONES "," SLOT "," ATTACH(R"("shape": "blob")") "}",
      "bad.json: /skins/0/attachments/0/shape: unknown shape \"blob\" (rectangle, circle, polygon, "
@@ -124,35 +130,47 @@ const BadFile kBadFiles[] = {
      "bad.json: /skins/0/attachments/0/size: unknown key"},
     {"{" BONES "," SLOT "," ATTACH(R"("shape": "circle", "radius": 1, "segments": 2)") "}",
      "bad.json: /skins/0/attachments/0/segments: must be from 3 to 128"},
-    {"{" BONES "," SLOT "," ATTACH(R"("shape": "polygon", "points": [[0, 0], [1, 1], [1, 0], [0, 1]])") "}",
+    {"{" BONES "," SLOT
+     "," ATTACH(R"("shape": "polygon", "points": [[0, 0], [1, 1], [1, 0], [0, 1]])") "}",
      "bad.json: /skins/0/attachments/0/points: the polygon's outline crosses itself"},
     {"{" BONES "," SLOT "," ATTACH(R"("shape": "polygon", "points": [[0, 0], [1, 1], [2, 2]])") "}",
      "bad.json: /skins/0/attachments/0/points: the polygon has no area"},
-    {"{" BONES "," SLOT "," ATTACH(R"("shape": "line", "from": [1, 1], "to": [1, 1], "width": 1)") "}",
+    {"{" BONES "," SLOT
+     "," ATTACH(R"("shape": "line", "from": [1, 1], "to": [1, 1], "width": 1)") "}",
      "bad.json: /skins/0/attachments/0/to: a line needs two different end points"},
     {"{" BONES R"(, "animations": [{"name": "m", "duration": -1}]})",
      "bad.json: /animations/0/duration: must be 0 or more"},
     {"{" BONES R"(, "animations": [{"name": "m"}]})",
      "bad.json: /animations/0: missing key \"duration\""},
-    {"{" BONES "," ANIM(R"("channels": [{"bone": "a", "property": "rotation", "keys": [[0.5, 1], [0.2, 2]]}])") "}",
+    {"{" BONES "," ANIM(
+         R"("channels": [{"bone": "a", "property": "rotation", "keys": [[0.5, 1], [0.2, 2]]}])") "}",
      "bad.json: /animations/0/channels/0/keys/1: keys must be in time order"},
-    {"{" BONES "," ANIM(R"("channels": [{"bone": "a", "property": "rotation", "keys": [[2, 1]]}])") "}",
+    {"{" BONES
+     "," ANIM(R"("channels": [{"bone": "a", "property": "rotation", "keys": [[2, 1]]}])") "}",
      "bad.json: /animations/0/channels/0/keys/0: time 2 is outside the animation (0 to 1)"},
-    {"{" BONES "," ANIM(R"("channels": [{"bone": "a", "property": "position", "keys": [[0, 1]]}])") "}",
+    {"{" BONES
+     "," ANIM(R"("channels": [{"bone": "a", "property": "position", "keys": [[0, 1]]}])") "}",
      "bad.json: /animations/0/channels/0/keys/0: expected a key [time, x, y]"},
     {"{" BONES "," ANIM(R"("channels": [{"bone": "a", "property": "rotation", "keys": []}])") "}",
      "bad.json: /animations/0/channels/0/keys: a channel needs at least one key"},
-    {"{" BONES "," SLOT "," ANIM(R"("channels": [{"bone": "a", "slot": "s", "property": "color", "keys": [[0, "#000000"]]}])") "}",
+    {"{" BONES "," SLOT "," ANIM(
+         R"("channels": [{"bone": "a", "slot": "s", "property": "color", "keys": [[0, "#000000"]]}])") "}",
      "bad.json: /animations/0/channels/0: a channel names exactly one bone or one slot"},
-    {"{" BONES "," ANIM(R"("channels": [{"bone": "a", "property": "color", "keys": [[0, "#000000"]]}])") "}",
-     "bad.json: /animations/0/channels/0/property: a bone channel keys rotation, position or scale"},
+    {"{" BONES
+     "," ANIM(R"("channels": [{"bone": "a", "property": "color", "keys": [[0, "#000000"]]}])") "}",
+     "bad.json: /animations/0/channels/0/property: a bone channel keys rotation, position or "
+     "scale"},
     {"{" BONES "," ANIM(R"("channels": [{"bone": "a", "property": "spin", "keys": [[0, 1]]}])") "}",
      "bad.json: /animations/0/channels/0/property: unknown property \"spin\""},
-    {"{" BONES "," ANIM(R"("channels": [{"bone": "a", "property": "rotation", "interpolation": "cubic", "keys": [[0, 1]]}])") "}",
-     "bad.json: /animations/0/channels/0/interpolation: unknown interpolation \"cubic\" (linear or step)"},
-    {"{" BONES "," ANIM(R"("channels": [{"bone": "a", "property": "rotation", "keys": [[0, 1]]}, {"bone": "a", "property": "rotation", "keys": [[0, 2]]}])") "}",
+    {"{" BONES "," ANIM(
+         R"("channels": [{"bone": "a", "property": "rotation", "interpolation": "cubic", "keys": [[0, 1]]}])") "}",
+     "bad.json: /animations/0/channels/0/interpolation: unknown interpolation \"cubic\" (linear or "
+     "step)"},
+    {"{" BONES "," ANIM(
+         R"("channels": [{"bone": "a", "property": "rotation", "keys": [[0, 1]]}, {"bone": "a", "property": "rotation", "keys": [[0, 2]]}])") "}",
      "bad.json: /animations/0/channels/1: the same property is keyed by two channels"},
-    {"{" BONES "," SLOT "," ANIM(R"("channels": [{"slot": "s", "property": "attachment", "keys": [[0, "zap"]]}])") "}",
+    {"{" BONES "," SLOT
+     "," ANIM(R"("channels": [{"slot": "s", "property": "attachment", "keys": [[0, "zap"]]}])") "}",
      "bad.json: /animations/0/channels/0/keys/0: no skin has an attachment \"zap\" for slot \"s\""},
     {"{" BONES "," ANIM(R"("cues": [{"name": "hit", "time": 1.5}])") "}",
      "bad.json: /animations/0/cues/0/time: time 1.5 is outside the animation (0 to 1)"},
@@ -163,6 +181,22 @@ const BadFile kBadFiles[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, MalformedSkeleton, testing::ValuesIn(kBadFiles));
+
+// Skeletons built in code go through the same checks, with pointers into the same layout.
+TEST(SkeletonModel, CreatedInCodeIsCheckedLikeAFile) {
+    engine::SkeletonDef def;
+    def.bones = {{"root", "", {}, 0, {1, 1}, 0}, {"", "root", {}, 0, {1, 1}, 0}};
+    std::string error;
+    EXPECT_EQ(engine::SkeletonModel::Create(def, error), nullptr);
+    EXPECT_EQ(error, "/bones/1/name: a bone needs a name");
+
+    def.bones[1].name = "arm";
+    def.slots = {{"hand", "arm", "", {}}};
+    auto model = engine::SkeletonModel::Create(def, error);
+    ASSERT_NE(model, nullptr) << error;
+    EXPECT_EQ(model->DefaultSkin(), -1);
+    EXPECT_EQ(model->FindAttachment(-1, 0, 0), nullptr);
+}
 
 TEST(SkeletonLoader, NamesAMissingFile) {
     std::string error;

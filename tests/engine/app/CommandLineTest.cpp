@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,13 @@ struct FlagCase {
     std::string error;                   // empty: parses
     CommandLine::Options expected;
 };
+
+// Names the case in test output.
+void PrintTo(const FlagCase& c, std::ostream* os) {
+    for (std::string_view a : c.args) {
+        *os << a << ' ';
+    }
+}
 
 CommandLine::Options Opts(auto&& fill) {
     CommandLine::Options o;
@@ -51,15 +59,20 @@ INSTANTIATE_TEST_SUITE_P(
         FlagCase{{}, "", {}},
         FlagCase{{"--version"}, "", Opts([](auto& o) { o.showVersion = true; })},
         FlagCase{{"--help"}, "", Opts([](auto& o) { o.showHelp = true; })},
-        FlagCase{{"--headless", "--frames", "600", "--seed", "0"}, "",
-                 Opts([](auto& o) { o.headless = true; o.frames = 600; o.seed = 0; })},
-        FlagCase{{"--seed=18446744073709551615", "--data-dir=/tmp/a b"}, "",
-                 Opts([](auto& o) { o.seed = UINT64_MAX; o.dataDir = "/tmp/a b"; })},
-        FlagCase{{"--screenshot", "out.png", "--screenshot", "last.png"}, "",
-                 Opts([](auto& o) { o.screenshotPath = "last.png"; })},
+        FlagCase{{"--headless", "--frames", "600", "--seed", "0"}, "", Opts([](auto& o) {
+                     o.headless = true;
+                     o.frames = 600;
+                     o.seed = 0;
+                 })},
+        FlagCase{{"--seed=18446744073709551615", "--data-dir=/tmp/a b"}, "", Opts([](auto& o) {
+                     o.seed = UINT64_MAX;
+                     o.dataDir = "/tmp/a b";
+                 })},
+        FlagCase{{"--screenshot", "out.png", "--screenshot", "last.png"}, "", Opts([](auto& o) {
+                     o.screenshotPath = "last.png";
+                 })},
         FlagCase{{"--foo"}, "unknown flag --foo", {}},
-        FlagCase{{"--foo=1"}, "unknown flag --foo", {}},
-        FlagCase{{"-h"}, "unknown flag -h", {}},
+        FlagCase{{"--foo=1"}, "unknown flag --foo", {}}, FlagCase{{"-h"}, "unknown flag -h", {}},
         FlagCase{{"stray"}, "unexpected argument 'stray'", {}},
         FlagCase{{"--frames", "x"}, "--frames needs a positive integer, got 'x'", {}},
         FlagCase{{"--frames", "0"}, "--frames needs a positive integer, got '0'", {}},
@@ -68,7 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
         FlagCase{{"--frames", "12abc"}, "--frames needs a positive integer, got '12abc'", {}},
         FlagCase{{"--frames"}, "--frames needs a positive integer, got nothing", {}},
         FlagCase{{"--seed", "18446744073709551616"},
-                 "--seed needs a non-negative integer, got '18446744073709551616'", {}},
+                 "--seed needs a non-negative integer, got '18446744073709551616'",
+                 {}},
         FlagCase{{"--seed="}, "--seed needs a non-negative integer, got ''", {}},
         FlagCase{{"--data-dir", ""}, "--data-dir needs a non-empty value", {}},
         FlagCase{{"--screenshot"}, "--screenshot needs a value, got nothing", {}},

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 #include "engine/app/FixedStepTimer.h"
@@ -14,9 +15,14 @@ constexpr double kStep = 1.0 / 60.0;
 struct TimerCase {
     const char* what;
     int speed;
-    std::vector<double> frames;     // real seconds of each display frame
+    std::vector<double> frames;      // real seconds of each display frame
     std::vector<int> expectedSteps;  // steps due after each
 };
+
+// Names the case in test output.
+void PrintTo(const TimerCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class FixedStepTimerTable : public testing::TestWithParam<TimerCase> {};
 
@@ -32,16 +38,18 @@ TEST_P(FixedStepTimerTable, RunsWholeStepsOnly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FixedStepTimerTable,
-    testing::Values(
-        TimerCase{"one display frame, one step", 1, {kStep, kStep, kStep}, {1, 1, 1}},
-        TimerCase{"a fast display accumulates", 1, {kStep / 2, kStep / 2, kStep / 2, kStep / 2},
-                  {0, 1, 0, 1}},
-        TimerCase{"a slow display catches up", 1, {2.5 * kStep, 0.5 * kStep}, {2, 1}},
-        TimerCase{"speed-up runs more steps, not longer ones", 3, {kStep, kStep / 3}, {3, 1}},
-        TimerCase{"a stall is capped and the rest dropped", 1, {1.0, kStep}, {4, 1}},
-        TimerCase{"the cap grows with the speed", 2, {1.0}, {8}},
-        TimerCase{"time running backwards counts as none", 1, {-1.0, kStep}, {0, 1}},
-        TimerCase{"speeds below one count as one", 0, {kStep}, {1}}));
+    testing::Values(TimerCase{"one display frame, one step", 1, {kStep, kStep, kStep}, {1, 1, 1}},
+                    TimerCase{"a fast display accumulates",
+                              1,
+                              {kStep / 2, kStep / 2, kStep / 2, kStep / 2},
+                              {0, 1, 0, 1}},
+                    TimerCase{"a slow display catches up", 1, {2.5 * kStep, 0.5 * kStep}, {2, 1}},
+                    TimerCase{
+                        "speed-up runs more steps, not longer ones", 3, {kStep, kStep / 3}, {3, 1}},
+                    TimerCase{"a stall is capped and the rest dropped", 1, {1.0, kStep}, {4, 1}},
+                    TimerCase{"the cap grows with the speed", 2, {1.0}, {8}},
+                    TimerCase{"time running backwards counts as none", 1, {-1.0, kStep}, {0, 1}},
+                    TimerCase{"speeds below one count as one", 0, {kStep}, {1}}));
 
 TEST(FixedStepTimer, TellsHowLongUntilTheNextStep) {
     FixedStepTimer timer(kStep, 4);

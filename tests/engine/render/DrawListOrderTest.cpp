@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,8 @@ using engine::SpriteDrawable;
 class DrawOrderFixture : public testing::Test {
 protected:
     DrawOrderFixture() {
-        previousSink = engine::Log::SetSink([this](const engine::Log::Entry& e) { logged.push_back(e); });
+        previousSink =
+            engine::Log::SetSink([this](const engine::Log::Entry& e) { logged.push_back(e); });
     }
     ~DrawOrderFixture() override { engine::Log::SetSink(previousSink); }
 
@@ -59,9 +61,14 @@ struct SpriteSpec {
 
 struct OrderCase {
     const char* what;
-    std::vector<SpriteSpec> created;  // in creation order
+    std::vector<SpriteSpec> created;    // in creation order
     std::vector<std::string> expected;  // back to front
 };
+
+// Names the case in test output.
+void PrintTo(const OrderCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class DrawOrderTable : public DrawOrderFixture, public testing::WithParamInterface<OrderCase> {};
 
@@ -99,9 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
         OrderCase{"an unknown layer draws on the default layer",
                   {{"actor", "Actor", 0}, {"lost", "NoSuchLayer", 0}, {"default", "Default", 1}},
                   {"lost", "default", "actor"}}),
-    [](const testing::TestParamInfo<OrderCase>& p) {
-        return "Case" + std::to_string(p.index);
-    });
+    [](const testing::TestParamInfo<OrderCase>& p) { return "Case" + std::to_string(p.index); });
 
 TEST_F(DrawOrderFixture, TiesStayInCreationOrderWhenDrawablesAreToggled) {
     // Disabling and enabling reshuffles the render system's list; the picture must not.
@@ -200,6 +205,11 @@ struct LayerAddCase {
     std::vector<std::string> expected;
 };
 
+// Names the case in test output.
+void PrintTo(const LayerAddCase& c, std::ostream* os) {
+    *os << "add \"" << c.name << "\" before \"" << c.before << '"';
+}
+
 class SortingLayerAdd : public testing::TestWithParam<LayerAddCase> {};
 
 TEST_P(SortingLayerAdd, ExtendsTheTableOrRefuses) {
@@ -218,14 +228,16 @@ TEST_P(SortingLayerAdd, ExtendsTheTableOrRefuses) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SortingLayerAdd,
     testing::Values(
-        LayerAddCase{"Top", "", true,
-                     {"Background", "Default", "Actor", "Foreground", "Overlay", "Top"}},
-        LayerAddCase{"Ground", "Background", true,
+        LayerAddCase{
+            "Top", "", true, {"Background", "Default", "Actor", "Foreground", "Overlay", "Top"}},
+        LayerAddCase{"Ground",
+                     "Background",
+                     true,
                      {"Ground", "Background", "Default", "Actor", "Foreground", "Overlay"}},
-        LayerAddCase{"Actor", "", false,
-                     {"Background", "Default", "Actor", "Foreground", "Overlay"}},
+        LayerAddCase{
+            "Actor", "", false, {"Background", "Default", "Actor", "Foreground", "Overlay"}},
         LayerAddCase{"", "", false, {"Background", "Default", "Actor", "Foreground", "Overlay"}},
-        LayerAddCase{"Sky", "Nowhere", false,
-                     {"Background", "Default", "Actor", "Foreground", "Overlay"}}));
+        LayerAddCase{
+            "Sky", "Nowhere", false, {"Background", "Default", "Actor", "Foreground", "Overlay"}}));
 
 }  // namespace

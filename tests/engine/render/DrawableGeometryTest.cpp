@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <vector>
 
 #include "engine/log/Log.h"
@@ -73,6 +74,11 @@ struct RectCase {
     Bounds2 expected;  // around a 2 x 1 sprite on a node at (10, 20)
 };
 
+// Names the case in test output.
+void PrintTo(const RectCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
 class SpriteRectangle : public GeometryFixture, public testing::WithParamInterface<RectCase> {};
 
 TEST_P(SpriteRectangle, SitsOnItsNodeByThePivotAndFlipsAboutIt) {
@@ -93,14 +99,25 @@ TEST_P(SpriteRectangle, SitsOnItsNodeByThePivotAndFlipsAboutIt) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SpriteRectangle,
     testing::Values(
-        RectCase{"centred", {0.5f, 0.5f}, false, false, Bounds2::FromMinMax({9, 19.5f}, {11, 20.5f})},
+        RectCase{
+            "centred", {0.5f, 0.5f}, false, false, Bounds2::FromMinMax({9, 19.5f}, {11, 20.5f})},
         RectCase{"standing", {0.5f, 0}, false, false, Bounds2::FromMinMax({9, 20}, {11, 21})},
-        RectCase{"bottom-left pivot", {0, 0}, false, false, Bounds2::FromMinMax({10, 20}, {12, 21})},
-        RectCase{"flip x mirrors about the node", {0, 0}, true, false,
+        RectCase{
+            "bottom-left pivot", {0, 0}, false, false, Bounds2::FromMinMax({10, 20}, {12, 21})},
+        RectCase{"flip x mirrors about the node",
+                 {0, 0},
+                 true,
+                 false,
                  Bounds2::FromMinMax({8, 20}, {10, 21})},
-        RectCase{"flip y mirrors about the node", {0, 0}, false, true,
+        RectCase{"flip y mirrors about the node",
+                 {0, 0},
+                 false,
+                 true,
                  Bounds2::FromMinMax({10, 19}, {12, 20})},
-        RectCase{"a centred flip changes nothing", {0.5f, 0.5f}, true, true,
+        RectCase{"a centred flip changes nothing",
+                 {0.5f, 0.5f},
+                 true,
+                 true,
                  Bounds2::FromMinMax({9, 19.5f}, {11, 20.5f})}),
     [](const testing::TestParamInfo<RectCase>& p) { return "Case" + std::to_string(p.index); });
 

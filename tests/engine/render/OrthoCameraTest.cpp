@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/OrthoCamera.h"
 #include "engine/render/RenderSystem.h"
@@ -18,6 +19,11 @@ struct ViewCase {
     Vec2 world;
     Vec2 screen;
 };
+
+// Names the case in test output.
+void PrintTo(const ViewCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class OrthoViewConversions : public testing::TestWithParam<ViewCase> {};
 
@@ -47,7 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ViewCase{"world y up is screen y down", View({0, 0}), {1, -1}, {712, 432}},
                     ViewCase{"moved centre", View({-6.25f, -1}), {-6.25f, 4}, {640, 0}},
                     ViewCase{"zoomed in", View({0, 0}, 1.0f), {1, 0}, {640 + 360, 360}},
-                    ViewCase{"portrait viewport", View({2, 2}, 4.0f, {600, 800}), {3, 2}, {400, 400}}),
+                    ViewCase{
+                        "portrait viewport", View({2, 2}, 4.0f, {600, 800}), {3, 2}, {400, 400}}),
     [](const testing::TestParamInfo<ViewCase>& p) { return "Case" + std::to_string(p.index); });
 
 TEST(OrthoView, DegenerateViewsDoNotDivideByZero) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,11 @@ struct AnchorCase {
     Vec2 min;  // box corner of "00" (2 digits wide, one line high), in em
 };
 
+// Names the case in test output.
+void PrintTo(const AnchorCase& c, std::ostream* os) {
+    *os << "anchor " << static_cast<int>(c.anchor);
+}
+
 class TextAnchors : public testing::TestWithParam<AnchorCase> {};
 
 TEST_P(TextAnchors, PutTheNamedBoxPointOnTheNode) {
@@ -46,7 +52,8 @@ TEST_P(TextAnchors, PutTheNamedBoxPointOnTheNode) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, TextAnchors,
                          testing::Values(AnchorCase{TextAnchor::UPPER_LEFT, {0, -kLine}},
-                                         AnchorCase{TextAnchor::MIDDLE_CENTER, {-kDigit, -kLine / 2}},
+                                         AnchorCase{TextAnchor::MIDDLE_CENTER,
+                                                    {-kDigit, -kLine / 2}},
                                          AnchorCase{TextAnchor::LOWER_RIGHT, {-2 * kDigit, 0}},
                                          AnchorCase{TextAnchor::UPPER_RIGHT, {-2 * kDigit, -kLine}},
                                          AnchorCase{TextAnchor::LOWER_LEFT, {0, 0}}));
@@ -62,6 +69,11 @@ struct AlignCase {
     TextAlignment alignment;
     float secondLineStart;  // "0000\n00" anchored upper left: where "00" begins, in em
 };
+
+// Names the case in test output.
+void PrintTo(const AlignCase& c, std::ostream* os) {
+    *os << "alignment " << static_cast<int>(c.alignment);
+}
 
 class TextAlignments : public testing::TestWithParam<AlignCase> {};
 
@@ -103,6 +115,11 @@ struct Utf8Case {
     std::u32string expected;
 };
 
+// Names the case in test output.
+void PrintTo(const Utf8Case& c, std::ostream* os) {
+    *os << c.what;
+}
+
 class Utf8Decoding : public testing::TestWithParam<Utf8Case> {};
 
 TEST_P(Utf8Decoding, YieldsCodePointsOrReplacements) {
@@ -114,15 +131,20 @@ TEST_P(Utf8Decoding, YieldsCodePointsOrReplacements) {
     EXPECT_EQ(decoded, GetParam().expected) << GetParam().what;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Utf8Decoding,
-    testing::Values(Utf8Case{"ascii", "A1", U"A1"},
-                    Utf8Case{"two bytes", "\xC3\xA9", U"\u00E9"},
-                    Utf8Case{"three bytes", "\xE2\x82\xAC!", U"\u20AC!"},
-                    Utf8Case{"four bytes", "\xF0\x9F\x98\x80", U"\U0001F600"},
-                    Utf8Case{"stray continuation", "\x80" "A", U"\uFFFDA"},
-                    Utf8Case{"cut short keeps the next character", "\xE2\x82" "A", U"\uFFFDA"},
-                    Utf8Case{"cut at the end", "A\xC3", U"A\uFFFD"}));
+INSTANTIATE_TEST_SUITE_P(Cases, Utf8Decoding,
+                         testing::Values(Utf8Case{"ascii", "A1", U"A1"},
+                                         Utf8Case{"two bytes", "\xC3\xA9", U"\u00E9"},
+                                         Utf8Case{"three bytes", "\xE2\x82\xAC!", U"\u20AC!"},
+                                         Utf8Case{"four bytes", "\xF0\x9F\x98\x80", U"\U0001F600"},
+                                         Utf8Case{"stray continuation",
+                                                  "\x80"
+                                                  "A",
+                                                  U"\uFFFDA"},
+                                         Utf8Case{"cut short keeps the next character",
+                                                  "\xE2\x82"
+                                                  "A",
+                                                  U"\uFFFDA"},
+                                         Utf8Case{"cut at the end", "A\xC3", U"A\uFFFD"}));
 
 TEST(TextDrawable, BoundsScaleWithFontAndCharacterSizeAndFollowTheNode) {
     engine::World world;

@@ -235,8 +235,8 @@ TEST_F(SdlWindowFixture, LetterboxesAndMapsPointersToLogicalPixels) {
     const std::string path = TempPng("letterbox");
     ASSERT_TRUE(RunFrames(2, path, &sink));
 
-    EXPECT_EQ(sink.events, (std::vector<std::string>{"down 0 160,90", "move 0 319,1",
-                                                     "up 0 1,179", "down 1 80,90", "up 1 80,90"}));
+    EXPECT_EQ(sink.events, (std::vector<std::string>{"down 0 160,90", "move 0 319,1", "up 0 1,179",
+                                                     "down 1 80,90", "up 1 80,90"}));
     const Picture shot = Picture::Load(path);
     std::remove(path.c_str());
     ASSERT_EQ(shot.width, 640) << "the screenshot holds the picture, not the bars";

@@ -46,9 +46,9 @@ protected:
         }
     }
 
-    engine::SpriteDrawable* AddSquare(Vec2 at, float size, Color color, const char* layer,
-                                      int order, engine::ShapeSprite::Shape shape =
-                                                     engine::ShapeSprite::Shape::RECTANGLE) {
+    engine::SpriteDrawable* AddSquare(
+        Vec2 at, float size, Color color, const char* layer, int order,
+        engine::ShapeSprite::Shape shape = engine::ShapeSprite::Shape::RECTANGLE) {
         auto sprite = std::make_shared<engine::ShapeSprite>();
         sprite->size = {size, size};
         sprite->color = color;
