@@ -18,7 +18,7 @@ constexpr FlagSpec kFlags[] = {
     {"--help", ValueKind::NONE},       {"--version", ValueKind::NONE},
     {"--headless", ValueKind::NONE},   {"--seed", ValueKind::UNSIGNED},
     {"--data-dir", ValueKind::TEXT},   {"--frames", ValueKind::POSITIVE},
-    {"--screenshot", ValueKind::TEXT},
+    {"--screenshot", ValueKind::TEXT}, {"--viewer", ValueKind::TEXT},
 };
 
 const FlagSpec* FindFlag(std::string_view name) {
@@ -75,6 +75,8 @@ bool Store(const FlagSpec& flag, std::string_view value, CommandLine::Options& o
         out.dataDir = value;
     } else if (flag.name == "--screenshot") {
         out.screenshotPath = value;
+    } else if (flag.name == "--viewer") {
+        out.viewerSkeleton = value;
     }
     return true;
 }
@@ -137,6 +139,7 @@ std::string CommandLine::Usage() {
            "  --data-dir DIR     keep settings and logs in DIR\n"
            "  --frames N         run N frames, then exit\n"
            "  --screenshot FILE  save the last frame as a PNG image, then exit\n"
+           "  --viewer SKELETON  play the animations of assets/skeletons/SKELETON.json\n"
            "  --version          print the version and exit\n"
            "  --help             print this help and exit\n";
 }

@@ -31,6 +31,15 @@ uint64_t FreshSeed() {
 
 Launcher::Launcher(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
 
+void Launcher::SetSceneSetup(SceneSetup setup) {
+    sceneSetup_ = [setup = std::move(setup)](World& world, std::string&) {
+        if (setup) {
+            setup(world);
+        }
+        return true;
+    };
+}
+
 bool Launcher::EnvironmentHasDisplay() {
     return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY") || IsSet("SDL_VIDEODRIVER");
 }
@@ -53,7 +62,7 @@ int Launcher::Run(const std::vector<std::string_view>& args) {
         out_ << AppInfo::Version() << "\n";
         return kExitOk;
     }
-    return RunWorld(ChooseMode());
+    return RunWorld();
 }
 
 Launcher::Mode Launcher::ChooseMode() {
@@ -70,18 +79,21 @@ Launcher::Mode Launcher::ChooseMode() {
     return Mode::WINDOW;
 }
 
-int Launcher::RunWorld(Mode mode) {
-    uint64_t seed = options_.seed.value_or(0);
-    if (!options_.seed) {
-        seed = FreshSeed();
-        Log::Info("Random seed " + std::to_string(seed));
-    }
+int Launcher::RunWorld() {
+    const uint64_t seed = options_.seed ? *options_.seed : FreshSeed();
     World world(seed);
     NullRenderBackend nullBackend;
     RenderSystem render(world, &nullBackend);
-    if (sceneSetup_) {
-        sceneSetup_(world);
+    std::string setupError;
+    if (sceneSetup_ && !sceneSetup_(world, setupError)) {
+        Report(setupError);
+        return kExitUsage;
     }
+    // Bad data ends the run before anything else is said about it.
+    if (!options_.seed) {
+        Log::Info("Random seed " + std::to_string(seed));
+    }
+    const Mode mode = ChooseMode();
     QuitSignal::Install();
     if (mode != Mode::HEADLESS) {
         std::string error;

@@ -22,9 +22,9 @@ class SkeletonMesh : public Behaviour {
 public:
     // The animator, drawable and split default to the ones on the node, looked up on the
     // first frame; these setters override that.
-    void SetAnimator(SkeletonAnimator* animator) { animator_ = animator; }
+    void SetAnimator(SkeletonAnimator* animator);
     void SetDrawable(MeshDrawable* drawable) { drawable_ = drawable; }
-    void SetSplit(SkeletonSplit* split) { split_ = split; }
+    void SetSplit(SkeletonSplit* split);
 
     // Builds the current pose and hands it out now; the late tick calls it.
     void Refresh();
