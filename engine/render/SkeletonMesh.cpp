@@ -16,11 +16,17 @@ namespace engine {
 // itself. So each drawable's share goes back through the inverse of the drawable's own
 // placement, which also lets a part drawable on a child object sit anywhere.
 
-void SkeletonMesh::SetAnimator(SkeletonAnimator* animator) { animator_ = animator; }
+void SkeletonMesh::SetAnimator(SkeletonAnimator* animator) {
+    animator_ = animator;
+}
 
-void SkeletonMesh::SetSplit(SkeletonSplit* split) { split_ = split; }
+void SkeletonMesh::SetSplit(SkeletonSplit* split) {
+    split_ = split;
+}
 
-void SkeletonMesh::OnFirstFrame() { FindPeers(); }
+void SkeletonMesh::OnFirstFrame() {
+    FindPeers();
+}
 
 void SkeletonMesh::FindPeers() {
     const SceneObject* node = Owner();

@@ -48,10 +48,10 @@ void AnimationShowcase::PlayNext() {
     }
     const engine::KeyframeAnimation& animation = animations[next_++];
     current_ = animation.Name();
-    engine::TrackPlayback* entry =
-        animator->Tracks()->Play(0, animation, !IsOneShot(current_));
+    engine::TrackPlayback* entry = animator->Tracks()->Play(0, animation, !IsOneShot(current_));
     entry->SetMixDuration(wrapped ? 0.0f : kMixSeconds);
-    remaining_ = ShowSeconds(current_, animation.Duration());
+    shown_ = 0.0;
+    showFor_ = ShowSeconds(current_, animation.Duration());
     if (engine::TextDrawable* label = label_.Get()) {
         label->SetText(current_);
     }
@@ -61,8 +61,11 @@ void AnimationShowcase::Tick() {
     if (!animator_ || current_.empty()) {
         return;
     }
-    remaining_ -= OwnerWorld()->Time().Delta();
-    if (remaining_ <= 0.0f) {
+    // Moves on at the frame nearest to the end of the showing, so float steps that add up to
+    // a hair short of it do not hold an extra frame.
+    const float delta = OwnerWorld()->Time().Delta();
+    shown_ += delta;
+    if (shown_ + 0.5 * delta >= showFor_) {
         PlayNext();
     }
 }

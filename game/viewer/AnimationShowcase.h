@@ -59,7 +59,8 @@ private:
     StrikeHandler onStrike_;
     std::string current_;
     size_t next_ = 0;
-    float remaining_ = 0.0f;
+    double shown_ = 0.0;  // seconds the current animation has been shown
+    float showFor_ = 0.0f;
     int pendingStrikes_ = 0;  // cues seen during the tick, reported once the pose is current
     int strikes_ = 0;
     uint64_t subscription_ = 0;

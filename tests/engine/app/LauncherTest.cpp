@@ -129,6 +129,28 @@ TEST_F(LauncherFixture, ABadFlagIsOneLineOnStderrAndStatusTwo) {
     EXPECT_EQ(counter, nullptr) << "no world was built";
 }
 
+TEST_F(LauncherFixture, ASetupRefusingItsDataIsOneLineAndStatusTwo) {
+    // Even without a display: the data error is the only thing said.
+    display = false;
+    launcher.SetSceneSetup([&](engine::World&, std::string& error) {
+        error = "--viewer: no skeleton \"zombie9\" in assets/skeletons";
+        return false;
+    });
+    EXPECT_EQ(Run({"--frames", "3"}), 2);
+    EXPECT_EQ(err.str(), "eightlanes: --viewer: no skeleton \"zombie9\" in assets/skeletons\n");
+    EXPECT_TRUE(window.openedOffscreen.empty());
+
+    launcher.SetSceneSetup([&](engine::World& world, std::string&) {
+        counter = world.CreateObject("counter")->AddComponent<FrameCounter>();
+        counter->ticksOut = &ticksSeen;
+        return true;
+    });
+    err.str("");
+    EXPECT_EQ(Run({"--headless", "--frames", "4", "--seed", "1"}), 0);
+    EXPECT_EQ(ticksSeen, 4);
+    EXPECT_EQ(err.str(), "");
+}
+
 TEST_F(LauncherFixture, HeadlessRunsTheFramesWithoutWindowOrPictures) {
     EXPECT_EQ(Run({"--headless", "--frames", "7", "--seed", "3"}), 0);
     EXPECT_EQ(ticksSeen, 7);
