@@ -49,7 +49,7 @@ void DrawList::EndTriangles() {
     }
 }
 
-void DrawList::AddText(const Drawable* source, const DrawSortKey& key, const PlaneMap& toWorld,
+void DrawList::AddText(const Drawable* source, const DrawSortKey& key, const Affine2& toWorld,
                        const Color& color) {
     DrawItem& item = items_.emplace_back();
     item.kind = DrawItem::Kind::TEXT;

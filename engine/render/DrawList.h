@@ -6,7 +6,7 @@
 
 #include "engine/math/Color.h"
 #include "engine/math/Vec2.h"
-#include "engine/render/PlaneMap.h"
+#include "engine/render/Affine2.h"
 #include "engine/render/OrthoView.h"
 
 namespace engine {
@@ -46,7 +46,7 @@ struct DrawItem {
     uint32_t vertexCount = 0;
     uint32_t firstIndex = 0;
     uint32_t indexCount = 0;
-    PlaneMap toWorld;
+    Affine2 toWorld;
     Color color;
 };
 
@@ -72,7 +72,7 @@ public:
     uint32_t* AppendIndices(uint32_t n);
     // Drops the current triangle item when it ended up with nothing to draw.
     void EndTriangles();
-    void AddText(const Drawable* source, const DrawSortKey& key, const PlaneMap& toWorld,
+    void AddText(const Drawable* source, const DrawSortKey& key, const Affine2& toWorld,
                  const Color& color);
     // Orders the items back to front.
     void Sort();

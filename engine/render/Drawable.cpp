@@ -38,7 +38,7 @@ Color Drawable::EffectiveTint() const {
     return material_ ? tint_ * material_->Tint() : tint_;
 }
 
-PlaneMap Drawable::NodeToWorld() const {
+Affine2 Drawable::NodeToWorld() const {
     const SceneObject* node = Owner();
     const Vec2 origin = node->LocalToWorld({0.0f, 0.0f, 0.0f}).XY();
     return {origin, node->LocalToWorld({1.0f, 0.0f, 0.0f}).XY() - origin,
@@ -50,7 +50,7 @@ Bounds2 Drawable::WorldBounds() const {
     if (local.IsEmpty()) {
         return local;
     }
-    const PlaneMap map = NodeToWorld();
+    const Affine2 map = NodeToWorld();
     Bounds2 world;
     world.Enclose(map.Apply(local.min));
     world.Enclose(map.Apply(local.max));

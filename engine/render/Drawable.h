@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "engine/math/Color.h"
-#include "engine/render/PlaneMap.h"
+#include "engine/render/Affine2.h"
 #include "engine/render/Bounds2.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Material.h"
@@ -47,14 +47,14 @@ public:
     // The box around what is drawn, in world units; empty when nothing is drawn.
     Bounds2 WorldBounds() const;
     // The node placement as a plane map (position, rotation, scale of the whole chain).
-    PlaneMap NodeToWorld() const;
+    Affine2 NodeToWorld() const;
 
 protected:
     Drawable();
 
     struct EmitContext {
         DrawSortKey key;
-        PlaneMap toWorld;
+        Affine2 toWorld;
         Color tint;
     };
     // Adds this drawable's items to the list, already placed and tinted by the context.

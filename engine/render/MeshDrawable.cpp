@@ -50,7 +50,7 @@ void MeshDrawable::Emit(DrawList& list, const EmitContext& context) const {
         return;
     }
     list.BeginTriangles(this, context.key);
-    const PlaneMap map = context.toWorld;
+    const Affine2 map = context.toWorld;
     const Color tint = context.tint;
     DrawVertex* out = list.AppendVertices(static_cast<uint32_t>(vertices_.size()));
     for (const MeshVertex& v : vertices_) {

@@ -42,7 +42,7 @@ void SpriteDrawable::Emit(DrawList& list, const EmitContext& context) const {
     if (!sprite_ || sprite_->size.x == 0.0f || sprite_->size.y == 0.0f) {
         return;
     }
-    const PlaneMap map = context.toWorld.ScaledBy(flipX_ ? -1.0f : 1.0f, flipY_ ? -1.0f : 1.0f);
+    const Affine2 map = context.toWorld.ScaledBy(flipX_ ? -1.0f : 1.0f, flipY_ ? -1.0f : 1.0f);
     const Color color = sprite_->color * context.tint;
     list.BeginTriangles(this, context.key);
     if (sprite_->shape == ShapeSprite::Shape::ELLIPSE) {
@@ -53,7 +53,7 @@ void SpriteDrawable::Emit(DrawList& list, const EmitContext& context) const {
     list.EndTriangles();
 }
 
-void SpriteDrawable::EmitRectangle(DrawList& list, const PlaneMap& map, const Color& color) const {
+void SpriteDrawable::EmitRectangle(DrawList& list, const Affine2& map, const Color& color) const {
     const Vec2 lo{-sprite_->pivot.x * sprite_->size.x, -sprite_->pivot.y * sprite_->size.y};
     const Vec2 hi = lo + sprite_->size;
     DrawVertex* v = list.AppendVertices(4);
@@ -65,7 +65,7 @@ void SpriteDrawable::EmitRectangle(DrawList& list, const PlaneMap& map, const Co
     std::copy(std::begin(kQuad), std::end(kQuad), list.AppendIndices(6));
 }
 
-void SpriteDrawable::EmitEllipse(DrawList& list, const PlaneMap& map, const Color& color) const {
+void SpriteDrawable::EmitEllipse(DrawList& list, const Affine2& map, const Color& color) const {
     // A fan around the centre: vertex 0, then the rim.
     const Vec2 radius = sprite_->size * 0.5f;
     const Vec2 center{(0.5f - sprite_->pivot.x) * sprite_->size.x,

@@ -27,8 +27,8 @@ protected:
     Bounds2 LocalBounds() const override;
 
 private:
-    void EmitRectangle(DrawList& list, const PlaneMap& map, const Color& color) const;
-    void EmitEllipse(DrawList& list, const PlaneMap& map, const Color& color) const;
+    void EmitRectangle(DrawList& list, const Affine2& map, const Color& color) const;
+    void EmitEllipse(DrawList& list, const Affine2& map, const Color& color) const;
 
     std::shared_ptr<const ShapeSprite> sprite_;
     bool flipX_ = false;

@@ -7,27 +7,15 @@ namespace engine {
 // A 2D affine map: a local point p goes to origin + axisX * p.x + axisY * p.y. A drawable's
 // node placement (position, rotation, scale, flips through negative scale) reduces to one of
 // these for the plane the camera looks at.
-struct PlaneMap {
+struct Affine2 {
     Vec2 origin;
     Vec2 axisX{1.0f, 0.0f};
     Vec2 axisY{0.0f, 1.0f};
 
     constexpr Vec2 Apply(Vec2 p) const { return origin + axisX * p.x + axisY * p.y; }
     // The map that first scales local points by (sx, sy), then applies this one.
-    constexpr PlaneMap ScaledBy(float sx, float sy) const {
+    constexpr Affine2 ScaledBy(float sx, float sy) const {
         return {origin, axisX * sx, axisY * sy};
-    }
-    // The map that undoes this one. False, leaving `out` alone, when this map flattens the
-    // plane (a zero scale), so no point can be mapped back.
-    constexpr bool Inverse(PlaneMap& out) const {
-        const float det = axisX.x * axisY.y - axisY.x * axisX.y;
-        if (det == 0.0f || det != det) {
-            return false;
-        }
-        const Vec2 ix{axisY.y / det, -axisX.y / det};
-        const Vec2 iy{-axisY.x / det, axisX.x / det};
-        out = {-(ix * origin.x + iy * origin.y), ix, iy};
-        return true;
     }
 };
 
