@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/anim/Affine2.h"
+#include "engine/math/Affine2.h"
 #include "engine/anim/SkeletonModel.h"
 #include "engine/math/Vec2.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/anim/Affine2.h"
+#include "engine/math/Affine2.h"
 
 namespace engine {
 

@@ -2,20 +2,10 @@
 
 #include <cstdint>
 
+#include "engine/input/Key.h"
 #include "engine/math/Vec2.h"
 
 namespace engine {
-
-// The keys the game listens to; everything else arrives as UNKNOWN and is not forwarded.
-// clang-format off
-enum class Key : uint8_t {
-    UNKNOWN,
-    ESCAPE, ENTER, SPACE, TAB, BACKSPACE,
-    LEFT, RIGHT, UP, DOWN,
-    DIGIT_0, DIGIT_1, DIGIT_2, DIGIT_3, DIGIT_4, DIGIT_5, DIGIT_6, DIGIT_7, DIGIT_8, DIGIT_9,
-    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-};
-// clang-format on
 
 // Where a front end delivers the player's input, once per event, before the frame's step.
 // Pointers are fingers: the mouse is pointer 0 while a button is held, touches get small ids

@@ -8,10 +8,16 @@
 #include "engine/app/HeadlessLoop.h"
 #include "engine/app/QuitSignal.h"
 #include "engine/app/WindowFrontEnd.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/input/InputFeed.h"
+#include "engine/input/InputSystem.h"
 #include "engine/log/Log.h"
+#include "engine/physics/PhysicsWorld2D.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/World.h"
+#include "engine/storage/AppDataDir.h"
 
 namespace engine {
 
@@ -30,15 +36,6 @@ uint64_t FreshSeed() {
 }  // namespace
 
 Launcher::Launcher(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
-
-void Launcher::SetSceneSetup(SceneSetup setup) {
-    sceneSetup_ = [setup = std::move(setup)](World& world, std::string&) {
-        if (setup) {
-            setup(world);
-        }
-        return true;
-    };
-}
 
 bool Launcher::EnvironmentHasDisplay() {
     return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY") || IsSet("SDL_VIDEODRIVER");
@@ -62,7 +59,11 @@ int Launcher::Run(const std::vector<std::string_view>& args) {
         out_ << AppInfo::Version() << "\n";
         return kExitOk;
     }
-    return RunWorld();
+    if (optionsCheck_ && !optionsCheck_(options_, error)) {
+        Report(error);
+        return kExitUsage;
+    }
+    return RunWorld(ChooseMode());
 }
 
 Launcher::Mode Launcher::ChooseMode() {
@@ -79,25 +80,29 @@ Launcher::Mode Launcher::ChooseMode() {
     return Mode::WINDOW;
 }
 
-int Launcher::RunWorld() {
-    const uint64_t seed = options_.seed ? *options_.seed : FreshSeed();
+int Launcher::RunWorld(Mode mode) {
+    uint64_t seed = options_.seed.value_or(0);
+    if (!options_.seed) {
+        seed = FreshSeed();
+        Log::Info("Random seed " + std::to_string(seed));
+    }
+    if (!options_.dataDir.empty()) {
+        AppDataDir::SetOverride(options_.dataDir);
+    }
     World world(seed);
     NullRenderBackend nullBackend;
     RenderSystem render(world, &nullBackend);
-    std::string setupError;
-    if (sceneSetup_ && !sceneSetup_(world, setupError)) {
-        Report(setupError);
-        return kExitUsage;
-    }
-    // Bad data ends the run before anything else is said about it.
-    if (!options_.seed) {
-        Log::Info("Random seed " + std::to_string(seed));
-    }
-    const Mode mode = ChooseMode();
+    PhysicsWorld2D physics(world);
+    InputSystem inputSystem(world);
+    InputFeed feed(inputSystem.State(), WindowFrontEnd::Settings{}.logicalSize.y);
+    const bool silent = mode == Mode::HEADLESS || options_.headless || !audioOpener_;
+    AudioSystem audio(world, silent ? std::make_unique<NullAudioBackend>() : audioOpener_());
+    std::unique_ptr<WorldSystem> game = sceneSetup_ ? sceneSetup_(world) : nullptr;
     QuitSignal::Install();
     if (mode != Mode::HEADLESS) {
         std::string error;
-        switch (RunInWindow(mode, world, render, error)) {
+        InputSink* input = input_ != nullptr ? input_ : &feed;
+        switch (RunInWindow(mode, world, render, input, error)) {
             case WindowOutcome::RAN:
                 return kExitOk;
             case WindowOutcome::FAILED:
@@ -133,7 +138,7 @@ bool Launcher::OpenWindow(Mode mode, std::string& error) {
 }
 
 Launcher::WindowOutcome Launcher::RunInWindow(Mode mode, World& world, RenderSystem& render,
-                                              std::string& error) {
+                                              InputSink* input, std::string& error) {
     const bool screenshot = !options_.screenshotPath.empty();
     if (!OpenWindow(mode, error)) {
         if (screenshot) {
@@ -145,7 +150,7 @@ Launcher::WindowOutcome Launcher::RunInWindow(Mode mode, World& world, RenderSys
     WindowFrontEnd::RunSettings run;
     run.frames = options_.frames.value_or(screenshot ? 1 : 0);
     run.screenshotPath = options_.screenshotPath;
-    run.input = input_;
+    run.input = input;
     const bool ok = window_->Run(world, render, run, error);
     window_->Close();
     return ok ? WindowOutcome::RAN : WindowOutcome::FAILED;

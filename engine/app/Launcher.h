@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,13 +11,16 @@
 
 namespace engine {
 
+class AudioBackend;
 class InputSink;
 class RenderSystem;
 class World;
 class WindowFrontEnd;
+class WorldSystem;
 
-// What main() does: reads the flags, answers --help and --version, builds the world and its
-// render system, sets up the first scene and runs it in a window or headless. Without a
+// What main() does: reads the flags, answers --help and --version, builds the world with its
+// engine systems (render, physics, input, audio), lets the game set it up and runs it in a
+// window or headless. Without a
 // display, or when the window cannot open, it runs headless and says so. Exit status: 0 on
 // success, 2 for a bad flag or bad data, 1 when something asked for could not be done (a
 // screenshot).
@@ -26,18 +30,23 @@ public:
     static constexpr int kExitFailure = 1;
     static constexpr int kExitUsage = 2;
 
-    using SceneSetup = std::function<void(World&)>;
-    // A setup that can fail on bad data: false with a one-line reason.
-    using CheckedSceneSetup = std::function<bool(World&, std::string& error)>;
+    // Fills the world before the first frame. What it returns (may be null) lives as long as
+    // the world: the game's own per-frame services.
+    using SceneSetup = std::function<std::unique_ptr<WorldSystem>(World&)>;
+    // Opens the sound device, or falls back to silence; unset or headless: always silent.
+    using AudioOpener = std::function<std::unique_ptr<AudioBackend>()>;
+    // Checks the data the flags name (a skeleton to view) before anything else is done or
+    // said: false with a one-line reason ends the run with status 2.
+    using OptionsCheck = std::function<bool(const CommandLine::Options&, std::string& error)>;
 
     Launcher(std::ostream& out, std::ostream& err);
 
     // The window front end; without one the game always runs headless.
     void SetWindowFrontEnd(WindowFrontEnd* window) { window_ = window; }
-    // Fills the world before the first frame. When a checked setup fails, the run ends with
-    // its reason and status 2 before any window opens.
-    void SetSceneSetup(SceneSetup setup);
-    void SetSceneSetup(CheckedSceneSetup setup) { sceneSetup_ = std::move(setup); }
+    void SetSceneSetup(SceneSetup setup) { sceneSetup_ = std::move(setup); }
+    void SetOptionsCheck(OptionsCheck check) { optionsCheck_ = std::move(check); }
+    void SetAudioOpener(AudioOpener opener) { audioOpener_ = std::move(opener); }
+    // Replaces the world's own input feed (tests).
     void SetInputSink(InputSink* input) { input_ = input; }
     // Replaces the check for a display (tests); the default looks at the environment.
     void SetDisplayProbe(std::function<bool()> probe) { hasDisplay_ = std::move(probe); }
@@ -56,15 +65,18 @@ private:
     enum class WindowOutcome { RAN, FAILED, UNAVAILABLE };
 
     Mode ChooseMode();
-    int RunWorld();
-    WindowOutcome RunInWindow(Mode mode, World& world, RenderSystem& render, std::string& error);
+    int RunWorld(Mode mode);
+    WindowOutcome RunInWindow(Mode mode, World& world, RenderSystem& render, InputSink* input,
+                              std::string& error);
     bool OpenWindow(Mode mode, std::string& error);
     void Report(std::string_view message);
 
     std::ostream& out_;
     std::ostream& err_;
     WindowFrontEnd* window_ = nullptr;
-    CheckedSceneSetup sceneSetup_;
+    SceneSetup sceneSetup_;
+    OptionsCheck optionsCheck_;
+    AudioOpener audioOpener_;
     InputSink* input_ = nullptr;
     std::function<bool()> hasDisplay_ = &Launcher::EnvironmentHasDisplay;
     CommandLine::Options options_;

@@ -23,6 +23,10 @@ bool QuitSignal::Raised() {
     return raised != 0;
 }
 
+void QuitSignal::Request() {
+    raised = 1;
+}
+
 void QuitSignal::Reset() {
     raised = 0;
 }

@@ -9,6 +9,8 @@ public:
     // Installs the handlers for SIGINT and SIGTERM.
     static void Install();
     static bool Raised();
+    // Asks the frame loop to end after the current frame, as a signal would.
+    static void Request();
     static void Reset();
 };
 

@@ -6,7 +6,7 @@
 
 #include "engine/math/Color.h"
 #include "engine/math/Vec2.h"
-#include "engine/render/Affine2.h"
+#include "engine/math/Affine2.h"
 #include "engine/render/OrthoView.h"
 
 namespace engine {

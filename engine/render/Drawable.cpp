@@ -39,10 +39,7 @@ Color Drawable::EffectiveTint() const {
 }
 
 Affine2 Drawable::NodeToWorld() const {
-    const SceneObject* node = Owner();
-    const Vec2 origin = node->LocalToWorld({0.0f, 0.0f, 0.0f}).XY();
-    return {origin, node->LocalToWorld({1.0f, 0.0f, 0.0f}).XY() - origin,
-            node->LocalToWorld({0.0f, 1.0f, 0.0f}).XY() - origin};
+    return Owner()->PlaneMap();
 }
 
 Bounds2 Drawable::WorldBounds() const {

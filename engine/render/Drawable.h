@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "engine/math/Color.h"
-#include "engine/render/Affine2.h"
+#include "engine/math/Affine2.h"
 #include "engine/render/Bounds2.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Material.h"

@@ -32,9 +32,13 @@ public:
 
     // The view as it stands now.
     OrthoView View() const;
-    Vec2 WorldToScreen(Vec2 world) const { return View().WorldToScreen(world); }
+    // Screen points as the game and the input layer use them: pixels from the bottom-left
+    // corner of the viewport, y up.
+    Vec2 WorldToScreen(Vec2 world) const { return FlipY(View().WorldToScreen(world)); }
     Vec2 WorldToScreen(const Vec3& world) const { return WorldToScreen(world.XY()); }
-    Vec2 ScreenToWorld(Vec2 screen) const { return View().ScreenToWorld(screen); }
+    Vec2 ScreenToWorld(Vec2 screen) const { return View().ScreenToWorld(FlipY(screen)); }
+    // Image pixels (top-left origin, y down), as a drawn frame or a screenshot holds them.
+    Vec2 WorldToPixel(Vec2 world) const { return View().WorldToScreen(world); }
 
 protected:
     void OnEnabled() override;
@@ -42,6 +46,8 @@ protected:
 
 private:
     friend class RenderSystem;
+
+    Vec2 FlipY(Vec2 p) const { return {p.x, viewportSize_.y - p.y}; }
 
     float halfHeight_ = 5.0f;
     Vec2 viewportSize_{1280.0f, 720.0f};

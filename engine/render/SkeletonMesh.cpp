@@ -1,6 +1,7 @@
 #include "engine/render/SkeletonMesh.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "engine/anim/SkeletonAnimator.h"
@@ -10,6 +11,23 @@
 #include "engine/scene/World.h"
 
 namespace engine {
+
+namespace {
+
+// The map undoing `map`; false when `map` squashes the plane flat (a zero scale), so nothing
+// can be mapped back.
+bool Invert(const Affine2& map, Affine2& out) {
+    const float det = map.axisX.x * map.axisY.y - map.axisY.x * map.axisX.y;
+    if (!(std::fabs(det) > 0.0f) || !std::isfinite(det)) {
+        return false;
+    }
+    const Vec2 ix{map.axisY.y / det, -map.axisX.y / det};
+    const Vec2 iy{-map.axisY.x / det, map.axisX.x / det};
+    out = {-(ix * map.origin.x + iy * map.origin.y), ix, iy};
+    return true;
+}
+
+}  // namespace
 
 // The animator poses the skeleton in world units, because game code asks bones where they
 // are in the world; a drawable takes its triangles in its node's units and places them
@@ -121,8 +139,8 @@ void SkeletonMesh::ClearParts(const SkeletonSplit& split) {
 
 void SkeletonMesh::Feed(MeshDrawable& target, uint32_t firstIndex, uint32_t indexCount) {
     // Measured hot path: every skeleton vertex passes here once a drawn frame.
-    PlaneMap toNode;
-    if (indexCount == 0 || !target.NodeToWorld().Inverse(toNode)) {
+    Affine2 toNode;
+    if (indexCount == 0 || !Invert(target.NodeToWorld(), toNode)) {
         target.ClearGeometry();  // nothing to draw, or a node squashed to nothing
         return;
     }

@@ -16,7 +16,8 @@ void Component::SetEnabled(bool enabled) {
 }
 
 bool Component::IsActiveAndEnabled() const {
-    return enabled_ && !IsDestroyRequested() && owner_ != nullptr && owner_->IsActiveInHierarchy();
+    return enabled_ && !IsDestroyRequested() && owner_ != nullptr &&
+           owner_->IsActiveInHierarchy();
 }
 
 void Component::RefreshActivation() {

@@ -31,6 +31,9 @@ protected:
     virtual void OnEnabled() {}
     virtual void OnDisabled() {}
     virtual void OnDestroyed() {}
+    // The world placement of the owner changed; only once the owner called
+    // SceneObject::WatchPlacement.
+    virtual void OnPlacementChanged() {}
 
 private:
     friend class SceneObject;

@@ -118,6 +118,13 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorld) {
         localScale_ = parent_ != nullptr ? DivideScale(worldScale, parent_->WorldScale())
                                          : worldScale;
     }
+    if (placementWatched_) {
+        for (SceneObject* node = parent_; node != nullptr && !node->placementWatched_;
+             node = node->parent_) {
+            node->placementWatched_ = true;
+        }
+    }
+    PlacementChanged();
     if (newScene != oldScene) {
         SetSceneRecursive(newScene);
         if (newScene != nullptr && newScene->IsLive() && (oldScene == nullptr || !oldScene->IsLive())) {
@@ -164,6 +171,7 @@ void SceneObject::RefreshActivationTree() {
 void SceneObject::SetLocalEulerAngles(const Vec3& degrees) {
     localEuler_ = degrees;
     localRotation_ = Quat::FromEuler(degrees);
+    PlacementChanged();
 }
 
 Vec3 SceneObject::WorldPosition() const {
@@ -172,6 +180,7 @@ Vec3 SceneObject::WorldPosition() const {
 
 void SceneObject::SetWorldPosition(const Vec3& p) {
     localPosition_ = parent_ != nullptr ? parent_->WorldToLocal(p) : p;
+    PlacementChanged();
 }
 
 Quat SceneObject::WorldRotation() const {
@@ -186,6 +195,7 @@ void SceneObject::SetWorldEulerAngles(const Vec3& degrees) {
     }
     localRotation_ = parent_->WorldRotation().Inverse() * world;
     localEuler_ = localRotation_.ToEuler();
+    PlacementChanged();
 }
 
 Vec3 SceneObject::WorldScale() const {
@@ -204,6 +214,32 @@ Vec3 SceneObject::LocalToWorld(const Vec3& local) const {
 Vec3 SceneObject::WorldToLocal(const Vec3& world) const {
     const Vec3 parentLocal = parent_ != nullptr ? parent_->WorldToLocal(world) : world;
     return DivideScale(localRotation_.Inverse().Rotate(parentLocal - localPosition_), localScale_);
+}
+
+void SceneObject::WatchPlacement() {
+    // Every ancestor of a watched node is marked too, so the walk can stop at a marked one.
+    for (SceneObject* node = this; node != nullptr && !node->placementWatched_;
+         node = node->parent_) {
+        node->placementWatched_ = true;
+    }
+}
+
+void SceneObject::NotifyPlacementWatchers() {
+    // Index loops: a hook may add components while this runs.
+    for (size_t i = 0; i < components_.size(); ++i) {
+        components_[i]->OnPlacementChanged();
+    }
+    for (size_t i = 0; i < children_.size(); ++i) {
+        if (children_[i]->placementWatched_) {
+            children_[i]->NotifyPlacementWatchers();
+        }
+    }
+}
+
+Affine2 SceneObject::PlaneMap() const {
+    const Vec2 origin = LocalToWorld({0.0f, 0.0f, 0.0f}).XY();
+    return {origin, LocalToWorld({1.0f, 0.0f, 0.0f}).XY() - origin,
+            LocalToWorld({0.0f, 1.0f, 0.0f}).XY() - origin};
 }
 
 Component* SceneObject::AttachComponent(std::unique_ptr<Component> component) {

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/math/Affine2.h"
 #include "engine/math/Quat.h"
 #include "engine/math/Vec3.h"
 #include "engine/scene/Component.h"
@@ -54,11 +55,17 @@ public:
 
     // --- Placement
     const Vec3& LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
+    void SetLocalPosition(const Vec3& p) {
+        localPosition_ = p;
+        PlacementChanged();
+    }
     const Vec3& LocalEulerAngles() const { return localEuler_; }
     void SetLocalEulerAngles(const Vec3& degrees);
     const Vec3& LocalScale() const { return localScale_; }
-    void SetLocalScale(const Vec3& s) { localScale_ = s; }
+    void SetLocalScale(const Vec3& s) {
+        localScale_ = s;
+        PlacementChanged();
+    }
     const Quat& LocalRotation() const { return localRotation_; }
 
     Vec3 WorldPosition() const;
@@ -71,6 +78,13 @@ public:
     // A point given in this node's local frame, in world coordinates, and back.
     Vec3 LocalToWorld(const Vec3& local) const;
     Vec3 WorldToLocal(const Vec3& world) const;
+    // How this node maps its local x-y plane into the world's x-y plane (z dropped): rotation,
+    // scale (also negative) and the whole parent chain in one 2D affine map.
+    Affine2 PlaneMap() const;
+    // Lets this node's components hear of every change of its world placement (its own
+    // placement, an ancestor's, or a new parent) through Component::OnPlacementChanged.
+    // Changes of nodes that nobody below watches cost one flag test.
+    void WatchPlacement();
 
     // --- Components
     template <class T, class... Args>
@@ -99,6 +113,12 @@ private:
     std::unique_ptr<SceneObject> DetachFromParent();
     void RefreshActivationTree();
     void SetSceneRecursive(Scene* scene);
+    void PlacementChanged() {
+        if (placementWatched_) {
+            NotifyPlacementWatchers();
+        }
+    }
+    void NotifyPlacementWatchers();
 
     World* world_;
     Scene* scene_ = nullptr;
@@ -112,6 +132,8 @@ private:
     Vec3 localScale_{1.0f, 1.0f, 1.0f};
     int layer_ = 0;
     bool activeSelf_ = true;
+    // This node or a descendant watches its placement; set up the parent chain, never cleared.
+    bool placementWatched_ = false;
 };
 
 template <class T, class... Args>

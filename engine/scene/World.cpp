@@ -277,8 +277,10 @@ void World::KeepAcrossLoads(SceneObject* object) {
 }
 
 void World::ProcessDestruction() {
+    // Two buffers swap roles, so a frame that destroys things allocates nothing once warm.
     while (!destroyQueue_.empty()) {
-        std::vector<Ref<Object>> batch;
+        std::vector<Ref<Object>>& batch = destroyBatch_;
+        batch.clear();
         batch.swap(destroyQueue_);
         for (const auto& ref : batch) {
             Object* target = ref.Get();
@@ -289,6 +291,7 @@ void World::ProcessDestruction() {
                 DestroyComponentNow(*component);
             }
         }
+        batch.clear();
     }
     CompactWalk();
 }

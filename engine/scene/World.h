@@ -174,6 +174,7 @@ private:
     std::vector<Behaviour*> walk_;
     bool walkHasHoles_ = false;
     std::vector<Ref<Object>> destroyQueue_;
+    std::vector<Ref<Object>> destroyBatch_;
     std::vector<WorldSystem*> systems_;
     SceneSource* sceneSource_ = nullptr;
     ComponentCopier* copier_ = nullptr;
@@ -209,9 +210,16 @@ T* World::FindSystem() const {
 
 template <class T>
 T* World::FindFirst() const {
-    std::vector<T*> all;
-    FindAll(all);
-    return all.empty() ? nullptr : all.front();
+    T* first = nullptr;
+    ForEachObject([&first](SceneObject& object) {
+        for (size_t i = 0; first == nullptr && i < object.ComponentCount(); ++i) {
+            Component* c = object.ComponentAt(i);
+            if (c->IsActiveAndEnabled()) {
+                first = dynamic_cast<T*>(c);
+            }
+        }
+    });
+    return first;
 }
 
 }  // namespace engine

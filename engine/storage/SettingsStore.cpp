@@ -17,7 +17,9 @@
 // transaction is flushed to the log file before COMMIT returns, and a kill at any moment
 // leaves either the state before or after each commit. Writes open one transaction that Save
 // commits, which makes a batch of writes (a reset to defaults, say) all-or-nothing and costs
-// one flush per save instead of one per write.
+// one flush per save instead of one per write. The connection holds the file exclusively for
+// the whole run (no shared-memory index, no lock traffic per statement); a second copy of the
+// game started meanwhile finds it locked and keeps its settings in memory.
 //
 // Damage: a file of garbage opens without error and fails on the first statement with
 // SQLITE_NOTADB; damaged pages give SQLITE_CORRUPT or a quick_check result other than "ok".
@@ -40,7 +42,9 @@ constexpr const char* kRemoveAllSql = "DELETE FROM kv";
 constexpr std::array<const char*, 4> kStatementSql = {kSelectSql, kUpsertSql, kRemoveSql,
                                                       kRemoveAllSql};
 constexpr std::array<const char*, 4> kCompanionSuffixes = {"", "-wal", "-shm", "-journal"};
-constexpr int kBusyTimeoutMs = 2000;
+// Long enough to ride out a store being closed by a process that is just ending.
+constexpr int kBusyTimeoutMs = 250;
+constexpr const char* kInMemoryNotice = "settings are kept in memory for this run";
 
 enum class Problem { NONE, DAMAGED, UNUSABLE };
 
@@ -106,8 +110,8 @@ int CheckStatements(sqlite3* db) {
 }
 
 int Configure(sqlite3* db) {
-    const char* steps[] = {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", kCreateTable,
-                           "BEGIN IMMEDIATE", "COMMIT"};
+    const char* steps[] = {"PRAGMA locking_mode=EXCLUSIVE", "PRAGMA journal_mode=WAL",
+                           "PRAGMA synchronous=FULL", "BEGIN IMMEDIATE", "COMMIT"};
     for (const char* sql : steps) {
         int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) {
@@ -205,6 +209,32 @@ bool MoveAside(const std::string& path, std::string& aside, std::string& error) 
     return true;
 }
 
+// Moves a damaged file aside and opens a fresh one in its place, with one error on the engine
+// log whatever the outcome.
+Attempt ReplaceDamagedFile(const std::string& path, const std::string& damage) {
+    std::string aside;
+    std::string error;
+    if (!MoveAside(path, aside, error)) {
+        Log::Error(
+            fmt::format("Settings store {} is damaged ({}) and could not be moved aside ({}); {}",
+                        path, damage, error, kInMemoryNotice));
+        return Attempt{nullptr, Problem::UNUSABLE, error};
+    }
+    Attempt fresh = OpenAndCheck(path);
+    if (fresh.problem != Problem::NONE) {
+        Log::Error(
+            fmt::format("Settings store {} is damaged ({}); moved it to {} but could not "
+                        "start a fresh store ({}); {}",
+                        path, damage, aside, fresh.reason, kInMemoryNotice));
+        return fresh;
+    }
+    Log::Error(
+        fmt::format("Settings store {} is damaged ({}); moved it to {} and started a fresh "
+                    "store",
+                    path, damage, aside));
+    return fresh;
+}
+
 // Clears a statement's row and bindings when it goes out of scope.
 class ResetOnExit {
 public:
@@ -245,46 +275,20 @@ SettingsStore::~SettingsStore() {
 void SettingsStore::OpenFile() {
     Attempt attempt = OpenAndCheck(path_);
     if (attempt.problem == Problem::DAMAGED) {
-        std::string aside;
-        std::string error;
-        if (!MoveAside(path_, aside, error)) {
-            Log::Error(
-                fmt::format("Settings store {} is damaged ({}) and could not be moved aside "
-                            "({}); settings are kept in memory for this run",
-                            path_, attempt.reason, error));
-            UseMemory();
-            return;
-        }
-        Attempt fresh = OpenAndCheck(path_);
-        if (fresh.problem != Problem::NONE) {
-            Log::Error(
-                fmt::format("Settings store {} is damaged ({}); moved it to {} but could not "
-                            "start a fresh store ({}); settings are kept in memory for "
-                            "this run",
-                            path_, attempt.reason, aside, fresh.reason));
-            UseMemory();
-            return;
-        }
-        Log::Error(
-            fmt::format("Settings store {} is damaged ({}); moved it to {} and started a "
-                        "fresh store",
-                        path_, attempt.reason, aside));
-        attempt = fresh;
+        attempt = ReplaceDamagedFile(path_, attempt.reason);
     } else if (attempt.problem == Problem::UNUSABLE) {
-        Log::Error(
-            fmt::format("Settings store {} cannot be used ({}); settings are kept in memory "
-                        "for this run",
-                        path_, attempt.reason));
+        Log::Error(fmt::format("Settings store {} cannot be used ({}); {}", path_, attempt.reason,
+                               kInMemoryNotice));
+    }
+    if (attempt.problem != Problem::NONE) {
         UseMemory();
         return;
     }
     db_ = attempt.db;
     persistent_ = PrepareStatements();
     if (!persistent_) {
-        Log::Error(
-            fmt::format("Settings store {} cannot be used ({}); settings are kept in memory "
-                        "for this run",
-                        path_, Describe(db_, sqlite3_errcode(db_))));
+        Log::Error(fmt::format("Settings store {} cannot be used ({}); {}", path_,
+                               Describe(db_, sqlite3_errcode(db_)), kInMemoryNotice));
         UseMemory();
     }
 }

@@ -16,9 +16,10 @@ namespace engine {
 // and survives the process being killed; writes not yet saved are lost by a kill, never half
 // applied. Closing the store (its destructor) saves pending writes as well.
 //
-// Opening never fails: a damaged file is moved aside with its journal files and a fresh store
-// starts in its place; a location that cannot be written leaves the store in memory for this
-// run. Either case is one error on the engine log.
+// The file is held exclusively while the store is open. Opening never fails: a damaged file is
+// moved aside with its journal files and a fresh store starts in its place; a location that
+// cannot be written, or a file another process holds, leaves the store in memory for this run.
+// Either case is one error on the engine log.
 class SettingsStore {
 public:
     // Opens the store file at `path`, creating it and its directory when missing.

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "engine/physics/ColliderFilter.h"
+
 namespace game {
 
 // Game-wide constants and the small enumerations shared across the game.
@@ -9,6 +11,12 @@ class GameConstants {
 public:
     static constexpr float PLAY_AREA_HEIGHT = 19.2f;
     static constexpr float WORLD_TO_SCREEN_SCALE = 1.0f;
+
+    // Collider-overlap filters of the hit queries: triggers included, layer "Actor" only.
+    static const engine::ColliderFilter FILTER2D_ACTOR;
+    // Of the path scans: what may block a spot, on the layers "Actor", "Platform" and the
+    // obstacle layer.
+    static const engine::ColliderFilter FILTER2D_PATHABLE;
 
     // Target categories of path scans, as flag values: GROUND 2, BUILDING 4, ALLIED 64,
     // ALIVE 512.

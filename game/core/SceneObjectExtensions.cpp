@@ -2,7 +2,28 @@
 
 #include <cstdlib>
 
+#include "engine/physics/ColliderBox.h"
+#include "engine/physics/ColliderCapsule.h"
+#include "engine/physics/ColliderCircle.h"
+#include "engine/physics/ColliderPolygon.h"
+
 namespace game {
+
+engine::Collider* SceneObjectExtensions::GetCollider2DComponent(const engine::SceneObject* node) {
+    if (node == nullptr) {
+        return nullptr;
+    }
+    if (auto* box = node->FindComponent<engine::ColliderBox>()) {
+        return box;
+    }
+    if (auto* circle = node->FindComponent<engine::ColliderCircle>()) {
+        return circle;
+    }
+    if (auto* capsule = node->FindComponent<engine::ColliderCapsule>()) {
+        return capsule;
+    }
+    return node->FindComponent<engine::ColliderPolygon>();
+}
 
 void SceneObjectExtensions::ClearChildrens(engine::SceneObject* parent) {
     if (parent == nullptr) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/log/Log.h"
+#include "engine/physics/Collider.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 #include "game/core/StringUtils.h"
@@ -24,6 +25,10 @@ public:
     // The first T on the node, else on its parent, and so on up to the root; null if none.
     template <class T>
     static T* GetComponentInHierarchy(const engine::SceneObject* node);
+
+    // The first 2D collider on the node, looked for by shape in this order: box, circle,
+    // capsule, polygon. Null when it has none.
+    static engine::Collider* GetCollider2DComponent(const engine::SceneObject* node);
 
     // Detaches every child (each becomes a root of the scene) and requests its destruction.
     static void ClearChildrens(engine::SceneObject* parent);

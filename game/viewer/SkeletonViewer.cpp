@@ -60,17 +60,29 @@ bool SkeletonViewer::Build(engine::World& world, std::string_view name, std::str
     return Build(world, engine::SkeletonLibrary::DefaultFolder(), name, error);
 }
 
-bool SkeletonViewer::Build(engine::World& world, const std::filesystem::path& folder,
-                           std::string_view name, std::string& error) {
+bool SkeletonViewer::Check(std::string_view name, std::string& error) {
+    return Load(engine::SkeletonLibrary::DefaultFolder(), name, error) != nullptr;
+}
+
+std::shared_ptr<const engine::SkeletonModel> SkeletonViewer::Load(
+    const std::filesystem::path& folder, std::string_view name, std::string& error) {
     if (!std::filesystem::is_regular_file(folder / (std::string(name) + ".json"))) {
         error = "--viewer: no skeleton \"" + std::string(name) + "\" in " + folder.string();
-        return false;
+        return nullptr;
     }
     engine::SkeletonLibrary library(folder);
     std::string reason;
     auto model = library.Get(name, reason);
     if (model == nullptr) {
         error = "--viewer: " + reason;
+    }
+    return model;
+}
+
+bool SkeletonViewer::Build(engine::World& world, const std::filesystem::path& folder,
+                           std::string_view name, std::string& error) {
+    auto model = Load(folder, name, error);
+    if (model == nullptr) {
         return false;
     }
     AddCamera(world);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -8,6 +9,7 @@
 
 namespace engine {
 class SceneObject;
+class SkeletonModel;
 class TextDrawable;
 class World;
 }  // namespace engine
@@ -31,6 +33,9 @@ public:
     static bool Build(engine::World& world, const std::filesystem::path& folder,
                       std::string_view name, std::string& error);
 
+    // Whether Build would find and load the skeleton, with the same reasons when not.
+    static bool Check(std::string_view name, std::string& error);
+
     // The object carrying the skeleton, once built (null otherwise).
     static engine::SceneObject* FindSkeleton(const engine::World& world);
 
@@ -39,6 +44,9 @@ public:
     static void OnStrike(engine::World& world, engine::Vec2 where);
 
 private:
+    static std::shared_ptr<const engine::SkeletonModel> Load(const std::filesystem::path& folder,
+                                                             std::string_view name,
+                                                             std::string& error);
     static void AddCamera(engine::World& world);
     static void AddGround(engine::World& world);
     // The skeleton's name, and the label the showcase writes the animation's name into.

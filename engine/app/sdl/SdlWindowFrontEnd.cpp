@@ -8,6 +8,7 @@
 #include "engine/app/FixedStepTimer.h"
 #include "engine/app/InputSink.h"
 #include "engine/app/QuitSignal.h"
+#include "engine/input/sdl/SdlKeyMap.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/sdl/SdlRenderBackend.h"
 #include "engine/scene/World.h"
@@ -15,39 +16,6 @@
 namespace engine {
 
 namespace {
-
-Key ToKey(SDL_Keycode code) {
-    if (code >= SDLK_a && code <= SDLK_z) {
-        return static_cast<Key>(static_cast<int>(Key::A) + (code - SDLK_a));
-    }
-    if (code >= SDLK_0 && code <= SDLK_9) {
-        return static_cast<Key>(static_cast<int>(Key::DIGIT_0) + (code - SDLK_0));
-    }
-    switch (code) {
-        case SDLK_ESCAPE:
-            return Key::ESCAPE;
-        case SDLK_RETURN:
-            return Key::ENTER;
-        case SDLK_KP_ENTER:
-            return Key::ENTER;
-        case SDLK_SPACE:
-            return Key::SPACE;
-        case SDLK_TAB:
-            return Key::TAB;
-        case SDLK_BACKSPACE:
-            return Key::BACKSPACE;
-        case SDLK_LEFT:
-            return Key::LEFT;
-        case SDLK_RIGHT:
-            return Key::RIGHT;
-        case SDLK_UP:
-            return Key::UP;
-        case SDLK_DOWN:
-            return Key::DOWN;
-        default:
-            return Key::UNKNOWN;
-    }
-}
 
 std::string SdlError(const char* what) {
     return std::string(what) + ": " + SDL_GetError();
@@ -250,14 +218,14 @@ void SdlWindowFrontEnd::HandleKey(const SDL_Event& event, InputSink* input) {
         quit_ = quit_ || (down && code == SDLK_ESCAPE);  // nothing else listens for Esc yet
         return;
     }
-    const Key key = ToKey(code);
-    if (key == Key::UNKNOWN) {
+    const std::optional<Key> key = KeyFromScancode(event.key.keysym.scancode);
+    if (!key) {
         return;
     }
     if (down) {
-        input->OnKeyDown(key);
+        input->OnKeyDown(*key);
     } else {
-        input->OnKeyUp(key);
+        input->OnKeyUp(*key);
     }
 }
 

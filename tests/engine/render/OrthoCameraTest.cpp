@@ -85,7 +85,11 @@ TEST(OrthoCamera, CentresOnItsNodeAndFollowsTheBackendViewport) {
     EXPECT_EQ(backend.LastList().View().center, (Vec2{10, 2}));
     const Vec2 top = camera->WorldToScreen(engine::Vec3{10, 5, 0});
     EXPECT_NEAR(top.x, 400.0f, kEps);
-    EXPECT_NEAR(top.y, 0.0f, kEps);
+    EXPECT_NEAR(top.y, 600.0f, kEps) << "screen points count from the bottom edge";
+    EXPECT_NEAR(camera->WorldToPixel(Vec2{10, 5}).y, 0.0f, kEps) << "image rows from the top";
+    const Vec2 back = camera->ScreenToWorld(Vec2{400, 600});
+    EXPECT_NEAR(back.x, 10.0f, kEps);
+    EXPECT_NEAR(back.y, 5.0f, kEps);
 
     // A second camera does not take over; the first one leaving hands over to it.
     auto* second = world.CreateObject("second")->AddComponent<engine::OrthoCamera>();

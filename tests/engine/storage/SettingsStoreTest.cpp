@@ -214,6 +214,19 @@ TEST_F(SettingsStoreTest, CompanionFilesMoveAsideWithTheDamagedFile) {
     EXPECT_TRUE(store.IsPersistent());
 }
 
+TEST_F(SettingsStoreTest, StoreInUseElsewhereIsLeftAloneAndThisOneRunsInMemory) {
+    SettingsStore first(path_);
+    first.WriteInt("owner", 1);
+    first.Save();
+
+    SettingsStore second(path_);
+    ASSERT_EQ(log_.Errors().size(), 1u);
+    EXPECT_THAT(log_.Errors()[0], HasSubstr("locked"));
+    EXPECT_FALSE(second.IsPersistent());
+    EXPECT_FALSE(Files::Exists(path_ + ".damaged"));
+    EXPECT_EQ(first.ReadInt("owner"), 1);
+}
+
 TEST_F(SettingsStoreTest, FreshStoreAfterDamageKeepsItsWritesAndLaterDamageGetsANewName) {
     WriteBytes(path_, "first garbage");
     {

@@ -127,6 +127,7 @@ protected:
         e.type = type;
         e.key.windowID = SDL_GetWindowID(window_.Window());
         e.key.keysym.sym = key;
+        e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
         Push(e);
     }
 
@@ -200,13 +201,13 @@ TEST_F(SdlWindowFixture, ScreenshotShowsTheLastFrameWithLayersOrdersAndText) {
     std::remove(path.c_str());
     ASSERT_EQ(shot.width, 320);
     ASSERT_EQ(shot.height, 180);
-    EXPECT_EQ(shot.At(camera_->WorldToScreen(Vec2{-4, 0})), 0xFF0000u);
-    EXPECT_EQ(shot.At(camera_->WorldToScreen(Vec2{4, 0})), 0x00FFFFu);
+    EXPECT_EQ(shot.At(camera_->WorldToPixel(Vec2{-4, 0})), 0xFF0000u);
+    EXPECT_EQ(shot.At(camera_->WorldToPixel(Vec2{4, 0})), 0x00FFFFu);
     EXPECT_EQ(shot.At({2, 2}), 0x0000FFu);
     int ink = 0;
     const engine::Bounds2 box = text->WorldBounds();
-    const Vec2 lo = camera_->WorldToScreen(Vec2{box.min.x, box.max.y});
-    const Vec2 hi = camera_->WorldToScreen(Vec2{box.max.x, box.min.y});
+    const Vec2 lo = camera_->WorldToPixel(Vec2{box.min.x, box.max.y});
+    const Vec2 hi = camera_->WorldToPixel(Vec2{box.max.x, box.min.y});
     for (float y = lo.y; y < hi.y; ++y) {
         for (float x = lo.x; x < hi.x; ++x) {
             ink += shot.At({x, y}) != 0x0000FFu ? 1 : 0;
@@ -259,7 +260,7 @@ TEST_F(SdlWindowFixture, KeysGoToTheGameButF11IsTheWindows) {
               (std::vector<std::string>{"key down " + std::to_string(int(Key::ESCAPE)),
                                         "key up " + std::to_string(int(Key::ESCAPE)),
                                         "key down " + std::to_string(int(Key::W)),
-                                        "key down " + std::to_string(int(Key::DIGIT_3))}));
+                                        "key down " + std::to_string(int(Key::NUM_3))}));
     EXPECT_EQ(world_.Time().FrameCount(), 2u) << "Esc is the game's to handle";
 }
 

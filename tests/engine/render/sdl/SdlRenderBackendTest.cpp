@@ -74,7 +74,7 @@ protected:
 
     // The colour drawn at a world point, as 0xRRGGBB.
     uint32_t At(Vec2 point) const {
-        const Vec2 s = engine::OrthoCamera::Main(world)->WorldToScreen(point);
+        const Vec2 s = engine::OrthoCamera::Main(world)->WorldToPixel(point);
         return PixelAt(static_cast<int>(s.x), static_cast<int>(s.y));
     }
     uint32_t PixelAt(int x, int y) const {

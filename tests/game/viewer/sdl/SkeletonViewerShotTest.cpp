@@ -118,8 +118,8 @@ protected:
                                           ->FindComponent<engine::MeshDrawable>()
                                           ->WorldBounds();
         const engine::OrthoCamera* camera = engine::OrthoCamera::Main(world_);
-        const Vec2 topLeft = camera->WorldToScreen(Vec2{world.min.x, world.max.y});
-        const Vec2 bottomRight = camera->WorldToScreen(Vec2{world.max.x, world.min.y});
+        const Vec2 topLeft = camera->WorldToPixel(Vec2{world.min.x, world.max.y});
+        const Vec2 bottomRight = camera->WorldToPixel(Vec2{world.max.x, world.min.y});
         auto clamp = [](float v, int hi) { return std::max(0, std::min(hi, static_cast<int>(v))); };
         return {clamp(topLeft.x, shot.width), clamp(topLeft.y, shot.height),
                 clamp(bottomRight.x + 1, shot.width), clamp(bottomRight.y + 1, shot.height)};
@@ -185,7 +185,7 @@ TEST_F(SkeletonViewerShot, TheDeadZombieLiesOnTheGround) {
     ASSERT_GT(box.Area(), 0);
     EXPECT_GT(box.x1 - box.x0, 2 * (box.y1 - box.y0)) << "lying, longer than high";
     const engine::OrthoCamera* camera = engine::OrthoCamera::Main(world_);
-    const float ground = camera->WorldToScreen(Vec2{0, 0}).y;
+    const float ground = camera->WorldToPixel(Vec2{0, 0}).y;
     EXPECT_NEAR(box.y1, ground, 0.06f * camera->View().PixelsPerUnit()) << "on the ground line";
     const auto [inside, outside] = CountSkin(shot, box);
     EXPECT_GT(inside, box.Area() / 20);

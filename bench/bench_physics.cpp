@@ -1,0 +1,216 @@
+// The 2D physics queries over fields of 100, 1,000 and 10,000 colliders at one collider per
+// four square units: a query of fixed size meets about the same number of colliders in every
+// field, so its time should grow with the depth of the broadphase tree, not with the count.
+// "allocs" counts heap allocations per iteration inside the timed loop.
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "engine/physics/ColliderBox.h"
+#include "engine/physics/ColliderCapsule.h"
+#include "engine/physics/ColliderCircle.h"
+#include "engine/physics/ColliderPolygon.h"
+#include "engine/physics/PhysicsWorld2D.h"
+#include "engine/scene/World.h"
+
+namespace {
+
+std::atomic<long> allocations{0};
+
+}  // namespace
+
+// Counting replacements of the global allocation functions. Out of line, so the compiler
+// does not pair an inlined free() with a new it knows as built in.
+[[gnu::noinline]] void* operator new(size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete(void* p, size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+using engine::Collider;
+using engine::Vec2;
+using engine::Vec3;
+
+constexpr int PROBES = 1024;
+const engine::LayerMask ACTOR = engine::LayerBit(engine::PhysicsLayers::ACTOR);
+
+// A square field of `count` colliders of the four kinds at random spots and angles, half of
+// them triggers, and random probe points and directions inside it.
+struct Field {
+    engine::World world{7};
+    engine::PhysicsWorld2D physics{world};
+    std::vector<engine::SceneObject*> nodes;
+    std::vector<Vec2> probes;
+    std::vector<Vec2> directions;
+    float side;
+
+    explicit Field(int count) : side(2.0f * std::sqrt(static_cast<float>(count))) {
+        engine::Random& rng = world.Rng();
+        for (int i = 0; i < count; ++i) {
+            engine::SceneObject* node = world.CreateObject("collider");
+            node->SetLayer(engine::PhysicsLayers::ACTOR);
+            node->SetLocalPosition({rng.Range(0.0f, side), rng.Range(0.0f, side), 0});
+            node->SetLocalEulerAngles({0, 0, rng.Range(0.0f, 360.0f)});
+            AddShape(*node, i);
+            nodes.push_back(node);
+        }
+        for (int i = 0; i < PROBES; ++i) {
+            probes.push_back({rng.Range(0.0f, side), rng.Range(0.0f, side)});
+            const float angle = rng.Range(0.0f, 6.2831853f);
+            directions.push_back({std::cos(angle), std::sin(angle)});
+        }
+        world.Step();
+    }
+
+    static void AddShape(engine::SceneObject& node, int i) {
+        const bool trigger = i % 2 == 0;
+        static const Vec2 triangle[] = {{-0.3f, -0.3f}, {0.4f, -0.2f}, {0.0f, 0.4f}};
+        switch (i % 4) {
+            case 0:
+                node.AddComponent<engine::ColliderBox>(
+                    engine::ColliderBoxDef{.size = {0.6f, 0.4f}, .trigger = trigger});
+                break;
+            case 1:
+                node.AddComponent<engine::ColliderCircle>(
+                    engine::ColliderCircleDef{.radius = 0.3f, .trigger = trigger});
+                break;
+            case 2:
+                node.AddComponent<engine::ColliderCapsule>(
+                    engine::ColliderCapsuleDef{.size = {0.3f, 0.8f}, .trigger = trigger});
+                break;
+            default:
+                node.AddComponent<engine::ColliderPolygon>(
+                    engine::ColliderPolygonDef{.points = triangle, .trigger = trigger});
+                break;
+        }
+    }
+};
+
+// Runs `query(i)` per iteration and reports hits per query and allocations per iteration.
+template <class Query>
+void RunQuery(benchmark::State& state, Query query) {
+    size_t hits = 0;
+    size_t i = 0;
+    query(0);  // the first move grows the list of moved colliders once
+    const long before = allocations.load();
+    for (auto _ : state) {
+        const size_t found = query(i++ % PROBES);
+        benchmark::DoNotOptimize(found);
+        hits += found;
+    }
+    const long allocated = allocations.load() - before;  // before the counters allocate
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["hits"] = static_cast<double>(hits) / iterations;
+    state.counters["allocs"] = static_cast<double>(allocated) / iterations;
+}
+
+void CollidersInCircle(benchmark::State& state) {
+    Field field(static_cast<int>(state.range(0)));
+    Collider* out[50];
+    RunQuery(state, [&](size_t i) {
+        return field.physics.CollidersInCircle(field.probes[i], 1.5f, ACTOR, out);
+    });
+}
+
+void CollidersInBox(benchmark::State& state) {
+    Field field(static_cast<int>(state.range(0)));
+    Collider* out[50];
+    RunQuery(state, [&](size_t i) {
+        return field.physics.CollidersInBox(field.probes[i], {3.0f, 2.0f}, 30.0f, ACTOR, out);
+    });
+}
+
+void SweepCircle(benchmark::State& state) {
+    Field field(static_cast<int>(state.range(0)));
+    engine::SweepHit out[50];
+    RunQuery(state, [&](size_t i) {
+        return field.physics.SweepCircle(field.probes[i], 0.5f, field.directions[i], 5.0f, ACTOR,
+                                         out);
+    });
+}
+
+// The pooled-probe pattern: move a trigger box, then ask what it touches.
+void CollidersTouching(benchmark::State& state) {
+    Field field(static_cast<int>(state.range(0)));
+    engine::SceneObject* probe = field.world.CreateObject("probe");
+    Collider* box = probe->AddComponent<engine::ColliderBox>(
+        engine::ColliderBoxDef{.size = {2.0f, 1.0f}, .trigger = true});
+    const engine::ColliderFilter filter{
+        .useTriggers = true, .useLayerMask = true, .layerMask = ACTOR};
+    Collider* out[50];
+    RunQuery(state, [&](size_t i) {
+        probe->SetLocalPosition(Vec3(field.probes[i]));
+        return field.physics.CollidersTouching(*box, filter, out);
+    });
+}
+
+void DistanceBetweenColliders(benchmark::State& state) {
+    Field field(static_cast<int>(state.range(0)));
+    RunQuery(state, [&](size_t i) {
+        Collider* a = field.nodes[i % field.nodes.size()]->FindComponent<Collider>();
+        Collider* b = field.nodes[(i + 1) % field.nodes.size()]->FindComponent<Collider>();
+        return static_cast<size_t>(a->DistanceTo(*b).distance > 0.0f);
+    });
+}
+
+// Bounds of a collider whose node just moved, so its shape is rebuilt each time.
+void WorldBoundsAfterMove(benchmark::State& state) {
+    Field field(static_cast<int>(state.range(0)));
+    engine::SceneObject* node = field.nodes[0];
+    RunQuery(state, [&](size_t i) {
+        node->SetLocalPosition(Vec3(field.probes[i]));
+        return static_cast<size_t>(node->FindComponent<Collider>()->WorldBounds().Size().x > 0.0f);
+    });
+}
+
+// One frame in which every collider moves a little: broadphase sync and trigger contacts.
+// This one grows with the count by nature; its time per collider should stay flat.
+void FrameWithAllMoving(benchmark::State& state) {
+    Field field(static_cast<int>(state.range(0)));
+    float step = 0.03f;
+    auto moveAll = [&] {
+        for (engine::SceneObject* node : field.nodes) {
+            node->SetLocalPosition(node->LocalPosition() + Vec3(step, 0.0f, 0.0f));
+        }
+        step = -step;
+        field.world.Step();
+    };
+    moveAll();  // the first frame grows the work lists to their steady size
+    moveAll();
+    const long before = allocations.load();
+    for (auto _ : state) {
+        moveAll();
+    }
+    const long allocated = allocations.load() - before;
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.counters["allocs"] =
+        static_cast<double>(allocated) / static_cast<double>(state.iterations());
+}
+
+}  // namespace
+
+BENCHMARK(CollidersInCircle)->Arg(100)->Arg(1000)->Arg(10000);
+BENCHMARK(CollidersInBox)->Arg(100)->Arg(1000)->Arg(10000);
+BENCHMARK(SweepCircle)->Arg(100)->Arg(1000)->Arg(10000);
+BENCHMARK(CollidersTouching)->Arg(100)->Arg(1000)->Arg(10000);
+BENCHMARK(DistanceBetweenColliders)->Arg(100)->Arg(1000)->Arg(10000);
+BENCHMARK(WorldBoundsAfterMove)->Arg(100)->Arg(1000)->Arg(10000);
+BENCHMARK(FrameWithAllMoving)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "engine/math/Vec2.h"
+#include "engine/math/Affine2.h"
+#include "engine/physics/Bounds2D.h"
+#include "engine/physics/ColliderGap.h"
+#include "engine/physics/ConvexShape2D.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+class PhysicsWorld2D;
+
+// The base of the 2D colliders (box, circle, capsule, polygon): a convex shape placed by its
+// scene object's world placement (position, rotation and scale through the whole parent
+// chain; z is dropped) and on that object's layer. While it is active and enabled it sits in
+// the broadphase of its World's PhysicsWorld2D, where the queries find it, and follows its
+// node as it moves. Pairs of overlapping colliders with at least one trigger among them are
+// reported to TriggerContactListener components on the two objects.
+class Collider : public Component {
+public:
+    bool IsTrigger() const { return trigger_; }
+    void SetTrigger(bool trigger);
+    Vec2 Offset() const { return offset_; }
+    void SetOffset(Vec2 offset);
+    // The scene object's layer number.
+    int Layer() const;
+
+    // The shape where it stands now, in world coordinates; also while inactive.
+    const ConvexShape2D& WorldShape() const;
+    Bounds2D WorldBounds() const { return WorldShape().Bounds(); }
+    // The separation from this collider to `other`, both where they stand now.
+    ColliderGap DistanceTo(const Collider& other) const;
+
+protected:
+    Collider(Vec2 offset, bool trigger, bool enabled);
+
+    // Writes the shape in world coordinates for its node's placement.
+    virtual void BuildWorldShape(const Affine2& placement, ConvexShape2D& shape) const = 0;
+    // Subclasses call this whenever a setting of the shape changes.
+    void ShapeChanged();
+    // True, with an engine-log error naming the collider, when `value` is negative.
+    bool RefuseNegative(float value, std::string_view what) const;
+    void LogRefusal(std::string_view reason) const;
+
+    void OnCreated() override;
+    void OnEnabled() override;
+    void OnDisabled() override;
+    void OnDestroyed() override;
+    void OnPlacementChanged() override;
+
+private:
+    friend class PhysicsWorld2D;
+
+    void LeavePhysics();
+    // The bounding box of WorldShape(), as the broadphase keeps it.
+    const b2AABB& WorldAabb() const;
+
+    Vec2 offset_;
+    bool trigger_;
+    // Until the node reports placement changes, the shape is rebuilt on every read.
+    bool watchingPlacement_ = false;
+    mutable bool shapeStale_ = true;
+    // Counts rebuilds of the shape, so contacts retest only pairs that changed.
+    mutable uint32_t shapeStamp_ = 0;
+    mutable ConvexShape2D shape_;
+    mutable b2AABB aabb_{};
+
+    // Bookkeeping of the PhysicsWorld2D while the collider is in its broadphase.
+    PhysicsWorld2D* physics_ = nullptr;
+    int proxyId_ = -1;
+    int memberSlot_ = -1;
+    int movedSlot_ = -1;
+    int searchSlot_ = -1;
+    int firstContact_ = -1;
+};
+
+}  // namespace engine

@@ -1,0 +1,29 @@
+#include "engine/physics/ColliderCircle.h"
+
+namespace engine {
+
+ColliderCircle::ColliderCircle(const ColliderCircleDef& def)
+    : Collider(def.offset, def.trigger, def.enabled) {
+    SetRadius(def.radius);
+}
+
+void ColliderCircle::SetRadius(float radius) {
+    if (RefuseNegative(radius, "circle radius")) {
+        return;
+    }
+    radius_ = radius;
+    ShapeChanged();
+}
+
+ColliderCircleDef ColliderCircle::Definition() const {
+    return {radius_, Offset(), IsTrigger(), IsEnabled()};
+}
+
+void ColliderCircle::BuildWorldShape(const Affine2& placement, ConvexShape2D& shape) const {
+    const Vec2 center = placement.Apply(Offset());
+    shape.vertices[0] = {center.x, center.y};
+    shape.count = 1;
+    shape.radius = radius_ * placement.RadiusScale();
+}
+
+}  // namespace engine

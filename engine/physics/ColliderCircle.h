@@ -1,0 +1,32 @@
+#pragma once
+
+#include "engine/physics/Collider.h"
+
+namespace engine {
+
+struct ColliderCircleDef {
+    float radius = 0.5f;
+    Vec2 offset{};
+    bool trigger = false;
+    bool enabled = true;
+};
+
+// A circle collider of `radius` centred on `offset`; the radius grows with the larger of the
+// node's two world scales.
+class ColliderCircle final : public Collider {
+public:
+    explicit ColliderCircle(const ColliderCircleDef& def = {});
+
+    float Radius() const { return radius_; }
+    // Refused, with an engine-log error, when negative.
+    void SetRadius(float radius);
+    ColliderCircleDef Definition() const;
+
+protected:
+    void BuildWorldShape(const Affine2& placement, ConvexShape2D& shape) const override;
+
+private:
+    float radius_ = 0.5f;
+};
+
+}  // namespace engine

@@ -1,0 +1,212 @@
+#include "engine/physics/ConvexShape2D.h"
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <limits>
+
+namespace engine {
+
+namespace {
+
+constexpr float DEG_TO_RAD = 0.017453292f;
+// Below this distance the closest points no longer give a usable direction.
+constexpr float TOUCH_EPSILON = 10.0f * b2_epsilon;
+
+b2Vec2 ToB2(Vec2 v) {
+    return {v.x, v.y};
+}
+Vec2 FromB2(b2Vec2 v) {
+    return {v.x, v.y};
+}
+
+b2DistanceOutput CoreDistance(const ConvexShape2D& a, const ConvexShape2D& b, bool useRadii) {
+    b2DistanceInput input;
+    input.proxyA = a.Proxy();
+    input.proxyB = b.Proxy();
+    input.transformA.SetIdentity();
+    input.transformB.SetIdentity();
+    input.useRadii = useRadii;
+    b2SimplexCache cache;
+    cache.count = 0;
+    b2DistanceOutput output;
+    b2Distance(&output, &cache, &input);
+    return output;
+}
+
+}  // namespace
+
+ConvexShape2D ConvexShape2D::Circle(Vec2 center, float radius) {
+    ConvexShape2D shape;
+    shape.vertices[0] = ToB2(center);
+    shape.count = 1;
+    shape.radius = radius;
+    return shape;
+}
+
+ConvexShape2D ConvexShape2D::Box(Vec2 center, Vec2 size, float angleDegrees) {
+    const float angle = angleDegrees * DEG_TO_RAD;
+    const Vec2 ax = Vec2{std::cos(angle), std::sin(angle)} * (size.x * 0.5f);
+    const Vec2 ay = Vec2{-std::sin(angle), std::cos(angle)} * (size.y * 0.5f);
+    ConvexShape2D shape;
+    shape.vertices[0] = ToB2(center - ax - ay);
+    shape.vertices[1] = ToB2(center + ax - ay);
+    shape.vertices[2] = ToB2(center + ax + ay);
+    shape.vertices[3] = ToB2(center - ax + ay);
+    shape.count = 4;
+    return shape;
+}
+
+b2DistanceProxy ConvexShape2D::Proxy() const {
+    b2DistanceProxy proxy;
+    proxy.Set(vertices.data(), count, radius);
+    return proxy;
+}
+
+b2AABB ConvexShape2D::Aabb() const {
+    b2AABB box;
+    box.lowerBound = vertices[0];
+    box.upperBound = vertices[0];
+    for (int i = 1; i < count; ++i) {
+        box.lowerBound = b2Min(box.lowerBound, vertices[i]);
+        box.upperBound = b2Max(box.upperBound, vertices[i]);
+    }
+    const b2Vec2 grow(radius, radius);
+    box.lowerBound -= grow;
+    box.upperBound += grow;
+    return box;
+}
+
+Bounds2D ConvexShape2D::Bounds() const {
+    const b2AABB box = Aabb();
+    return {FromB2(box.lowerBound), FromB2(box.upperBound)};
+}
+
+bool ConvexShape2D::Overlaps(const ConvexShape2D& other) const {
+    return CoreDistance(*this, other, true).distance < TOUCH_EPSILON;
+}
+
+ColliderGap ConvexShape2D::GapTo(const ConvexShape2D& other) const {
+    const b2DistanceOutput core = CoreDistance(*this, other, false);
+    if (core.distance < TOUCH_EPSILON) {
+        return PenetrationGapTo(other);
+    }
+    // Separate cores: the rounded surfaces lie the radii inward along the core direction,
+    // which also measures an overlap of the rounding exactly.
+    const b2Vec2 n = (1.0f / core.distance) * (core.pointB - core.pointA);
+    ColliderGap gap;
+    gap.distance = core.distance - radius - other.radius;
+    gap.normal = FromB2(n);
+    gap.pointA = FromB2(core.pointA + radius * n);
+    gap.pointB = FromB2(core.pointB - other.radius * n);
+    return gap;
+}
+
+ColliderGap ConvexShape2D::PenetrationGapTo(const ConvexShape2D& other) const {
+    // The cores overlap, where closest points say nothing: take the axis of least overlap
+    // among the edge normals of both shapes (a segment has two sides, a point none).
+    float best = -std::numeric_limits<float>::infinity();
+    b2Vec2 bestAxis(0.0f, 1.0f);
+    auto tryEdgesOf = [&](const ConvexShape2D& shape) {
+        const int edges = shape.count == 2 ? 1 : (shape.count > 2 ? shape.count : 0);
+        for (int i = 0; i < edges; ++i) {
+            const b2Vec2 e = shape.vertices[(i + 1) % shape.count] - shape.vertices[i];
+            const float length = e.Length();
+            if (length < TOUCH_EPSILON) {
+                continue;
+            }
+            const b2Vec2 n(e.y / length, -e.x / length);
+            for (const b2Vec2 axis : {n, -n}) {
+                const float separation = other.MinAlong(axis) - MaxAlong(axis);
+                if (separation > best) {
+                    best = separation;
+                    bestAxis = axis;
+                }
+            }
+        }
+    };
+    tryEdgesOf(*this);
+    tryEdgesOf(other);
+    if (best == -std::numeric_limits<float>::infinity()) {
+        best = 0.0f;  // two coinciding points: any direction separates them equally
+    }
+    ColliderGap gap;
+    gap.distance = best - radius - other.radius;
+    gap.normal = FromB2(bestAxis);
+    gap.pointA = FromB2(SupportAlong(bestAxis) + radius * bestAxis);
+    gap.pointB = FromB2(other.SupportAlong(-bestAxis) - other.radius * bestAxis);
+    return gap;
+}
+
+float ConvexShape2D::MinAlong(b2Vec2 axis) const {
+    return -MaxAlong(-axis);
+}
+
+float ConvexShape2D::MaxAlong(b2Vec2 axis) const {
+    return b2Dot(SupportAlong(axis), axis);
+}
+
+b2Vec2 ConvexShape2D::SupportAlong(b2Vec2 axis) const {
+    int best = 0;
+    for (int i = 1; i < count; ++i) {
+        if (b2Dot(vertices[i], axis) > b2Dot(vertices[best], axis)) {
+            best = i;
+        }
+    }
+    return vertices[best];
+}
+
+bool ConvexShape2D::SweepCircle(Vec2 origin, float circleRadius, Vec2 direction, float distance,
+                                SweepHit& hit) const {
+    const ConvexShape2D circle = Circle(origin, circleRadius);
+    if (Overlaps(circle)) {
+        hit.distance = 0.0f;
+        hit.point = origin;
+        hit.normal = -direction;
+        return true;
+    }
+    if (distance <= 0.0f) {
+        return false;
+    }
+    b2ShapeCastOutput output;
+    if (!CastCircle(circle, direction * distance, output) || output.lambda <= 0.0f) {
+        // A start within Box2D's tolerance of the surface comes back as no hit or as a hit at
+        // once whichever way the circle moves, with an unreliable normal.
+        return TouchesAtStart(circle, direction, hit);
+    }
+    hit.distance = output.lambda * distance;
+    hit.normal = FromB2(output.normal);
+    hit.point = origin + direction * hit.distance - hit.normal * circleRadius;
+    return true;
+}
+
+bool ConvexShape2D::CastCircle(const ConvexShape2D& circle, Vec2 translation,
+                               b2ShapeCastOutput& output) const {
+    // Box2D's cast keeps a skin of b2_polygonRadius around both shapes. Handing it the radii
+    // this way puts the contact on the true surfaces (within its tolerance of a quarter of
+    // b2_linearSlop) whenever the two radii add up to at least that skin.
+    const float castRadius = std::max(circle.radius, b2_polygonRadius);
+    b2ShapeCastInput input;
+    input.proxyA.Set(vertices.data(), count,
+                     radius + circle.radius + b2_polygonRadius - castRadius);
+    input.proxyB.Set(circle.vertices.data(), 1, castRadius);
+    input.transformA.SetIdentity();
+    input.transformB.SetIdentity();
+    input.translationB = ToB2(translation);
+    return b2ShapeCast(&output, &input);
+}
+
+bool ConvexShape2D::TouchesAtStart(const ConvexShape2D& circle, Vec2 direction,
+                                   SweepHit& hit) const {
+    // Touching already: a hit at the start if the circle moves closer, none if it moves away.
+    const ColliderGap gap = GapTo(circle);
+    if (gap.distance > b2_linearSlop || gap.normal.Dot(direction) >= 0.0f) {
+        return false;
+    }
+    hit.distance = 0.0f;
+    hit.point = gap.pointA;
+    hit.normal = gap.normal;
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,453 @@
+#include "engine/physics/PhysicsWorld2D.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/log/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/TriggerContactListener.h"
+#include "engine/scene/SceneObject.h"
+
+namespace engine {
+
+namespace {
+
+// Calls visit(collider) for every collider whose broadphase box overlaps `box`, while it
+// answers true.
+template <class Visit>
+void VisitTree(const b2DynamicTree& tree, const b2AABB& box, Visit& visit) {
+    struct Callback {
+        const b2DynamicTree& tree;
+        Visit& visit;
+        bool QueryCallback(int32 id) {
+            return visit(*static_cast<Collider*>(tree.GetUserData(id)));
+        }
+    } callback{tree, visit};
+    tree.Query(&callback, box);
+}
+
+bool OnLayers(const Collider& collider, LayerMask mask) {
+    return (LayerBit(collider.Layer()) & mask) != 0;
+}
+
+b2AABB Grown(b2AABB box, float by) {
+    box.lowerBound -= b2Vec2(by, by);
+    box.upperBound += b2Vec2(by, by);
+    return box;
+}
+
+// Whether the segment from p0 to p1 passes through the box (slab test).
+bool SegmentMeetsBox(b2Vec2 p0, b2Vec2 p1, const b2AABB& box) {
+    const b2Vec2 d = p1 - p0;
+    float enter = 0.0f;
+    float leave = 1.0f;
+    for (int axis = 0; axis < 2; ++axis) {
+        const float start = axis == 0 ? p0.x : p0.y;
+        const float step = axis == 0 ? d.x : d.y;
+        const float lo = axis == 0 ? box.lowerBound.x : box.lowerBound.y;
+        const float hi = axis == 0 ? box.upperBound.x : box.upperBound.y;
+        if (std::fabs(step) < 1e-12f) {
+            if (start < lo || start > hi) {
+                return false;
+            }
+            continue;
+        }
+        float t0 = (lo - start) / step;
+        float t1 = (hi - start) / step;
+        if (t0 > t1) {
+            std::swap(t0, t1);
+        }
+        enter = std::max(enter, t0);
+        leave = std::min(leave, t1);
+        if (enter > leave) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Puts `hit` into the first `count` entries of `out`, kept sorted by distance; when `out` is
+// full the farthest entry falls off. Equal distances keep the order they were found in.
+void InsertByDistance(const SweepHit& hit, std::span<SweepHit> out, size_t& count) {
+    size_t at = count;
+    while (at > 0 && out[at - 1].distance > hit.distance) {
+        --at;
+    }
+    if (at >= out.size()) {
+        return;
+    }
+    for (size_t i = std::min(count, out.size() - 1); i > at; --i) {
+        out[i] = out[i - 1];
+    }
+    out[at] = hit;
+    count = std::min(count + 1, out.size());
+}
+
+}  // namespace
+
+PhysicsWorld2D::PhysicsWorld2D(World& world) : world_(world) {
+    if (Of(world) != nullptr) {
+        Log::Error("Cannot add a second 2D physics world to a World: the first one stays in use");
+        return;
+    }
+    world.AddSystem(this);
+    registered_ = true;
+    // Colliders enabled before this existed join now.
+    std::vector<Collider*> present;
+    world.FindAll(present);
+    for (Collider* collider : present) {
+        Add(*collider);
+    }
+}
+
+PhysicsWorld2D::~PhysicsWorld2D() {
+    // The tree goes with this object; the colliders only forget it (no contact endings).
+    for (Collider* collider : members_) {
+        collider->physics_ = nullptr;
+        collider->proxyId_ = -1;
+        collider->memberSlot_ = -1;
+        collider->movedSlot_ = -1;
+        collider->searchSlot_ = -1;
+        collider->firstContact_ = -1;
+    }
+    if (registered_) {
+        world_.RemoveSystem(this);
+    }
+}
+
+PhysicsWorld2D* PhysicsWorld2D::Of(const World& world) {
+    return world.FindSystem<PhysicsWorld2D>();
+}
+
+void PhysicsWorld2D::OnFramePhase(FramePhase phase) {
+    if (phase == FramePhase::AFTER_TICKS) {
+        UpdateContacts();
+    }
+}
+
+// --- Membership ----------------------------------------------------------------------------
+
+void PhysicsWorld2D::Add(Collider& collider) {
+    if (collider.physics_ != nullptr) {
+        return;
+    }
+    collider.physics_ = this;
+    collider.memberSlot_ = static_cast<int>(members_.size());
+    members_.push_back(&collider);
+    collider.proxyId_ = tree_.CreateProxy(collider.WorldAabb(), &collider);
+    QueueSearch(collider);
+}
+
+void PhysicsWorld2D::Remove(Collider& collider) {
+    tree_.DestroyProxy(collider.proxyId_);
+    collider.proxyId_ = -1;
+    Collider* last = members_.back();
+    members_[collider.memberSlot_] = last;
+    last->memberSlot_ = collider.memberSlot_;
+    members_.pop_back();
+    collider.memberSlot_ = -1;
+    if (collider.movedSlot_ >= 0) {
+        moved_[collider.movedSlot_] = nullptr;
+        collider.movedSlot_ = -1;
+    }
+    if (collider.searchSlot_ >= 0) {
+        search_[collider.searchSlot_] = nullptr;
+        collider.searchSlot_ = -1;
+    }
+    // Unlink every contact before anyone hears of the endings, so listeners that change
+    // colliders meet consistent lists.
+    while (collider.firstContact_ >= 0) {
+        const int index = collider.firstContact_;
+        const Contact contact = contacts_[index];
+        RemoveContact(index);
+        if (contact.touching) {
+            events_.push_back({contact.a, contact.b, false});
+        }
+    }
+    collider.physics_ = nullptr;
+    DeliverEvents();
+}
+
+void PhysicsWorld2D::QueueMove(Collider& collider) {
+    if (collider.movedSlot_ < 0) {
+        collider.movedSlot_ = static_cast<int>(moved_.size());
+        moved_.push_back(&collider);
+    }
+}
+
+void PhysicsWorld2D::TriggerChanged(Collider& collider) {
+    QueueSearch(collider);
+}
+
+void PhysicsWorld2D::QueueSearch(Collider& collider) {
+    if (collider.searchSlot_ < 0) {
+        collider.searchSlot_ = static_cast<int>(search_.size());
+        search_.push_back(&collider);
+    }
+}
+
+void PhysicsWorld2D::SyncMoved() {
+    for (Collider* collider : moved_) {
+        if (collider == nullptr) {
+            continue;
+        }
+        collider->movedSlot_ = -1;
+        // A box that left its margin is re-inserted; only then can new pairs have appeared.
+        if (tree_.MoveProxy(collider->proxyId_, collider->WorldAabb(), b2Vec2_zero)) {
+            QueueSearch(*collider);
+        }
+    }
+    moved_.clear();
+}
+
+// --- Queries -------------------------------------------------------------------------------
+
+template <class Accept>
+size_t PhysicsWorld2D::CollectOverlapping(const ConvexShape2D& shape, const Collider* skip,
+                                          Accept accept, std::span<Collider*> out) const {
+    size_t count = 0;
+    if (out.empty()) {
+        return 0;
+    }
+    const b2AABB box = shape.Aabb();
+    auto visit = [&](Collider& candidate) {
+        if (&candidate == skip || candidate.IsDestroyRequested() || !accept(candidate) ||
+            !b2TestOverlap(candidate.WorldAabb(), box) || !candidate.WorldShape().Overlaps(shape)) {
+            return true;
+        }
+        out[count++] = &candidate;
+        return count < out.size();
+    };
+    VisitTree(tree_, box, visit);
+    return count;
+}
+
+size_t PhysicsWorld2D::CollidersInCircle(Vec2 center, float radius, LayerMask mask,
+                                         std::span<Collider*> out) {
+    SyncMoved();
+    const ConvexShape2D circle = ConvexShape2D::Circle(center, std::max(radius, 0.0f));
+    return CollectOverlapping(
+        circle, nullptr, [mask](const Collider& c) { return OnLayers(c, mask); }, out);
+}
+
+size_t PhysicsWorld2D::CollidersInBox(Vec2 center, Vec2 size, float angleDegrees, LayerMask mask,
+                                      std::span<Collider*> out) {
+    SyncMoved();
+    const Vec2 sides{std::fabs(size.x), std::fabs(size.y)};
+    const ConvexShape2D box = ConvexShape2D::Box(center, sides, angleDegrees);
+    return CollectOverlapping(
+        box, nullptr, [mask](const Collider& c) { return OnLayers(c, mask); }, out);
+}
+
+size_t PhysicsWorld2D::CollidersTouching(const Collider& collider, const ColliderFilter& filter,
+                                         std::span<Collider*> out) {
+    SyncMoved();
+    return CollectOverlapping(
+        collider.WorldShape(), &collider,
+        [&filter](const Collider& c) { return filter.Accepts(c); }, out);
+}
+
+size_t PhysicsWorld2D::SweepCircle(Vec2 origin, float radius, Vec2 direction, float distance,
+                                   LayerMask mask, std::span<SweepHit> out) {
+    SyncMoved();
+    if (out.empty()) {
+        return 0;
+    }
+    radius = std::max(radius, 0.0f);
+    const Vec2 unit = direction.Normalized();
+    distance = unit == Vec2{} ? 0.0f : std::max(distance, 0.0f);
+    const b2Vec2 start(origin.x, origin.y);
+    const b2Vec2 end(origin.x + unit.x * distance, origin.y + unit.y * distance);
+    b2AABB swept;
+    swept.lowerBound = b2Min(start, end);
+    swept.upperBound = b2Max(start, end);
+    size_t count = 0;
+    auto visit = [&](Collider& candidate) {
+        if (candidate.IsDestroyRequested() || !OnLayers(candidate, mask) ||
+            !SegmentMeetsBox(start, end, Grown(candidate.WorldAabb(), radius))) {
+            return true;
+        }
+        SweepHit hit;
+        if (candidate.WorldShape().SweepCircle(origin, radius, unit, distance, hit)) {
+            hit.collider = &candidate;
+            InsertByDistance(hit, out, count);
+        }
+        return true;
+    };
+    VisitTree(tree_, Grown(swept, radius), visit);
+    return count;
+}
+
+// --- Contacts ------------------------------------------------------------------------------
+//
+// Pairs are kept the way Box2D's own contact manager keeps them: a pair exists while the
+// broadphase boxes (the shape's box plus a margin) of two colliders overlap and one of them is
+// a trigger; new pairs are looked for only around colliders whose box left its margin. Each
+// frame every pair whose shapes changed is tested exactly, and a change of touching is a
+// beginning or an ending. Pairs live in one vector with a free list and are linked into both
+// colliders' lists, so nothing is allocated once the vectors have grown.
+
+void PhysicsWorld2D::UpdateContacts() {
+    SyncMoved();
+    FindNewContacts();
+    RefreshContacts();
+}
+
+void PhysicsWorld2D::FindNewContacts() {
+    for (Collider* collider : search_) {
+        if (collider == nullptr) {
+            continue;
+        }
+        collider->searchSlot_ = -1;
+        auto visit = [&](Collider& other) {
+            if (&other != collider && (collider->trigger_ || other.trigger_) &&
+                FindContact(collider, &other) < 0) {
+                AddContact(collider, &other);
+            }
+            return true;
+        };
+        VisitTree(tree_, tree_.GetFatAABB(collider->proxyId_), visit);
+    }
+    search_.clear();
+}
+
+void PhysicsWorld2D::RefreshContacts() {
+    // Listeners may disable colliders while this runs, which only frees entries: index loop.
+    for (size_t i = 0; i < contacts_.size(); ++i) {
+        if (contacts_[i].live) {
+            RefreshContact(static_cast<int>(i));
+        }
+    }
+}
+
+void PhysicsWorld2D::RefreshContact(int index) {
+    Contact& contact = contacts_[index];
+    Collider* a = contact.a;
+    Collider* b = contact.b;
+    if (!(a->trigger_ || b->trigger_) ||
+        !b2TestOverlap(tree_.GetFatAABB(a->proxyId_), tree_.GetFatAABB(b->proxyId_))) {
+        const bool wasTouching = contact.touching;
+        RemoveContact(index);
+        if (wasTouching) {
+            Report(a, b, false);
+        }
+        return;
+    }
+    // A collider being destroyed begins nothing; its contacts end when it goes.
+    if (a->IsDestroyRequested() || b->IsDestroyRequested()) {
+        return;
+    }
+    const ConvexShape2D& shapeA = a->WorldShape();
+    const ConvexShape2D& shapeB = b->WorldShape();
+    if (contact.tested && contact.stampA == a->shapeStamp_ && contact.stampB == b->shapeStamp_) {
+        return;
+    }
+    contact.tested = true;
+    contact.stampA = a->shapeStamp_;
+    contact.stampB = b->shapeStamp_;
+    const bool touching = shapeA.Overlaps(shapeB);
+    if (touching != contact.touching) {
+        contact.touching = touching;
+        Report(a, b, touching);
+    }
+}
+
+int PhysicsWorld2D::FindContact(const Collider* a, const Collider* b) const {
+    for (int i = a->firstContact_; i >= 0;) {
+        const Contact& contact = contacts_[i];
+        if (contact.a == b || contact.b == b) {
+            return i;
+        }
+        i = contact.a == a ? contact.nextA : contact.nextB;
+    }
+    return -1;
+}
+
+void PhysicsWorld2D::AddContact(Collider* a, Collider* b) {
+    int index;
+    if (!freeContacts_.empty()) {
+        index = freeContacts_.back();
+        freeContacts_.pop_back();
+    } else {
+        index = static_cast<int>(contacts_.size());
+        contacts_.emplace_back();
+    }
+    Contact& contact = contacts_[index];
+    contact = Contact{};
+    contact.a = a;
+    contact.b = b;
+    contact.live = true;
+    contact.nextA = a->firstContact_;
+    contact.nextB = b->firstContact_;
+    for (Collider* side : {a, b}) {
+        if (side->firstContact_ >= 0) {
+            Contact& head = contacts_[side->firstContact_];
+            (head.a == side ? head.prevA : head.prevB) = index;
+        }
+        side->firstContact_ = index;
+    }
+}
+
+void PhysicsWorld2D::RemoveContact(int index) {
+    Unlink(index, contacts_[index].a);
+    Unlink(index, contacts_[index].b);
+    contacts_[index].live = false;
+    freeContacts_.push_back(index);
+}
+
+void PhysicsWorld2D::Unlink(int index, Collider* collider) {
+    Contact& contact = contacts_[index];
+    const bool sideA = contact.a == collider;
+    const int next = sideA ? contact.nextA : contact.nextB;
+    const int prev = sideA ? contact.prevA : contact.prevB;
+    if (prev >= 0) {
+        Contact& before = contacts_[prev];
+        (before.a == collider ? before.nextA : before.nextB) = next;
+    } else {
+        collider->firstContact_ = next;
+    }
+    if (next >= 0) {
+        Contact& after = contacts_[next];
+        (after.a == collider ? after.prevA : after.prevB) = prev;
+    }
+}
+
+void PhysicsWorld2D::Report(Collider* a, Collider* b, bool began) {
+    events_.push_back({a, b, began});
+    DeliverEvents();
+}
+
+void PhysicsWorld2D::DeliverEvents() {
+    // A listener may cause further events (disabling a collider ends its contacts); they join
+    // the queue and are delivered in order by the outermost call.
+    if (delivering_) {
+        return;
+    }
+    delivering_ = true;
+    for (size_t i = 0; i < events_.size(); ++i) {
+        const ContactEvent event = events_[i];
+        Notify(*event.a, *event.b, event.began);
+        Notify(*event.b, *event.a, event.began);
+    }
+    events_.clear();
+    delivering_ = false;
+}
+
+void PhysicsWorld2D::Notify(Collider& own, Collider& other, bool began) {
+    SceneObject* node = own.Owner();
+    for (size_t i = 0; i < node->ComponentCount(); ++i) {
+        Component* component = node->ComponentAt(i);
+        if (!component->IsActiveAndEnabled()) {
+            continue;
+        }
+        if (auto* listener = dynamic_cast<TriggerContactListener*>(component)) {
+            if (began) {
+                listener->TriggerContactBegan(own, other);
+            } else {
+                listener->TriggerContactEnded(own, other);
+            }
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,130 @@
+#pragma once
+
+#include <box2d/b2_dynamic_tree.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "engine/math/Vec2.h"
+#include "engine/physics/ColliderFilter.h"
+#include "engine/physics/ConvexShape2D.h"
+#include "engine/physics/PhysicsLayers.h"
+#include "engine/physics/SweepHit.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+
+class Collider;
+
+// The 2D physics of one World: a broadphase (Box2D's dynamic tree) of its active and enabled
+// colliders, the queries over it and the trigger contacts. Create it after its World and
+// destroy it before; it registers itself as a system of the World, which is how colliders and
+// game code find it (Of). There is one per World.
+//
+// The queries see every collider where its node stands at the moment of the call. They write
+// into the caller's buffer and return the count written; once the buffer is full, the rest are
+// not reported. They allocate nothing, and find only colliders that are active, enabled and
+// not being destroyed, triggers included, on a layer of the mask they are given.
+class PhysicsWorld2D final : public WorldSystem {
+public:
+    explicit PhysicsWorld2D(World& world);
+    ~PhysicsWorld2D() override;
+    PhysicsWorld2D(const PhysicsWorld2D&) = delete;
+    PhysicsWorld2D& operator=(const PhysicsWorld2D&) = delete;
+
+    // The physics of `world`, or null when it has none.
+    static PhysicsWorld2D* Of(const World& world);
+
+    PhysicsLayers& Layers() { return layers_; }
+    const PhysicsLayers& Layers() const { return layers_; }
+    // How many colliders the broadphase holds.
+    size_t ColliderCount() const { return members_.size(); }
+
+    // --- Queries
+    // The colliders overlapping a circle, in no particular order.
+    size_t CollidersInCircle(Vec2 center, float radius, LayerMask mask, std::span<Collider*> out);
+    // The colliders overlapping a box of `size` centred on `center` and turned by angleDegrees
+    // counter-clockwise, in no particular order.
+    size_t CollidersInBox(Vec2 center, Vec2 size, float angleDegrees, LayerMask mask,
+                          std::span<Collider*> out);
+    // The colliders a circle meets when swept from `origin` along `direction` over `distance`,
+    // nearest first (those it overlaps at the start at distance 0); when more meet it than
+    // `out` holds, the nearest ones.
+    size_t SweepCircle(Vec2 origin, float radius, Vec2 direction, float distance, LayerMask mask,
+                       std::span<SweepHit> out);
+    // The colliders overlapping `collider` where it stands (whether active or not) that
+    // `filter` accepts, never `collider` itself; in no particular order.
+    size_t CollidersTouching(const Collider& collider, const ColliderFilter& filter,
+                             std::span<Collider*> out);
+
+    // Reports trigger contacts after the ticks.
+    void OnFramePhase(FramePhase phase) override;
+
+private:
+    friend class Collider;
+
+    // A pair of colliders whose broadphase boxes overlap and of which one is a trigger, linked
+    // into the contact lists of both.
+    struct Contact {
+        Collider* a = nullptr;
+        Collider* b = nullptr;
+        int nextA = -1;
+        int prevA = -1;
+        int nextB = -1;
+        int prevB = -1;
+        uint32_t stampA = 0;
+        uint32_t stampB = 0;
+        bool tested = false;
+        bool touching = false;
+        bool live = false;
+    };
+    struct ContactEvent {
+        Collider* a;
+        Collider* b;
+        bool began;
+    };
+
+    // --- Membership, called by the colliders
+    void Add(Collider& collider);
+    void Remove(Collider& collider);
+    void QueueMove(Collider& collider);
+    void TriggerChanged(Collider& collider);
+    void QueueSearch(Collider& collider);
+    // Moves the broadphase boxes of the colliders whose node or shape changed.
+    void SyncMoved();
+
+    template <class Accept>
+    size_t CollectOverlapping(const ConvexShape2D& shape, const Collider* skip, Accept accept,
+                              std::span<Collider*> out) const;
+
+    // --- Contacts
+    void UpdateContacts();
+    void FindNewContacts();
+    void RefreshContacts();
+    void RefreshContact(int index);
+    int FindContact(const Collider* a, const Collider* b) const;
+    void AddContact(Collider* a, Collider* b);
+    void RemoveContact(int index);
+    void Unlink(int index, Collider* collider);
+    void Report(Collider* a, Collider* b, bool began);
+    void DeliverEvents();
+    static void Notify(Collider& own, Collider& other, bool began);
+
+    World& world_;
+    bool registered_ = false;
+    PhysicsLayers layers_;
+    b2DynamicTree tree_;
+    std::vector<Collider*> members_;
+    // Colliders to bring up to date, and colliders whose broadphase box changed (new pairs to
+    // look for); entries of colliders that left are null.
+    std::vector<Collider*> moved_;
+    std::vector<Collider*> search_;
+    std::vector<Contact> contacts_;
+    std::vector<int> freeContacts_;
+    std::vector<ContactEvent> events_;
+    bool delivering_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+#include "engine/scene/Component.h"
+
+namespace game {
+
+// The base of every attribute record: the component on an actor's scene object that holds
+// its template data and its derived combat values. This base holds who owns the actor.
+class ActorAttribute : public engine::Component {
+public:
+    ActorAttribute() = default;
+
+    // Equal ids mean the same owner; pairs of ids may be allied.
+    std::string ownerId;
+    // Template data that no rule reads.
+    bool persistent = false;
+};
+
+}  // namespace game

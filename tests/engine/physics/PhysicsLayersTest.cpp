@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include "PhysicsFixture.h"
+#include "engine/physics/PhysicsLayers.h"
+
+namespace physics_test {
+namespace {
+
+using engine::LayerBit;
+using engine::PhysicsLayers;
+
+TEST(PhysicsLayers, KnowsTheSceneLayersFromTheStart) {
+    const PhysicsLayers layers;
+    EXPECT_EQ(layers.NumberOf("Actor"), 8);
+    EXPECT_EQ(layers.NumberOf("Obstacle"), 9);
+    EXPECT_EQ(layers.NumberOf("Pathing"), 10);
+    EXPECT_EQ(layers.NumberOf("Platform"), 11);
+    EXPECT_EQ(layers.NumberOf("actor"), -1) << "names compare exactly";
+    EXPECT_EQ(layers.NameOf(9), "Obstacle");
+    EXPECT_EQ(layers.NameOf(40), "");
+    EXPECT_EQ(layers.MaskOf({"Actor", "Platform"}), LayerBit(8) | LayerBit(11));
+}
+
+TEST(PhysicsLayers, RefusesBadNamesAndChangesNothing) {
+    struct Case {
+        const char* name;
+        int number;
+        const char* layerName;
+    };
+    const Case cases[] = {
+        {"number below 0", -1, "Water"},
+        {"number above 31", 32, "Water"},
+        {"empty name", 3, ""},
+        {"name of another layer", 3, "Actor"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsLayers layers;
+        LogCapture log;
+        EXPECT_FALSE(layers.SetName(c.number, c.layerName));
+        EXPECT_EQ(log.errors.size(), 1u);
+        EXPECT_EQ(layers.NameOf(3), "");
+        EXPECT_EQ(layers.NumberOf("Actor"), 8);
+    }
+}
+
+TEST(PhysicsLayers, RenamesAndLooksUpNewNames) {
+    PhysicsLayers layers;
+    EXPECT_TRUE(layers.SetName(12, "Effects"));
+    EXPECT_TRUE(layers.SetName(8, "Actor")) << "a layer may be given its own name again";
+    EXPECT_EQ(layers.NumberOf("Effects"), 12);
+    EXPECT_TRUE(layers.SetName(12, "Flying"));
+    EXPECT_EQ(layers.NumberOf("Effects"), -1);
+}
+
+TEST(PhysicsLayers, UnknownNameInAMaskAddsNoBit) {
+    PhysicsLayers layers;
+    LogCapture log;
+    EXPECT_EQ(layers.MaskOf({"Actor", "Nowhere"}), LayerBit(8));
+    ASSERT_EQ(log.errors.size(), 1u);
+    EXPECT_NE(log.errors[0].find("Nowhere"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace physics_test

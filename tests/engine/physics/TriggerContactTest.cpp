@@ -1,0 +1,188 @@
+#include <algorithm>
+#include <functional>
+
+#include "PhysicsFixture.h"
+#include "engine/physics/TriggerContactListener.h"
+
+namespace physics_test {
+namespace {
+
+using engine::Collider;
+
+// Writes every contact its object's colliders hear of into a shared journal, as
+// "began own-other" or "ended own-other"; may run a reaction on a beginning.
+class ContactProbe : public engine::Component, public engine::TriggerContactListener {
+public:
+    explicit ContactProbe(std::vector<std::string>& journal) : journal_(journal) {}
+    std::function<void(Collider& own, Collider& other)> onBegan;
+
+    void TriggerContactBegan(Collider& own, Collider& other) override {
+        Write("began", own, other);
+        if (onBegan) {
+            onBegan(own, other);
+        }
+    }
+    void TriggerContactEnded(Collider& own, Collider& other) override {
+        Write("ended", own, other);
+    }
+
+private:
+    void Write(const char* what, Collider& own, Collider& other) {
+        journal_.push_back(std::string(what) + " " + own.Owner()->Name() + "-" +
+                           other.Owner()->Name());
+    }
+    std::vector<std::string>& journal_;
+};
+
+class TriggerContactTest : public PhysicsTest {
+protected:
+    using Journal = std::vector<std::string>;
+    Journal journal;
+
+    Collider* Body(const std::string& name, Vec2 at, bool trigger, float radius = 0.5f) {
+        engine::SceneObject* node = Node({Vec3(at)}, name);
+        node->AddComponent<ContactProbe>(journal);
+        return node->AddComponent<engine::ColliderCircle>(
+            engine::ColliderCircleDef{.radius = radius, .trigger = trigger});
+    }
+    ContactProbe* ProbeOf(Collider* c) { return c->Owner()->FindComponent<ContactProbe>(); }
+    // Runs one frame and hands over what it reported, sorted: which side of a pair hears
+    // first is not defined.
+    Journal Frame() {
+        world.Step();
+        return Taken();
+    }
+    Journal Taken() {
+        Journal taken;
+        taken.swap(journal);
+        std::sort(taken.begin(), taken.end());
+        return taken;
+    }
+};
+
+TEST_F(TriggerContactTest, BeginAndEndArriveOnceOnBothSides) {
+    Body("zone", {0, 0}, true);
+    Collider* walker = Body("walker", {0.8f, 0}, false);
+    EXPECT_EQ(Taken(), Journal{}) << "nothing before the frame";
+    EXPECT_EQ(Frame(), (Journal{"began walker-zone", "began zone-walker"}));
+    EXPECT_EQ(Frame(), Journal{});
+    walker->Owner()->SetLocalPosition({0.9f, 0, 0});
+    EXPECT_EQ(Frame(), Journal{}) << "still touching";
+    walker->Owner()->SetLocalPosition({3, 0, 0});
+    EXPECT_EQ(Frame(), (Journal{"ended walker-zone", "ended zone-walker"}));
+    walker->Owner()->SetLocalPosition({0.5f, 0, 0});
+    EXPECT_EQ(Frame(), (Journal{"began walker-zone", "began zone-walker"}));
+}
+
+TEST_F(TriggerContactTest, OnlyPairsWithATriggerMakeContacts) {
+    Body("solidA", {0, 0}, false);
+    Body("solidB", {0.5f, 0}, false);
+    EXPECT_EQ(Frame(), Journal{});
+    Collider* trigger = Body("trigger", {-0.6f, 0}, true);
+    Journal expected{"began solidA-trigger", "began trigger-solidA"};
+    EXPECT_EQ(Frame(), expected);
+    trigger->SetTrigger(false);
+    EXPECT_EQ(Frame(), (Journal{"ended solidA-trigger", "ended trigger-solidA"}));
+    trigger->SetTrigger(true);
+    EXPECT_EQ(Frame(), expected);
+}
+
+TEST_F(TriggerContactTest, ContactBeginsInTheFrameOfTheFirstOverlap) {
+    // Steps smaller than the broadphase margin: the exact test must still notice.
+    Body("zone", {0, 0}, true);
+    Collider* walker = Body("walker", {1.22f, 0}, false);
+    int frame = 0;
+    for (; frame < 10 && journal.empty(); ++frame) {
+        walker->Owner()->SetLocalPosition({1.22f - 0.05f * static_cast<float>(frame), 0, 0});
+        world.Step();
+    }
+    EXPECT_EQ(frame, 6) << "the walker reaches 0.97, inside 1.0, in the sixth frame";
+}
+
+TEST_F(TriggerContactTest, LeavingTheWorldEndsContactsAtOnce) {
+    struct Case {
+        const char* name;
+        std::function<void(TriggerContactTest&, Collider&)> leave;
+        Journal expected;
+    };
+    const Case cases[] = {
+        // The collider's own listener still runs when only the collider is switched off.
+        {"collider disabled",
+         [](auto&, Collider& c) { c.SetEnabled(false); },
+         {"ended walker-zone", "ended zone-walker"}},
+        {"object deactivated",
+         [](auto&, Collider& c) { c.Owner()->SetActive(false); },
+         {"ended zone-walker"}},
+        {"parent deactivated",
+         [](auto&, Collider& c) { c.Owner()->Parent()->SetActive(false); },
+         {"ended zone-walker"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Collider* zone = Body("zone", {0, 0}, true);
+        engine::SceneObject* holder = Node({}, "holder");
+        Collider* walker = Body("walker", {0.5f, 0}, false);
+        walker->Owner()->SetParent(holder);
+        Frame();
+        c.leave(*this, *walker);
+        EXPECT_EQ(Taken(), c.expected);
+        EXPECT_EQ(Frame(), Journal{});
+        world.Destroy(zone->Owner());
+        world.Destroy(holder);
+        Frame();
+    }
+}
+
+TEST_F(TriggerContactTest, DestroyedObjectsEndTheirContactsAtTheEndOfTheFrame) {
+    Body("zone", {0, 0}, true);
+    Collider* walker = Body("walker", {0.5f, 0}, false);
+    Frame();
+    world.Destroy(walker->Owner());
+    EXPECT_EQ(Taken(), Journal{}) << "destruction waits for the end of the frame";
+    EXPECT_EQ(Frame(), Journal{"ended zone-walker"});
+    EXPECT_EQ(physics.ColliderCount(), 1u);
+}
+
+TEST_F(TriggerContactTest, ColliderBeingDestroyedBeginsNothing) {
+    Body("zone", {0, 0}, true);
+    Collider* walker = Body("walker", {5, 0}, false);
+    Frame();
+    walker->Owner()->SetLocalPosition({0.5f, 0, 0});
+    world.Destroy(walker);
+    EXPECT_EQ(Frame(), Journal{});
+}
+
+TEST_F(TriggerContactTest, ListenerThatDisablesAColliderSeesAnOrderlyEnd) {
+    Collider* zone = Body("zone", {0, 0}, true);
+    Collider* walker = Body("walker", {0.5f, 0}, false);
+    Collider* bystander = Body("bystander", {-0.5f, 0}, false);
+    ProbeOf(zone)->onBegan = [](Collider&, Collider& other) { other.SetEnabled(false); };
+    world.Step();
+    const Journal order = journal;
+    // Each beginning reaches both sides before the ending it caused.
+    for (const char* name : {"walker", "bystander"}) {
+        SCOPED_TRACE(name);
+        const std::string n = name;
+        const auto at = [&](const std::string& line) {
+            return std::find(order.begin(), order.end(), line) - order.begin();
+        };
+        ASSERT_LT(at("ended " + n + "-zone"), static_cast<long>(order.size()));
+        EXPECT_LT(at("began zone-" + n), at("ended zone-" + n));
+        EXPECT_LT(at("began " + n + "-zone"), at("ended " + n + "-zone"));
+    }
+    EXPECT_EQ(order.size(), 8u);
+    Taken();
+    EXPECT_FALSE(walker->IsEnabled());
+    EXPECT_FALSE(bystander->IsEnabled());
+    EXPECT_EQ(Frame(), Journal{});
+}
+
+TEST_F(TriggerContactTest, DisabledListenerHearsNothing) {
+    Collider* zone = Body("zone", {0, 0}, true);
+    Body("walker", {0.5f, 0}, false);
+    ProbeOf(zone)->SetEnabled(false);
+    EXPECT_EQ(Frame(), Journal{"began walker-zone"});
+}
+
+}  // namespace
+}  // namespace physics_test

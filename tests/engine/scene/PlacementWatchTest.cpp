@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "engine/scene/World.h"
+
+namespace {
+
+// Counts the placement changes its node reports once it watches them.
+class PlacementProbe : public engine::Component {
+public:
+    int changes = 0;
+
+protected:
+    void OnCreated() override { Owner()->WatchPlacement(); }
+    void OnPlacementChanged() override { ++changes; }
+};
+
+TEST(PlacementWatch, ChangesOfTheNodeAndItsAncestorsReachTheWatcher) {
+    engine::World world;
+    engine::SceneObject* root = world.CreateObject("root");
+    engine::SceneObject* middle = world.CreateObject("middle", root);
+    engine::SceneObject* leaf = world.CreateObject("leaf", middle);
+    engine::SceneObject* other = world.CreateObject("other");
+    auto* probe = leaf->AddComponent<PlacementProbe>();
+
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        bool reaches;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"own position", [&] { leaf->SetLocalPosition({1, 0, 0}); }, true},
+        {"own world position", [&] { leaf->SetWorldPosition({2, 0, 0}); }, true},
+        {"own angles", [&] { leaf->SetLocalEulerAngles({0, 0, 30}); }, true},
+        {"own world angles", [&] { leaf->SetWorldEulerAngles({0, 0, 60}); }, true},
+        {"own scale", [&] { leaf->SetLocalScale({2, 2, 2}); }, true},
+        {"grandparent position", [&] { root->SetLocalPosition({0, 5, 0}); }, true},
+        {"parent scale", [&] { middle->SetLocalScale({3, 1, 1}); }, true},
+        {"unrelated node", [&] { other->SetLocalPosition({9, 9, 9}); }, false},
+        {"new parent", [&] { leaf->SetParent(other, false); }, true},
+        {"new parent's move", [&] { other->SetLocalPosition({1, 1, 1}); }, true},
+        {"old parent's move", [&] { middle->SetLocalPosition({4, 4, 4}); }, false},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        probe->changes = 0;
+        c.change();
+        EXPECT_EQ(probe->changes > 0, c.reaches);
+    }
+}
+
+TEST(ComponentActivation, ComponentBeingDestroyedIsNoLongerActive) {
+    engine::World world;
+    engine::SceneObject* object = world.CreateObject("object");
+    auto* component = object->AddComponent<PlacementProbe>();
+    ASSERT_TRUE(component->IsActiveAndEnabled());
+    world.Destroy(object);
+    EXPECT_FALSE(component->IsActiveAndEnabled());
+}
+
+}  // namespace
