@@ -31,8 +31,9 @@ bool Invert(const Affine2& map, Affine2& out) {
 
 // The animator poses the skeleton in world units, because game code asks bones where they
 // are in the world; a drawable takes its triangles in its node's units and places them
-// itself. So each drawable's share goes back through the inverse of the drawable's own
-// placement, which also lets a part drawable on a child object sit anywhere.
+// itself. So the triangles are built in the node's units (the inverse node placement joins
+// each bone's map, once per slot), and a part drawable on a child object placed elsewhere
+// gets its share mapped on from there.
 
 void SkeletonMesh::SetAnimator(SkeletonAnimator* animator) {
     animator_ = animator;
@@ -77,15 +78,17 @@ void SkeletonMesh::Refresh() {
     }
     SkeletonAnimator* animator = animator_.Get();
     MeshDrawable* drawable = drawable_.Get();
-    if (animator == nullptr || animator->Pose() == nullptr) {
-        if (drawable != nullptr) {
-            drawable->ClearGeometry();
-        }
+    const SkeletonSplit* split = split_.Get();
+    const bool splitting = split != nullptr && split->IsSplitting();
+    Affine2 worldToNode;
+    if (animator == nullptr || animator->Pose() == nullptr ||
+        !Invert(Owner()->PlaneMap(), worldToNode)) {
+        ClearAll(drawable, split);  // nothing to pose, or a node squashed to nothing
         return;
     }
-    const SkeletonSplit* split = split_.Get();
-    if (split != nullptr && split->IsSplitting()) {
-        animator->BuildGeometry(geometry_);
+    geometry_.Build(*animator->Pose(), splitting ? animator->Separators() : std::span<const int>{},
+                    worldToNode);
+    if (splitting) {
         if (drawable != nullptr) {
             drawable->ClearGeometry();
         }
@@ -97,9 +100,17 @@ void SkeletonMesh::Refresh() {
         ClearParts(*split);  // a stopped split keeps nothing on screen
     }
     fedParts_ = false;
-    geometry_.Build(*animator->Pose());
     if (drawable != nullptr) {
         Feed(*drawable, 0, static_cast<uint32_t>(geometry_.Indices().size()));
+    }
+}
+
+void SkeletonMesh::ClearAll(MeshDrawable* drawable, const SkeletonSplit* split) {
+    if (drawable != nullptr) {
+        drawable->ClearGeometry();
+    }
+    if (split != nullptr) {
+        ClearParts(*split);
     }
 }
 
@@ -139,29 +150,43 @@ void SkeletonMesh::ClearParts(const SkeletonSplit& split) {
 
 void SkeletonMesh::Feed(MeshDrawable& target, uint32_t firstIndex, uint32_t indexCount) {
     // Measured hot path: every skeleton vertex passes here once a drawn frame.
-    Affine2 toNode;
-    if (indexCount == 0 || !Invert(target.NodeToWorld(), toNode)) {
-        target.ClearGeometry();  // nothing to draw, or a node squashed to nothing
+    const bool sameNode = target.Owner() == Owner();
+    Affine2 toTarget;
+    if (indexCount == 0 || (!sameNode && !MapToTarget(target, toTarget))) {
+        target.ClearGeometry();
         return;
     }
     const auto& indices = geometry_.Indices();
     const auto& vertices = geometry_.Vertices();
     // A part's slots are consecutive, so its vertices are one run of the whole buffer.
-    uint32_t low = std::numeric_limits<uint32_t>::max();
-    uint32_t high = 0;
-    for (uint32_t i = firstIndex; i < firstIndex + indexCount; ++i) {
-        low = std::min(low, indices[i]);
-        high = std::max(high, indices[i]);
+    uint32_t low = 0;
+    uint32_t high = static_cast<uint32_t>(vertices.size()) - 1;
+    if (indexCount != indices.size()) {
+        low = std::numeric_limits<uint32_t>::max();
+        high = 0;
+        for (uint32_t i = firstIndex; i < firstIndex + indexCount; ++i) {
+            low = std::min(low, indices[i]);
+            high = std::max(high, indices[i]);
+        }
     }
-    vertices_.clear();
-    for (uint32_t v = low; v <= high; ++v) {
-        vertices_.push_back({toNode.Apply(vertices[v].position), vertices[v].color});
+    const MeshDrawable::GeometryBuffers out = target.EditGeometry(high - low + 1, indexCount);
+    MeshVertex* v = out.vertices.data();
+    for (uint32_t i = low; i <= high; ++i) {
+        const Vec2 p = vertices[i].position;
+        *v++ = {sameNode ? p : toTarget.Apply(p), vertices[i].color};
     }
-    indices_.clear();
-    for (uint32_t i = firstIndex; i < firstIndex + indexCount; ++i) {
-        indices_.push_back(indices[i] - low);
+    for (uint32_t i = 0; i < out.indices.size(); ++i) {
+        out.indices[i] = indices[firstIndex + i] - low;
     }
-    target.SetGeometry(vertices_, indices_);
+}
+
+bool SkeletonMesh::MapToTarget(const MeshDrawable& target, Affine2& out) const {
+    Affine2 worldToTarget;
+    if (!Invert(target.NodeToWorld(), worldToTarget)) {
+        return false;
+    }
+    out = worldToTarget * Owner()->PlaneMap();
+    return true;
 }
 
 }  // namespace engine

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "engine/anim/SkeletonGeometry.h"
+#include "engine/math/Affine2.h"
 #include "engine/render/MeshDrawable.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
@@ -28,7 +28,7 @@ public:
 
     // Builds the current pose and hands it out now; the late tick calls it.
     void Refresh();
-    // The triangles built last, in world units.
+    // The triangles built last, in the units of the node.
     const SkeletonGeometry& Geometry() const { return geometry_; }
 
 protected:
@@ -40,15 +40,16 @@ private:
     bool FrameWanted() const;
     void FeedParts(const SkeletonSplit& split);
     static void ClearParts(const SkeletonSplit& split);
+    static void ClearAll(MeshDrawable* drawable, const SkeletonSplit* split);
     void Feed(MeshDrawable& target, uint32_t firstIndex, uint32_t indexCount);
+    // The map from this node's units into those of a drawable on another node; false when
+    // that node is squashed to nothing.
+    bool MapToTarget(const MeshDrawable& target, Affine2& out) const;
 
     Ref<SkeletonAnimator> animator_;
     Ref<MeshDrawable> drawable_;
     Ref<SkeletonSplit> split_;
     SkeletonGeometry geometry_;
-    // Scratch for one drawable's share, in its node's units.
-    std::vector<MeshVertex> vertices_;
-    std::vector<uint32_t> indices_;
     bool fedParts_ = false;  // the split's parts hold this skeleton's triangles
 };
 
