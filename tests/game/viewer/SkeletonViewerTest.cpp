@@ -65,19 +65,16 @@ protected:
 
 TEST_F(SkeletonViewerFixture, PlaysEachAnimationInTurnAndStartsOver) {
     ASSERT_TRUE(Build("probe")) << error;
-    // (seconds into the run, animation shown) at each change of the label.
+    // (frame, animation shown) at each change of the label.
     std::vector<std::pair<int, std::string>> changes;
-    const engine::TextDrawable* label = nullptr;
+    const engine::TextDrawable* label =
+        world.FindByName("AnimationName")->FindComponent<engine::TextDrawable>();
+    const engine::AnimationTracks* tracks =
+        SkeletonViewer::FindSkeleton(world)->FindComponent<engine::SkeletonAnimator>()->Tracks();
     for (int frame = 1; frame <= 60 * 10; ++frame) {
         world.Step();
-        if (label == nullptr) {
-            label = Showcase()
-                        ->Owner()
-                        ->OwnerWorld()
-                        ->FindByName("AnimationName")
-                        ->FindComponent<engine::TextDrawable>();
-        }
         EXPECT_EQ(label->Text(), Showcase()->CurrentAnimation());
+        EXPECT_EQ(tracks->Current(0)->Loops(), label->Text() != "death") << "frame " << frame;
         if (changes.empty() || changes.back().second != label->Text()) {
             changes.emplace_back(frame, label->Text());
         }
