@@ -39,8 +39,8 @@ public:
     // The object carrying the skeleton, once built (null otherwise).
     static engine::SceneObject* FindSkeleton(const engine::World& world);
 
-    // What happens at each strike of the skeleton. Until the game's effects take it over it
-    // is the viewer's own flash (StrikeMarker).
+    // What the viewer shows at each "attack_point" strike: the hook for the game's pooled
+    // special effect and floating number. For now the viewer's own flash (StrikeMarker).
     static void OnStrike(engine::World& world, engine::Vec2 where);
 
 private:
