@@ -1,0 +1,42 @@
+#pragma once
+
+#include "game/abilities/ActorAbilityBehaviour.h"
+#include "game/actor/ActorBehaviour.h"
+
+namespace game {
+
+// The base of abilities that are never cast: they hook their owner's events while acquired.
+// Acquired when the owner makes its abilities live; given up when the owner dies or raises
+// "PassiveBroken", and taken up again on "PassiveRestored" (even by a dead owner). The base
+// hooks on the owner are installed once; concrete passives install their own hooks in every
+// Acquire (calling the base first) and remove them, undoing their effects, in Deacquire.
+class ActorPassiveAbilityBehaviour : public ActorAbilityBehaviour {
+public:
+    using ActorAbilityBehaviour::Construct;
+    void Construct(ActorBehaviour* owner) override;
+    virtual void Acquire();
+    virtual void Deacquire();
+
+    void BrokenHandler(ActorEventData& evt);
+    void RestoreHandler(ActorEventData& evt);
+    // Unhooks itself from the owner's "Death", then gives the passive up.
+    void ActorDeathEventHandler(ActorEventData& evt);
+
+    // The base hooks are installed on the caster.
+    bool Registered() const { return registered; }
+
+protected:
+    ActorPassiveAbilityBehaviour() = default;
+
+    // An ability destroyed before its owner leaves no handler behind on it.
+    void Destruct() override;
+
+    bool registered = false;
+
+private:
+    ActorBehaviour::Handler DeathHandler();
+    ActorBehaviour::Handler BrokenHook();
+    ActorBehaviour::Handler RestoreHook();
+};
+
+}  // namespace game
