@@ -200,6 +200,49 @@ size_t SweepActors(engine::PhysicsWorld2D& physics, const Vec3& src, const Vec3&
                                s.resultHit);
 }
 
+// The circle-ray and collider scans walk their hits through a visitor, so that the first-hit
+// forms stop at the first hittable actor instead of repeating the scan.
+template <class Visit>
+void VisitSweptActors(const ActorBehaviour* caster, const Vec3& src, const Vec3& dest, float radius,
+                      TargetCategory targets, Visit visit) {
+    engine::PhysicsWorld2D* physics = PhysicsFor(caster);
+    if (physics == nullptr) {
+        return;
+    }
+    SharedState& s = Shared();
+    std::lock_guard lock(s.locker);
+    const size_t count = SweepActors(*physics, src, dest, radius);
+    for (size_t i = 0; i < count; ++i) {
+        ActorBehaviour* actor = Hittable(s.resultHit[i].collider, caster, targets);
+        if (actor != nullptr && !visit(actor)) {
+            return;
+        }
+    }
+}
+
+template <class Visit>
+void VisitTouchingActors(const ActorBehaviour* caster, const Collider* collider,
+                         TargetCategory targets, Visit visit) {
+    if (collider == nullptr) {
+        engine::Log::Error("A hit scan by collider was given no collider.");
+        return;
+    }
+    engine::PhysicsWorld2D* physics = PhysicsFor(collider);
+    if (physics == nullptr) {
+        return;
+    }
+    SharedState& s = Shared();
+    std::lock_guard lock(s.locker);
+    const size_t count =
+        physics->CollidersTouching(*collider, GameConstants::FILTER2D_ACTOR, s.resultOverlap);
+    for (size_t i = 0; i < count; ++i) {
+        ActorBehaviour* actor = Hittable(s.resultOverlap[i], caster, targets);
+        if (actor != nullptr && !visit(actor)) {
+            return;
+        }
+    }
+}
+
 }  // namespace
 
 // --- Set-up and alliances ------------------------------------------------------------------
@@ -327,76 +370,40 @@ void ActorHelpers::HitScanCircle(ActorList& listHits, const ActorBehaviour* cast
 void ActorHelpers::HitScanCircleRay(ActorList& listHits, const ActorBehaviour* caster,
                                     const Vec3& src, const Vec3& dest, float radius,
                                     TargetCategory targets) {
-    engine::PhysicsWorld2D* physics = PhysicsFor(caster);
-    if (physics == nullptr) {
-        return;
-    }
-    SharedState& s = Shared();
-    std::lock_guard lock(s.locker);
-    const size_t count = SweepActors(*physics, src, dest, radius);
-    for (size_t i = 0; i < count; ++i) {
-        if (ActorBehaviour* actor = Hittable(s.resultHit[i].collider, caster, targets)) {
-            listHits.push_back(actor);
-        }
-    }
+    VisitSweptActors(caster, src, dest, radius, targets, [&listHits](ActorBehaviour* actor) {
+        listHits.push_back(actor);
+        return true;
+    });
 }
 
 ActorBehaviour* ActorHelpers::HitFirstScanCircleRay(const ActorBehaviour* caster, const Vec3& src,
                                                     const Vec3& dest, float radius,
                                                     TargetCategory targets) {
-    engine::PhysicsWorld2D* physics = PhysicsFor(caster);
-    if (physics == nullptr) {
-        return nullptr;
-    }
-    SharedState& s = Shared();
-    std::lock_guard lock(s.locker);
-    const size_t count = SweepActors(*physics, src, dest, radius);
-    for (size_t i = 0; i < count; ++i) {
-        if (ActorBehaviour* actor = Hittable(s.resultHit[i].collider, caster, targets)) {
-            return actor;
-        }
-    }
-    return nullptr;
+    ActorBehaviour* first = nullptr;
+    VisitSweptActors(caster, src, dest, radius, targets, [&first](ActorBehaviour* actor) {
+        first = actor;
+        return false;
+    });
+    return first;
 }
 
 void ActorHelpers::HitScanCollider(ActorList& listHits, const ActorBehaviour* caster,
                                    const Collider* collider, TargetCategory targets) {
-    if (collider == nullptr) {
-        engine::Log::Error("A hit scan by collider was given no collider.");
-        return;
-    }
-    engine::PhysicsWorld2D* physics = PhysicsFor(collider);
-    if (physics == nullptr) {
-        return;
-    }
-    SharedState& s = Shared();
-    std::lock_guard lock(s.locker);
-    const size_t count =
-        physics->CollidersTouching(*collider, GameConstants::FILTER2D_ACTOR, s.resultOverlap);
-    AppendHittable({s.resultOverlap.data(), count}, listHits, caster, targets);
+    VisitTouchingActors(caster, collider, targets, [&listHits](ActorBehaviour* actor) {
+        listHits.push_back(actor);
+        return true;
+    });
 }
 
 ActorBehaviour* ActorHelpers::HitFirstScanCollider(const ActorBehaviour* caster,
                                                    const Collider* collider,
                                                    TargetCategory targets) {
-    if (collider == nullptr) {
-        engine::Log::Error("A hit scan by collider was given no collider.");
-        return nullptr;
-    }
-    engine::PhysicsWorld2D* physics = PhysicsFor(collider);
-    if (physics == nullptr) {
-        return nullptr;
-    }
-    SharedState& s = Shared();
-    std::lock_guard lock(s.locker);
-    const size_t count =
-        physics->CollidersTouching(*collider, GameConstants::FILTER2D_ACTOR, s.resultOverlap);
-    for (size_t i = 0; i < count; ++i) {
-        if (ActorBehaviour* actor = Hittable(s.resultOverlap[i], caster, targets)) {
-            return actor;
-        }
-    }
-    return nullptr;
+    ActorBehaviour* first = nullptr;
+    VisitTouchingActors(caster, collider, targets, [&first](ActorBehaviour* actor) {
+        first = actor;
+        return false;
+    });
+    return first;
 }
 
 void ActorHelpers::PathScanCollider(ColliderList& hits, const ActorBehaviour* caster,
