@@ -157,6 +157,15 @@ engine::PhysicsWorld2D* PhysicsFor(const engine::Component* near) {
     return physics;
 }
 
+// The physics of a scan by collider; null, with `missing` on the log, when there is no collider.
+engine::PhysicsWorld2D* PhysicsForCollider(const Collider* collider, const char* missing) {
+    if (collider == nullptr) {
+        engine::Log::Error(missing);
+        return nullptr;
+    }
+    return PhysicsFor(collider);
+}
+
 ActorBehaviour* ActorOf(const Collider* collider) {
     return SceneObjectExtensions::GetComponentInHierarchy<ActorBehaviour>(collider->Owner());
 }
@@ -223,11 +232,8 @@ void VisitSweptActors(const ActorBehaviour* caster, const Vec3& src, const Vec3&
 template <class Visit>
 void VisitTouchingActors(const ActorBehaviour* caster, const Collider* collider,
                          TargetCategory targets, Visit visit) {
-    if (collider == nullptr) {
-        engine::Log::Error("A hit scan by collider was given no collider.");
-        return;
-    }
-    engine::PhysicsWorld2D* physics = PhysicsFor(collider);
+    engine::PhysicsWorld2D* physics =
+        PhysicsForCollider(collider, "A hit scan by collider was given no collider.");
     if (physics == nullptr) {
         return;
     }
@@ -409,11 +415,8 @@ ActorBehaviour* ActorHelpers::HitFirstScanCollider(const ActorBehaviour* caster,
 void ActorHelpers::PathScanCollider(ColliderList& hits, const ActorBehaviour* caster,
                                     const Collider* collider, const Vec3& position, float rotation,
                                     TargetCategory targets) {
-    if (collider == nullptr) {
-        engine::Log::Error("A path scan was given no collider.");
-        return;
-    }
-    engine::PhysicsWorld2D* physics = PhysicsFor(collider);
+    engine::PhysicsWorld2D* physics =
+        PhysicsForCollider(collider, "A path scan was given no collider.");
     if (physics == nullptr) {
         return;
     }
