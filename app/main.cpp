@@ -1,20 +1,44 @@
 #include <iostream>
 #include <memory>
+#include <string>
 
 #include "engine/app/Launcher.h"
 #include "engine/app/TestCard.h"
+#include "engine/log/Log.h"
 #include "game/frontend/GameServices.h"
+#include "game/viewer/SkeletonViewer.h"
 #ifdef EIGHTLANES_HAS_SDL
 #include "engine/app/sdl/SdlWindowFrontEnd.h"
 #include "engine/audio/sdl/SdlAudioBackend.h"
 #endif
 
+namespace {
+
+// The first scene: the skeleton viewer when --viewer names a skeleton, else the test picture.
+void BuildFirstScene(engine::World& world, const engine::CommandLine::Options& options) {
+    if (options.viewerSkeleton.empty()) {
+        engine::TestCard::Build(world);
+        return;
+    }
+    std::string error;
+    if (!game::SkeletonViewer::Build(world, options.viewerSkeleton, error)) {
+        engine::Log::Error(error);  // checked at start-up; only a file changed since gets here
+    }
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     engine::Launcher launcher(std::cout, std::cerr);
-    launcher.SetSceneSetup([](engine::World& world) -> std::unique_ptr<engine::WorldSystem> {
-        engine::TestCard::Build(world);
-        return std::make_unique<game::GameServices>(world);
+    launcher.SetOptionsCheck([](const engine::CommandLine::Options& options, std::string& error) {
+        return options.viewerSkeleton.empty() ||
+               game::SkeletonViewer::Check(options.viewerSkeleton, error);
     });
+    launcher.SetSceneSetup(
+        [&launcher](engine::World& world) -> std::unique_ptr<engine::WorldSystem> {
+            BuildFirstScene(world, launcher.LaunchOptions());
+            return std::make_unique<game::GameServices>(world);
+        });
 #ifdef EIGHTLANES_HAS_SDL
     engine::SdlWindowFrontEnd window;
     launcher.SetWindowFrontEnd(&window);

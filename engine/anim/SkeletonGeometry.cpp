@@ -6,14 +6,15 @@
 
 namespace engine {
 
-void SkeletonGeometry::Build(const SkeletonPose& pose, std::span<const int> separators) {
+void SkeletonGeometry::Build(const SkeletonPose& pose, std::span<const int> separators,
+                             const Affine2& space) {
     vertices_.clear();
     indices_.clear();
     slotRanges_.clear();
     parts_.clear();
     parts_.push_back({});
     for (int slot = 0; slot < pose.SlotCount(); ++slot) {
-        AddSlot(pose, slot);
+        AddSlot(pose, slot, space);
         if (std::find(separators.begin(), separators.end(), slot) != separators.end()) {
             ClosePart();
         }
@@ -21,7 +22,7 @@ void SkeletonGeometry::Build(const SkeletonPose& pose, std::span<const int> sepa
 }
 
 // Measured hot path: every vertex of every shown shape, each frame.
-void SkeletonGeometry::AddSlot(const SkeletonPose& pose, int slotIndex) {
+void SkeletonGeometry::AddSlot(const SkeletonPose& pose, int slotIndex, const Affine2& space) {
     const Slot& slot = pose.SlotAt(slotIndex);
     const ShapeAttachment* shape = slot.Attachment();
     if (shape == nullptr || shape->IsPoint()) {
@@ -31,10 +32,10 @@ void SkeletonGeometry::AddSlot(const SkeletonPose& pose, int slotIndex) {
     if (color.a <= 0.0f) {
         return;
     }
-    const Affine2& world = slot.AttachedBone().World();
+    const Affine2 map = space * slot.AttachedBone().World();
     const auto base = static_cast<uint32_t>(vertices_.size());
     for (const Vec2& v : shape->Vertices()) {
-        vertices_.push_back({world.Apply(v), color});
+        vertices_.push_back({map.Apply(v), color});
     }
     const auto first = static_cast<uint32_t>(indices_.size());
     for (uint16_t index : shape->Indices()) {

@@ -4,6 +4,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/math/Affine2.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vec2.h"
 
@@ -11,8 +12,9 @@ namespace engine {
 
 class SkeletonPose;
 
-// World-space coloured triangles of a posed skeleton, ready for a renderer. The owner keeps
-// one and refills it every frame; after the first frames it no longer allocates.
+// Coloured triangles of a posed skeleton in world units (or a space mapped from them), ready
+// for a renderer. The owner keeps one and refills it every frame; after the first frames it
+// no longer allocates.
 //
 // Slots are drawn in draw order. Separator slots split that order into parts a renderer may
 // sort on layers of their own: each separator slot closes a part (it belongs to the part it
@@ -41,8 +43,11 @@ public:
     };
 
     // Replaces the contents with the triangles of `pose` (its world transforms as last
-    // computed). `separators` are slot indices; unknown ones are ignored.
-    void Build(const SkeletonPose& pose, std::span<const int> separators = {});
+    // computed). `separators` are slot indices; unknown ones are ignored. The positions come
+    // out in world units mapped by `space`: a renderer passes the map from the world into its
+    // node's units and gets them there for one map product per slot, not one per vertex.
+    void Build(const SkeletonPose& pose, std::span<const int> separators = {},
+               const Affine2& space = {});
 
     const std::vector<Vertex>& Vertices() const { return vertices_; }
     // Three per triangle, indexing Vertices().
@@ -51,7 +56,7 @@ public:
     const std::vector<Part>& Parts() const { return parts_; }
 
 private:
-    void AddSlot(const SkeletonPose& pose, int slot);
+    void AddSlot(const SkeletonPose& pose, int slot, const Affine2& space);
     void ClosePart();
 
     std::vector<Vertex> vertices_;

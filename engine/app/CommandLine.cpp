@@ -9,20 +9,20 @@ namespace {
 // Flags that take a value, and how to store it.
 enum class ValueKind { NONE, UNSIGNED, POSITIVE, TEXT };
 
-struct FlagSpec {
+struct FlagInfo {
     std::string_view name;
     ValueKind kind;
 };
 
-constexpr FlagSpec kFlags[] = {
+constexpr FlagInfo kFlags[] = {
     {"--help", ValueKind::NONE},       {"--version", ValueKind::NONE},
     {"--headless", ValueKind::NONE},   {"--seed", ValueKind::UNSIGNED},
     {"--data-dir", ValueKind::TEXT},   {"--frames", ValueKind::POSITIVE},
-    {"--screenshot", ValueKind::TEXT},
+    {"--screenshot", ValueKind::TEXT}, {"--viewer", ValueKind::TEXT},
 };
 
-const FlagSpec* FindFlag(std::string_view name) {
-    for (const FlagSpec& f : kFlags) {
+const FlagInfo* FindFlag(std::string_view name) {
+    for (const FlagInfo& f : kFlags) {
         if (f.name == name) {
             return &f;
         }
@@ -53,7 +53,7 @@ bool ParseUnsigned(std::string_view text, uint64_t& out) {
 }
 
 // Stores one flag's value; false with the reason when it does not fit.
-bool Store(const FlagSpec& flag, std::string_view value, CommandLine::Options& out,
+bool Store(const FlagInfo& flag, std::string_view value, CommandLine::Options& out,
            std::string& error) {
     uint64_t number = 0;
     const bool numeric = flag.kind == ValueKind::UNSIGNED || flag.kind == ValueKind::POSITIVE;
@@ -75,6 +75,8 @@ bool Store(const FlagSpec& flag, std::string_view value, CommandLine::Options& o
         out.dataDir = value;
     } else if (flag.name == "--screenshot") {
         out.screenshotPath = value;
+    } else if (flag.name == "--viewer") {
+        out.viewerSkeleton = value;
     }
     return true;
 }
@@ -98,7 +100,7 @@ bool CommandLine::Parse(const std::vector<std::string_view>& args, Options& out,
         const std::string_view arg = args[i];
         const size_t equals = arg.find('=');
         const std::string_view name = arg.substr(0, equals);
-        const FlagSpec* flag = arg.starts_with("--") ? FindFlag(name) : nullptr;
+        const FlagInfo* flag = arg.starts_with("--") ? FindFlag(name) : nullptr;
         if (flag == nullptr) {
             error = arg.starts_with("-") ? "unknown flag " + std::string(name)
                                          : "unexpected argument '" + std::string(arg) + "'";
@@ -137,6 +139,7 @@ std::string CommandLine::Usage() {
            "  --data-dir DIR     keep settings and logs in DIR\n"
            "  --frames N         run N frames, then exit\n"
            "  --screenshot FILE  save the last frame as a PNG image, then exit\n"
+           "  --viewer SKELETON  play the animations of assets/skeletons/SKELETON.json\n"
            "  --version          print the version and exit\n"
            "  --help             print this help and exit\n";
 }

@@ -59,6 +59,10 @@ int Launcher::Run(const std::vector<std::string_view>& args) {
         out_ << AppInfo::Version() << "\n";
         return kExitOk;
     }
+    if (optionsCheck_ && !optionsCheck_(options_, error)) {
+        Report(error);
+        return kExitUsage;
+    }
     return RunWorld(ChooseMode());
 }
 

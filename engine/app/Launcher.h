@@ -22,7 +22,8 @@ class WorldSystem;
 // engine systems (render, physics, input, audio), lets the game set it up and runs it in a
 // window or headless. Without a
 // display, or when the window cannot open, it runs headless and says so. Exit status: 0 on
-// success, 2 for a bad flag, 1 when something asked for could not be done (a screenshot).
+// success, 2 for a bad flag or bad data, 1 when something asked for could not be done (a
+// screenshot).
 class Launcher {
 public:
     static constexpr int kExitOk = 0;
@@ -34,12 +35,16 @@ public:
     using SceneSetup = std::function<std::unique_ptr<WorldSystem>(World&)>;
     // Opens the sound device, or falls back to silence; unset or headless: always silent.
     using AudioOpener = std::function<std::unique_ptr<AudioBackend>()>;
+    // Checks the data the flags name (a skeleton to view) before anything else is done or
+    // said: false with a one-line reason ends the run with status 2.
+    using OptionsCheck = std::function<bool(const CommandLine::Options&, std::string& error)>;
 
     Launcher(std::ostream& out, std::ostream& err);
 
     // The window front end; without one the game always runs headless.
     void SetWindowFrontEnd(WindowFrontEnd* window) { window_ = window; }
     void SetSceneSetup(SceneSetup setup) { sceneSetup_ = std::move(setup); }
+    void SetOptionsCheck(OptionsCheck check) { optionsCheck_ = std::move(check); }
     void SetAudioOpener(AudioOpener opener) { audioOpener_ = std::move(opener); }
     // Replaces the world's own input feed (tests).
     void SetInputSink(InputSink* input) { input_ = input; }
@@ -70,6 +75,7 @@ private:
     std::ostream& err_;
     WindowFrontEnd* window_ = nullptr;
     SceneSetup sceneSetup_;
+    OptionsCheck optionsCheck_;
     AudioOpener audioOpener_;
     InputSink* input_ = nullptr;
     std::function<bool()> hasDisplay_ = &Launcher::EnvironmentHasDisplay;

@@ -36,6 +36,12 @@ void MeshDrawable::ClearGeometry() {
     indices_.clear();
 }
 
+MeshDrawable::GeometryBuffers MeshDrawable::EditGeometry(size_t vertexCount, size_t indexCount) {
+    vertices_.resize(vertexCount);
+    indices_.resize(indexCount - indexCount % 3);
+    return {vertices_, indices_};
+}
+
 Bounds2 MeshDrawable::LocalBounds() const {
     Bounds2 b;
     for (uint32_t index : indices_) {

@@ -26,6 +26,14 @@ public:
     // once per drawable).
     void SetGeometry(std::span<const MeshVertex> vertices, std::span<const uint32_t> indices);
     void ClearGeometry();
+    // Geometry filled in place by a builder that makes it anew every frame (a skeleton): the
+    // buffers take the given sizes, keeping their capacity, to be overwritten whole. The
+    // caller keeps every index below vertexCount; nothing checks them again.
+    struct GeometryBuffers {
+        std::span<MeshVertex> vertices;
+        std::span<uint32_t> indices;
+    };
+    GeometryBuffers EditGeometry(size_t vertexCount, size_t indexCount);
     const std::vector<MeshVertex>& Vertices() const { return vertices_; }
     const std::vector<uint32_t>& Indices() const { return indices_; }
 

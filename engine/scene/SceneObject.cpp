@@ -111,12 +111,7 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorld) {
         newScene->AddRoot(std::move(self));
     }
     if (keepWorld) {
-        SetWorldPosition(worldPos);
-        const Quat parentRot = parent_ != nullptr ? parent_->WorldRotation() : Quat{};
-        localRotation_ = parentRot.Inverse() * worldRot;
-        localEuler_ = localRotation_.ToEuler();
-        localScale_ = parent_ != nullptr ? DivideScale(worldScale, parent_->WorldScale())
-                                         : worldScale;
+        RestoreWorldPlacement(worldPos, worldRot, worldScale);
     }
     if (placementWatched_) {
         for (SceneObject* node = parent_; node != nullptr && !node->placementWatched_;
@@ -132,6 +127,17 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorld) {
         }
     }
     RefreshActivationTree();
+}
+
+// Sets the local placement that puts this node back where it was in the world under its
+// (new) parent.
+void SceneObject::RestoreWorldPlacement(const Vec3& position, const Quat& rotation,
+                                        const Vec3& scale) {
+    SetWorldPosition(position);
+    const Quat parentRot = parent_ != nullptr ? parent_->WorldRotation() : Quat{};
+    localRotation_ = parentRot.Inverse() * rotation;
+    localEuler_ = localRotation_.ToEuler();
+    localScale_ = parent_ != nullptr ? DivideScale(scale, parent_->WorldScale()) : scale;
 }
 
 void SceneObject::SetSceneRecursive(Scene* scene) {

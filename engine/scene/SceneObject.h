@@ -113,6 +113,7 @@ private:
     std::unique_ptr<SceneObject> DetachFromParent();
     void RefreshActivationTree();
     void SetSceneRecursive(Scene* scene);
+    void RestoreWorldPlacement(const Vec3& position, const Quat& rotation, const Vec3& scale);
     void PlacementChanged() {
         if (placementWatched_) {
             NotifyPlacementWatchers();

@@ -28,8 +28,21 @@ World::~World() {
     UnloadScene(std::move(persistent_));
     loads_.clear();
     inert_.reset();
+    UnlinkFromCurrentChain();
+}
+
+// Worlds need not end in the reverse order of their creation: one ending in the middle of the
+// chain hands its predecessor to its successor, so no world is left pointing at it.
+void World::UnlinkFromCurrentChain() {
     if (current_ == this) {
         current_ = previous_;
+        return;
+    }
+    for (World* later = current_; later != nullptr; later = later->previous_) {
+        if (later->previous_ == this) {
+            later->previous_ = previous_;
+            return;
+        }
     }
 }
 

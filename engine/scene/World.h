@@ -159,6 +159,7 @@ private:
     SceneObject* CloneShape(const SceneObject& source, Scene* scene);
     void UnloadScene(std::unique_ptr<Scene> scene);
     static void MarkDestroyRequested(SceneObject& object);
+    void UnlinkFromCurrentChain();
 
     static World* current_;
     World* previous_ = nullptr;

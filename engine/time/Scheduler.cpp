@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstddef>
 
+#include <fmt/format.h>
+
+#include "engine/log/Log.h"
+
 namespace engine {
 
 void Scheduler::Schedule(Object* owner, std::string name, float delay, std::function<void()> call) {
@@ -58,9 +62,18 @@ void Scheduler::RunDue() {
         if (c.cancelled || (c.ownerKey != nullptr && !c.owner.IsAlive())) {
             continue;
         }
-        c.call();
+        RunOne(c);
     }
     running_.clear();
+}
+
+// A failing call is reported and dropped, like a failing routine, so that the frame goes on.
+void Scheduler::RunOne(const Call& c) {
+    try {
+        c.call();
+    } catch (const std::exception& ex) {
+        Log::Error(fmt::format("The deferred call \"{0}\" failed: {1}", c.name, ex.what()));
+    }
 }
 
 }  // namespace engine

@@ -12,7 +12,8 @@ namespace engine {
 
 // Deferred calls by name: run an operation once a delay of scaled game time has passed. A call
 // never runs inside the frame step that asked for it, even with delay 0; calls whose owner has
-// been destroyed are skipped.
+// been destroyed are skipped. A call that throws is reported on the engine log and the others
+// still run.
 class Scheduler {
 public:
     void Schedule(Object* owner, std::string name, float delay, std::function<void()> call);
@@ -39,6 +40,8 @@ private:
         std::function<void()> call;
         bool cancelled = false;
     };
+
+    static void RunOne(const Call& c);
 
     std::vector<Call> calls_;
     std::vector<Call> running_;

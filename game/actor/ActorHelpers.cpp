@@ -157,6 +157,15 @@ engine::PhysicsWorld2D* PhysicsFor(const engine::Component* near) {
     return physics;
 }
 
+// The physics of a scan by collider; null, with `missing` on the log, when there is no collider.
+engine::PhysicsWorld2D* PhysicsForCollider(const Collider* collider, const char* missing) {
+    if (collider == nullptr) {
+        engine::Log::Error(missing);
+        return nullptr;
+    }
+    return PhysicsFor(collider);
+}
+
 ActorBehaviour* ActorOf(const Collider* collider) {
     return SceneObjectExtensions::GetComponentInHierarchy<ActorBehaviour>(collider->Owner());
 }
@@ -198,6 +207,46 @@ size_t SweepActors(engine::PhysicsWorld2D& physics, const Vec3& src, const Vec3&
     const Vec2 direction = dest.XY() - origin;
     return physics.SweepCircle(origin, radius, direction, direction.Length(), s.layerActor,
                                s.resultHit);
+}
+
+// The circle-ray and collider scans walk their hits through a visitor, so that the first-hit
+// forms stop at the first hittable actor instead of repeating the scan.
+template <class Visit>
+void VisitSweptActors(const ActorBehaviour* caster, const Vec3& src, const Vec3& dest, float radius,
+                      TargetCategory targets, Visit visit) {
+    engine::PhysicsWorld2D* physics = PhysicsFor(caster);
+    if (physics == nullptr) {
+        return;
+    }
+    SharedState& s = Shared();
+    std::lock_guard lock(s.locker);
+    const size_t count = SweepActors(*physics, src, dest, radius);
+    for (size_t i = 0; i < count; ++i) {
+        ActorBehaviour* actor = Hittable(s.resultHit[i].collider, caster, targets);
+        if (actor != nullptr && !visit(actor)) {
+            return;
+        }
+    }
+}
+
+template <class Visit>
+void VisitTouchingActors(const ActorBehaviour* caster, const Collider* collider,
+                         TargetCategory targets, Visit visit) {
+    engine::PhysicsWorld2D* physics =
+        PhysicsForCollider(collider, "A hit scan by collider was given no collider.");
+    if (physics == nullptr) {
+        return;
+    }
+    SharedState& s = Shared();
+    std::lock_guard lock(s.locker);
+    const size_t count =
+        physics->CollidersTouching(*collider, GameConstants::FILTER2D_ACTOR, s.resultOverlap);
+    for (size_t i = 0; i < count; ++i) {
+        ActorBehaviour* actor = Hittable(s.resultOverlap[i], caster, targets);
+        if (actor != nullptr && !visit(actor)) {
+            return;
+        }
+    }
 }
 
 }  // namespace
@@ -327,86 +376,47 @@ void ActorHelpers::HitScanCircle(ActorList& listHits, const ActorBehaviour* cast
 void ActorHelpers::HitScanCircleRay(ActorList& listHits, const ActorBehaviour* caster,
                                     const Vec3& src, const Vec3& dest, float radius,
                                     TargetCategory targets) {
-    engine::PhysicsWorld2D* physics = PhysicsFor(caster);
-    if (physics == nullptr) {
-        return;
-    }
-    SharedState& s = Shared();
-    std::lock_guard lock(s.locker);
-    const size_t count = SweepActors(*physics, src, dest, radius);
-    for (size_t i = 0; i < count; ++i) {
-        if (ActorBehaviour* actor = Hittable(s.resultHit[i].collider, caster, targets)) {
-            listHits.push_back(actor);
-        }
-    }
+    VisitSweptActors(caster, src, dest, radius, targets, [&listHits](ActorBehaviour* actor) {
+        listHits.push_back(actor);
+        return true;
+    });
 }
 
 ActorBehaviour* ActorHelpers::HitFirstScanCircleRay(const ActorBehaviour* caster, const Vec3& src,
                                                     const Vec3& dest, float radius,
                                                     TargetCategory targets) {
-    engine::PhysicsWorld2D* physics = PhysicsFor(caster);
-    if (physics == nullptr) {
-        return nullptr;
-    }
-    SharedState& s = Shared();
-    std::lock_guard lock(s.locker);
-    const size_t count = SweepActors(*physics, src, dest, radius);
-    for (size_t i = 0; i < count; ++i) {
-        if (ActorBehaviour* actor = Hittable(s.resultHit[i].collider, caster, targets)) {
-            return actor;
-        }
-    }
-    return nullptr;
+    ActorBehaviour* first = nullptr;
+    VisitSweptActors(caster, src, dest, radius, targets, [&first](ActorBehaviour* actor) {
+        first = actor;
+        return false;
+    });
+    return first;
 }
 
 void ActorHelpers::HitScanCollider(ActorList& listHits, const ActorBehaviour* caster,
                                    const Collider* collider, TargetCategory targets) {
-    if (collider == nullptr) {
-        engine::Log::Error("A hit scan by collider was given no collider.");
-        return;
-    }
-    engine::PhysicsWorld2D* physics = PhysicsFor(collider);
-    if (physics == nullptr) {
-        return;
-    }
-    SharedState& s = Shared();
-    std::lock_guard lock(s.locker);
-    const size_t count =
-        physics->CollidersTouching(*collider, GameConstants::FILTER2D_ACTOR, s.resultOverlap);
-    AppendHittable({s.resultOverlap.data(), count}, listHits, caster, targets);
+    VisitTouchingActors(caster, collider, targets, [&listHits](ActorBehaviour* actor) {
+        listHits.push_back(actor);
+        return true;
+    });
 }
 
 ActorBehaviour* ActorHelpers::HitFirstScanCollider(const ActorBehaviour* caster,
                                                    const Collider* collider,
                                                    TargetCategory targets) {
-    if (collider == nullptr) {
-        engine::Log::Error("A hit scan by collider was given no collider.");
-        return nullptr;
-    }
-    engine::PhysicsWorld2D* physics = PhysicsFor(collider);
-    if (physics == nullptr) {
-        return nullptr;
-    }
-    SharedState& s = Shared();
-    std::lock_guard lock(s.locker);
-    const size_t count =
-        physics->CollidersTouching(*collider, GameConstants::FILTER2D_ACTOR, s.resultOverlap);
-    for (size_t i = 0; i < count; ++i) {
-        if (ActorBehaviour* actor = Hittable(s.resultOverlap[i], caster, targets)) {
-            return actor;
-        }
-    }
-    return nullptr;
+    ActorBehaviour* first = nullptr;
+    VisitTouchingActors(caster, collider, targets, [&first](ActorBehaviour* actor) {
+        first = actor;
+        return false;
+    });
+    return first;
 }
 
 void ActorHelpers::PathScanCollider(ColliderList& hits, const ActorBehaviour* caster,
                                     const Collider* collider, const Vec3& position, float rotation,
                                     TargetCategory targets) {
-    if (collider == nullptr) {
-        engine::Log::Error("A path scan was given no collider.");
-        return;
-    }
-    engine::PhysicsWorld2D* physics = PhysicsFor(collider);
+    engine::PhysicsWorld2D* physics =
+        PhysicsForCollider(collider, "A path scan was given no collider.");
     if (physics == nullptr) {
         return;
     }

@@ -6,22 +6,23 @@ namespace game {
 // as "AttackHit".
 ActorAttackEventData::ActorAttackEventData(Key key, ActorRef source, ActorRef target,
                                            std::shared_ptr<ActorDamageEventData> damage,
-                                           ProjectileAttribute* projectile, bool melee)
+                                           ProjectileRef projectile, bool melee)
     : ActorEventData(key, std::move(source), "AttackLaunch", EventValue()),
       target_(std::move(target)),
       evtDamage_(std::move(damage)),
-      projData_(projectile),
+      projData_(std::move(projectile)),
       isMelee_(melee) {}
 
 std::shared_ptr<ActorAttackEventData> ActorAttackEventData::CreateMelee(
     ActorRef source, ActorRef target, std::shared_ptr<ActorDamageEventData> eDmg) {
     return Make<ActorAttackEventData>(std::move(source), std::move(target), std::move(eDmg),
-                                      nullptr, true);
+                                      ProjectileRef(), true);
 }
 
-std::shared_ptr<ActorAttackEventData> ActorAttackEventData::CreateProjectile(
-    ActorRef source, ProjectileAttribute* pData) {
-    return Make<ActorAttackEventData>(std::move(source), ActorRef(), nullptr, pData, false);
+std::shared_ptr<ActorAttackEventData> ActorAttackEventData::CreateProjectile(ActorRef source,
+                                                                             ProjectileRef pData) {
+    return Make<ActorAttackEventData>(std::move(source), ActorRef(), nullptr, std::move(pData),
+                                      false);
 }
 
 }  // namespace game

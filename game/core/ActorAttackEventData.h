@@ -14,14 +14,17 @@ class ProjectileAttribute;
 // carries the projectile's attributes instead of a target).
 class ActorAttackEventData : public ActorEventData {
 public:
+    // A record may outlive the projectile that produced it.
+    using ProjectileRef = engine::Ref<ProjectileAttribute>;
+
     ActorAttackEventData(Key, ActorRef source, ActorRef target,
-                         std::shared_ptr<ActorDamageEventData> damage,
-                         ProjectileAttribute* projectile, bool melee);
+                         std::shared_ptr<ActorDamageEventData> damage, ProjectileRef projectile,
+                         bool melee);
 
     static std::shared_ptr<ActorAttackEventData> CreateMelee(
         ActorRef source, ActorRef target, std::shared_ptr<ActorDamageEventData> eDmg);
     static std::shared_ptr<ActorAttackEventData> CreateProjectile(ActorRef source,
-                                                                  ProjectileAttribute* pData);
+                                                                  ProjectileRef pData);
 
     // The actor hit; null for projectile records.
     template <class A = ActorBehaviour>
@@ -29,15 +32,17 @@ public:
     const ActorRef& TargetRef() const { return target_; }
     // The damage record for the target; null for projectile records.
     const std::shared_ptr<ActorDamageEventData>& DamageData() const { return evtDamage_; }
-    // The projectile's attributes, owned by the projectile; null for melee records.
-    ProjectileAttribute* ProjData() const { return projData_; }
+    // The projectile's attributes, owned by the projectile; null for melee records and once
+    // the projectile is gone. A template so that this header needs no complete type.
+    template <class P = ProjectileAttribute>
+    requires std::is_same_v<P, ProjectileAttribute> P* ProjData() const { return projData_.Get(); }
     bool IsMelee() const { return isMelee_; }
     void SetIsMelee(bool melee) { isMelee_ = melee; }
 
 private:
     ActorRef target_;
     std::shared_ptr<ActorDamageEventData> evtDamage_;
-    ProjectileAttribute* projData_;
+    ProjectileRef projData_;
     bool isMelee_;
 };
 

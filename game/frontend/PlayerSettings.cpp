@@ -1,5 +1,8 @@
 #include "game/frontend/PlayerSettings.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/log/Log.h"
 #include "engine/storage/AppDataDir.h"
 #include "engine/storage/Files.h"
@@ -42,8 +45,8 @@ void PlayerSettings::Initialize() {
     }
     engine::Log::Info(message);
     rumbleOn_ = store_->ReadInt(RUMBLE_TOGGLE, 0) == 1;
-    soundVolume_ = store_->ReadFloat(SOUND_VOLUME, 1.0f);
-    musicVolume_ = store_->ReadFloat(MUSIC_VOLUME, 1.0f);
+    soundVolume_ = ReadVolume(SOUND_VOLUME);
+    musicVolume_ = ReadVolume(MUSIC_VOLUME);
     ready_ = true;
 }
 
@@ -78,6 +81,13 @@ int32_t PlayerSettings::LoadingTime() const {
 
 void PlayerSettings::SetLoadingTime(int32_t milliseconds) {
     WriteTimeIfChanged(LAST_GAME_LOADING, milliseconds);
+}
+
+// The store file may have been edited or damaged: a volume is kept within 0..1, and one that
+// is not a finite number reads as full volume.
+float PlayerSettings::ReadVolume(const char* key) const {
+    const float volume = store_->ReadFloat(key, 1.0f);
+    return std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f;
 }
 
 // A missing key counts as changed, so that a measured 0 is stored too.

@@ -57,6 +57,7 @@ private:
     // The defaults written by both a new installation and a clear.
     void WriteCommonDefaults();
     void WriteTimeIfChanged(const char* key, int32_t milliseconds);
+    float ReadVolume(const char* key) const;
 
     bool ready_ = false;
     bool rumbleOn_ = false;

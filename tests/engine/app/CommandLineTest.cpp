@@ -51,6 +51,7 @@ TEST_P(CommandLineParse, GivesOptionsOrTheReason) {
     EXPECT_EQ(out.dataDir, e.dataDir);
     EXPECT_EQ(out.frames, e.frames);
     EXPECT_EQ(out.screenshotPath, e.screenshotPath);
+    EXPECT_EQ(out.viewerSkeleton, e.viewerSkeleton);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -71,6 +72,12 @@ INSTANTIATE_TEST_SUITE_P(
         FlagCase{{"--screenshot", "out.png", "--screenshot", "last.png"}, "", Opts([](auto& o) {
                      o.screenshotPath = "last.png";
                  })},
+        FlagCase{{"--viewer", "zombie1", "--frames=90"}, "", Opts([](auto& o) {
+                     o.viewerSkeleton = "zombie1";
+                     o.frames = 90;
+                 })},
+        FlagCase{{"--viewer"}, "--viewer needs a value, got nothing", {}},
+        FlagCase{{"--viewer="}, "--viewer needs a non-empty value", {}},
         FlagCase{{"--foo"}, "unknown flag --foo", {}},
         FlagCase{{"--foo=1"}, "unknown flag --foo", {}}, FlagCase{{"-h"}, "unknown flag -h", {}},
         FlagCase{{"stray"}, "unexpected argument 'stray'", {}},
@@ -91,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CommandLine, UsageNamesEveryFlag) {
     const std::string usage = CommandLine::Usage();
     for (const char* flag : {"--headless", "--seed", "--data-dir", "--frames", "--screenshot",
-                             "--version", "--help"}) {
+                             "--viewer", "--version", "--help"}) {
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
     }
 }

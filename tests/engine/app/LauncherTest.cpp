@@ -85,13 +85,14 @@ protected:
     LauncherFixture() {
         launcher.SetWindowFrontEnd(&window);
         launcher.SetDisplayProbe([this] { return display; });
-        launcher.SetSceneSetup([this](engine::World& world) -> std::unique_ptr<engine::WorldSystem> {
-            counter = world.CreateObject("counter")->AddComponent<FrameCounter>();
-            counter->ticksOut = &ticksSeen;
-            seedSeen = world.Rng().SeedValue();
-            hadRenderSystem = engine::RenderSystem::Of(world) != nullptr;
-            return nullptr;
-        });
+        launcher.SetSceneSetup(
+            [this](engine::World& world) -> std::unique_ptr<engine::WorldSystem> {
+                counter = world.CreateObject("counter")->AddComponent<FrameCounter>();
+                counter->ticksOut = &ticksSeen;
+                seedSeen = world.Rng().SeedValue();
+                hadRenderSystem = engine::RenderSystem::Of(world) != nullptr;
+                return nullptr;
+            });
         previousSink = engine::Log::SetSink([](const engine::Log::Entry&) {});
     }
     ~LauncherFixture() override { engine::Log::SetSink(previousSink); }
@@ -128,6 +129,28 @@ TEST_F(LauncherFixture, ABadFlagIsOneLineOnStderrAndStatusTwo) {
     EXPECT_EQ(err.str(), "eightlanes: --frames needs a positive integer, got 'x'\n");
     EXPECT_EQ(out.str(), "");
     EXPECT_EQ(counter, nullptr) << "no world was built";
+}
+
+TEST_F(LauncherFixture, DataTheFlagsNameIsCheckedBeforeAnythingElse) {
+    // Even without a display: the data error is the only thing said, and no world is built.
+    display = false;
+    std::vector<std::string> checked;
+    launcher.SetOptionsCheck([&](const engine::CommandLine::Options& options, std::string& error) {
+        checked.push_back(options.viewerSkeleton);
+        error = "--viewer: no skeleton \"" + options.viewerSkeleton + "\" in assets/skeletons";
+        return options.viewerSkeleton != "zombie9";
+    });
+    EXPECT_EQ(Run({"--viewer", "zombie9", "--frames", "3"}), 2);
+    EXPECT_EQ(err.str(), "eightlanes: --viewer: no skeleton \"zombie9\" in assets/skeletons\n");
+    EXPECT_EQ(counter, nullptr);
+    EXPECT_TRUE(window.openedOffscreen.empty());
+
+    err.str("");
+    EXPECT_EQ(Run({"--headless", "--viewer", "zombie1", "--frames", "4"}), 0);
+    EXPECT_EQ(ticksSeen, 4);
+    EXPECT_EQ(err.str(), "");
+    EXPECT_EQ(Run({"--version"}), 0);
+    EXPECT_EQ(checked, (std::vector<std::string>{"zombie9", "zombie1"})) << "not for --version";
 }
 
 TEST_F(LauncherFixture, HeadlessRunsTheFramesWithoutWindowOrPictures) {

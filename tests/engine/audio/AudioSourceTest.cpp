@@ -8,6 +8,7 @@
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/log/Log.h"
 #include "engine/scene/World.h"
+#include "support/LogCapture.h"
 
 namespace engine {
 namespace {
@@ -19,15 +20,6 @@ std::shared_ptr<const AudioClip> SilentClip(const char* name, double seconds) {
     EXPECT_TRUE(clip) << error;
     return clip;
 }
-
-// Collects engine-log warnings for the life of the test.
-struct LogCapture {
-    std::vector<std::string> lines;
-    LogCapture() {
-        Log::SetSink([this](const Log::Entry& e) { lines.push_back(e.message); });
-    }
-    ~LogCapture() { Log::SetSink({}); }
-};
 
 // A speaker with a two-second clip on a null backend whose clock the test moves by hand.
 class AudioSourceTest : public ::testing::Test {
@@ -195,7 +187,7 @@ TEST_F(AudioSourceTest, AnEndedSourceIsNotFooledByTheVoiceThatReusesItsSlot) {
 }
 
 TEST(AudioSourceSetup, PlayWithoutClipOrAudioSystemLogsOnceAndStaysSilent) {
-    LogCapture log;
+    testing_support::LogCapture log;
     World world;
     auto* noSystem = world.CreateObject("NoSystem")->AddComponent<AudioSource>();
     noSystem->SetClip(SilentClip("clip", 1.0));
@@ -210,9 +202,9 @@ TEST(AudioSourceSetup, PlayWithoutClipOrAudioSystemLogsOnceAndStaysSilent) {
     EXPECT_FALSE(noClip->IsPlaying());
     EXPECT_DOUBLE_EQ(noClip->PlayPosition(), 0.0);
 
-    ASSERT_EQ(log.lines.size(), 2u);
-    EXPECT_EQ(log.lines[0], "AudioSource: the world has no audio system");
-    EXPECT_EQ(log.lines[1], "AudioSource: no clip to play");
+    EXPECT_EQ(log.Messages(Log::Level::WARNING),
+              (std::vector<std::string>{"AudioSource: the world has no audio system",
+                                        "AudioSource: no clip to play"}));
 }
 
 TEST(AudioClipCreate, RejectsMalformedPcmWithAReason) {

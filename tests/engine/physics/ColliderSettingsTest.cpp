@@ -12,7 +12,7 @@ TEST_F(PhysicsTest, NegativeSizesAreRefusedAndTheOldOneKept) {
     box->SetEdgeRadius(-0.1f);
     circle->SetRadius(-2);
     capsule->SetSize({1, -1});
-    EXPECT_EQ(log.errors.size(), 4u);
+    EXPECT_EQ(log.Errors().size(), 4u);
     EXPECT_EQ(box->Size(), Vec2(2, 1));
     EXPECT_EQ(box->EdgeRadius(), 0.0f);
     EXPECT_EQ(circle->Radius(), 0.3f);
@@ -38,7 +38,7 @@ TEST_F(PhysicsTest, PolygonRefusesOutlinesThatAreNotConvexPolygons) {
         SCOPED_TRACE(c.name);
         LogCapture log;
         EXPECT_FALSE(polygon->SetPoints(c.points));
-        EXPECT_EQ(log.errors.size(), 1u);
+        EXPECT_EQ(log.Errors().size(), 1u);
         EXPECT_EQ(polygon->Points().size(), 3u);
     }
     EXPECT_TRUE(polygon->SetPoints({{0, 0}, {1, 0}, {2, 0}, {2, 2}}))
@@ -48,7 +48,7 @@ TEST_F(PhysicsTest, PolygonRefusesOutlinesThatAreNotConvexPolygons) {
 TEST_F(PhysicsTest, PolygonWithABadDefinitionIsTheUnitSquare) {
     LogCapture log;
     engine::Collider* polygon = Place(Polygon({{0, 0}, {1, 0}}), {{4, 0}});
-    EXPECT_EQ(log.errors.size(), 1u);
+    EXPECT_EQ(log.Errors().size(), 1u);
     const engine::Bounds2D bounds = polygon->WorldBounds();
     EXPECT_EQ(bounds.min, Vec2(3.5f, -0.5f));
     EXPECT_EQ(bounds.max, Vec2(4.5f, 0.5f));

@@ -13,6 +13,7 @@
 #include "engine/physics/ColliderPolygon.h"
 #include "engine/physics/PhysicsWorld2D.h"
 #include "engine/scene/World.h"
+#include "support/LogCapture.h"
 
 namespace physics_test {
 
@@ -88,21 +89,6 @@ protected:
     }
 };
 
-// Collects engine-log errors while it lives.
-class LogCapture {
-public:
-    LogCapture() {
-        previous_ = engine::Log::SetSink([this](const engine::Log::Entry& e) {
-            if (e.level == engine::Log::Level::ERROR) {
-                errors.push_back(e.message);
-            }
-        });
-    }
-    ~LogCapture() { engine::Log::SetSink(previous_); }
-    std::vector<std::string> errors;
-
-private:
-    engine::Log::Sink previous_;
-};
+using LogCapture = testing_support::LogCapture;
 
 }  // namespace physics_test

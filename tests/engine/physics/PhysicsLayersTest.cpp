@@ -38,7 +38,7 @@ TEST(PhysicsLayers, RefusesBadNamesAndChangesNothing) {
         PhysicsLayers layers;
         LogCapture log;
         EXPECT_FALSE(layers.SetName(c.number, c.layerName));
-        EXPECT_EQ(log.errors.size(), 1u);
+        EXPECT_EQ(log.Errors().size(), 1u);
         EXPECT_EQ(layers.NameOf(3), "");
         EXPECT_EQ(layers.NumberOf("Actor"), 8);
     }
@@ -57,8 +57,8 @@ TEST(PhysicsLayers, UnknownNameInAMaskAddsNoBit) {
     PhysicsLayers layers;
     LogCapture log;
     EXPECT_EQ(layers.MaskOf({"Actor", "Nowhere"}), LayerBit(8));
-    ASSERT_EQ(log.errors.size(), 1u);
-    EXPECT_NE(log.errors[0].find("Nowhere"), std::string::npos);
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_NE(log.Errors()[0].find("Nowhere"), std::string::npos);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ TEST(PhysicsWorld2D, IsFoundFromItsWorldAndStaysTheOnlyOne) {
         engine::PhysicsWorld2D second(world);
         EXPECT_EQ(engine::PhysicsWorld2D::Of(world), &physics);
     }
-    EXPECT_EQ(log.errors.size(), 1u);
+    EXPECT_EQ(log.Errors().size(), 1u);
     EXPECT_EQ(engine::PhysicsWorld2D::Of(world), &physics);
 }
 

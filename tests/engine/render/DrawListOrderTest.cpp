@@ -53,7 +53,7 @@ protected:
     std::shared_ptr<engine::ShapeSprite> square = std::make_shared<engine::ShapeSprite>();
 };
 
-struct SpriteSpec {
+struct SpriteSetup {
     const char* name;
     const char* layer;
     int order;
@@ -61,7 +61,7 @@ struct SpriteSpec {
 
 struct OrderCase {
     const char* what;
-    std::vector<SpriteSpec> created;    // in creation order
+    std::vector<SpriteSetup> created;   // in creation order
     std::vector<std::string> expected;  // back to front
 };
 
@@ -73,7 +73,7 @@ void PrintTo(const OrderCase& c, std::ostream* os) {
 class DrawOrderTable : public DrawOrderFixture, public testing::WithParamInterface<OrderCase> {};
 
 TEST_P(DrawOrderTable, DrawsBackToFront) {
-    for (const SpriteSpec& s : GetParam().created) {
+    for (const SpriteSetup& s : GetParam().created) {
         AddSprite(s.name, s.layer, s.order);
     }
     EXPECT_EQ(DrawnNames(), GetParam().expected) << GetParam().what;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -179,5 +180,14 @@ TEST_F(LifeCycle, WorldShutdownDestroysEverything) {
         engine::World::Current()->Step();
     }
     EXPECT_EQ(gCalls.back(), "a:destroyed");
+    EXPECT_EQ(World::Current(), &world);
+}
+
+TEST_F(LifeCycle, WorldsEndingOutOfOrderLeaveTheCurrentOneValid) {
+    auto first = std::make_unique<World>();
+    auto second = std::make_unique<World>();
+    first.reset();
+    EXPECT_EQ(World::Current(), second.get());
+    second.reset();
     EXPECT_EQ(World::Current(), &world);
 }

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/World.h"
+#include "support/LogCapture.h"
 
 using engine::Routine;
 using engine::World;
@@ -93,6 +95,16 @@ TEST_F(Scheduling, CallCancelledByAnEarlierCallOfTheSameFrame) {
     world.CallLater(owner, "Second", 0.0f, [this] { log.push_back("second"); });
     world.Step();
     EXPECT_TRUE(log.empty());
+}
+
+TEST_F(Scheduling, AFailingCallIsReportedAndTheOthersStillRun) {
+    testing_support::LogCapture capture;
+    world.CallLater(owner, "Broken", 0.0f, [] { throw std::runtime_error("no target"); });
+    world.CallLater(owner, "After", 0.0f, [this] { log.push_back("after"); });
+    EXPECT_NO_THROW(world.Step());
+    EXPECT_EQ(log, std::vector<std::string>{"after"});
+    EXPECT_EQ(capture.Errors(),
+              std::vector<std::string>{"The deferred call \"Broken\" failed: no target"});
 }
 
 TEST_F(Scheduling, RoutineWaitsFramesAndSeconds) {

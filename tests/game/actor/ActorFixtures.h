@@ -45,7 +45,7 @@ public:
 };
 
 // What an actor of a test is: who owns it, its class, where it stands.
-struct ActorSpec {
+struct ActorSetup {
     std::string name = "actor";
     std::string owner = "zombie";
     Flag targetFlag = Flag::GROUND;
@@ -53,12 +53,12 @@ struct ActorSpec {
 };
 
 // Makes an actor object with a unit attribute record; Construct binds them on the next Step.
-inline FixtureActor* MakeActor(engine::World& world, const ActorSpec& spec) {
-    engine::SceneObject* object = world.CreateObject(spec.name);
-    object->SetLocalPosition(spec.position);
+inline FixtureActor* MakeActor(engine::World& world, const ActorSetup& setup) {
+    engine::SceneObject* object = world.CreateObject(setup.name);
+    object->SetLocalPosition(setup.position);
     auto* attribute = object->AddComponent<game::UnitAttribute>();
-    attribute->ownerId = spec.owner;
-    attribute->targetFlag = spec.targetFlag;
+    attribute->ownerId = setup.owner;
+    attribute->targetFlag = setup.targetFlag;
     return object->AddComponent<FixtureActor>();
 }
 

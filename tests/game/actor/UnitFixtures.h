@@ -141,7 +141,7 @@ public:
 };
 
 // What a unit of a test is made of.
-struct UnitSpec {
+struct UnitSetup {
     std::string name = "unit";
     float hitPoint = 100.0f;
     float movementSpeed = 2.0f;
@@ -151,17 +151,17 @@ struct UnitSpec {
 // A unit as its template builds it: the attribute record and the unit on the root, the
 // skeleton animator and its mesh on "Skeleton". Construct runs on the next Step.
 template <class Unit = FixtureUnit>
-Unit* MakeUnit(engine::World& world, const UnitSpec& spec = {}) {
-    engine::SceneObject* root = world.CreateObject(spec.name);
+Unit* MakeUnit(engine::World& world, const UnitSetup& setup = {}) {
+    engine::SceneObject* root = world.CreateObject(setup.name);
     auto* record = root->AddComponent<game::UnitAttribute>();
     record->ownerId = "zombie";
-    record->dataHitpoint.baseValue = spec.hitPoint;
-    record->dataMovementSpeed.baseValue = spec.movementSpeed;
+    record->dataHitpoint.baseValue = setup.hitPoint;
+    record->dataMovementSpeed.baseValue = setup.movementSpeed;
     record->level = 1;
     record->Build();
-    record->hitPoint = spec.hitPoint;
+    record->hitPoint = setup.hitPoint;
     auto* unit = root->AddComponent<Unit>();
-    if (spec.withParts) {
+    if (setup.withParts) {
         engine::SceneObject* skeleton = world.CreateObject("Skeleton", root);
         skeleton->AddComponent<engine::SkeletonAnimator>(UnitSkeleton());
         skeleton->AddComponent<engine::MeshDrawable>();

@@ -8,35 +8,11 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneSource.h"
 #include "engine/scene/World.h"
+#include "support/LogCapture.h"
 
 namespace core_test {
 
-// Collects the engine log for the lifetime of the object, then restores the previous sink.
-class LogCapture {
-public:
-    LogCapture() {
-        previous_ =
-            engine::Log::SetSink([this](const engine::Log::Entry& e) { entries.push_back(e); });
-    }
-    ~LogCapture() { engine::Log::SetSink(std::move(previous_)); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    std::vector<std::string> Errors() const {
-        std::vector<std::string> out;
-        for (const auto& e : entries) {
-            if (e.level == engine::Log::Level::ERROR) {
-                out.push_back(e.message);
-            }
-        }
-        return out;
-    }
-
-    std::vector<engine::Log::Entry> entries;
-
-private:
-    engine::Log::Sink previous_;
-};
+using LogCapture = testing_support::LogCapture;
 
 // Gives every requested scene empty; tests fill the new active scene after the load.
 class EmptySceneSource : public engine::SceneSource {

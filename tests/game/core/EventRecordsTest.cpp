@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/scene/World.h"
+#include "game/actor/ProjectileAttribute.h"
 #include "game/core/ActorAbilityEventData.h"
 #include "game/core/ActorAttackEventData.h"
 #include "game/core/ActorDamageEventData.h"
@@ -110,14 +111,18 @@ TEST(ActorAttackEventData, MeleeCarriesTheDamageAndProjectileCarriesAttributes) 
     EXPECT_EQ(melee->ProjData(), nullptr);
     EXPECT_EQ(melee->EventName(), "AttackLaunch");
 
-    // Only the pointer travels; the attribute type is opaque here.
-    alignas(16) std::byte storage[16];
-    auto* attributes = reinterpret_cast<game::ProjectileAttribute*>(storage);
+    engine::World world;
+    engine::SceneObject* projectile = world.CreateObject("Arrow");
+    auto* attributes = projectile->AddComponent<game::ProjectileAttribute>();
     const auto shot = game::ActorAttackEventData::CreateProjectile(nullptr, attributes);
     EXPECT_FALSE(shot->IsMelee());
     EXPECT_EQ(shot->DamageData(), nullptr);
     EXPECT_EQ(shot->ProjData(), attributes);
     EXPECT_EQ(shot->EventName(), "AttackLaunch");
+
+    world.Destroy(projectile);
+    world.Step();
+    EXPECT_EQ(shot->ProjData(), nullptr) << "a record kept past its projectile reads empty";
 }
 
 TEST(ActorAbilityEventData, FactoriesFillOnlyTheirFields) {

@@ -33,14 +33,14 @@ TEST_F(SceneObjectExtensionsTest, GetSafeComponentLogsTheTypeAndObjectWhenMissin
     SceneObject* parent = world.CreateObject("Parent");
     SceneObject* obj = world.CreateObject("Obj", parent);
     EXPECT_EQ(SceneObjectExtensions::GetSafeComponent<Marker>(obj), nullptr);
-    ASSERT_EQ(log.entries.size(), 1u);
-    EXPECT_EQ(log.entries[0].message,
+    ASSERT_EQ(log.Entries().size(), 1u);
+    EXPECT_EQ(log.Entries()[0].message,
               "Expected to find component of type core_test::Marker but found none");
-    EXPECT_EQ(log.entries[0].contextName, "/Parent/Obj");
+    EXPECT_EQ(log.Entries()[0].contextName, "/Parent/Obj");
 
     auto* marker = obj->AddComponent<Marker>();
     EXPECT_EQ(SceneObjectExtensions::GetSafeComponent<Marker>(obj), marker);
-    EXPECT_EQ(log.entries.size(), 1u);
+    EXPECT_EQ(log.Entries().size(), 1u);
 }
 
 TEST_F(SceneObjectExtensionsTest, GetComponentInHierarchyClimbsToTheNearestCarrier) {
@@ -52,7 +52,7 @@ TEST_F(SceneObjectExtensionsTest, GetComponentInHierarchyClimbsToTheNearestCarri
     EXPECT_EQ(SceneObjectExtensions::GetComponentInHierarchy<Marker>(leaf), atRoot);
     auto* atMiddle = middle->AddComponent<Marker>();
     EXPECT_EQ(SceneObjectExtensions::GetComponentInHierarchy<Marker>(leaf), atMiddle);
-    EXPECT_TRUE(log.entries.empty());
+    EXPECT_TRUE(log.Entries().empty());
 }
 
 TEST_F(SceneObjectExtensionsTest, ClearChildrensDetachesAtOnceAndDestroysAtFrameEnd) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <memory>
 
 #include "engine/storage/SettingsStore.h"
@@ -57,6 +58,19 @@ TEST_F(PlayerSettingsTest, InitializeReportsTheSessionAndLoadsTheValues) {
              s.WriteFloat("music_volume", 0.5f);
          },
          "Last session: Unknown", false, 1.0f, 0.5f},
+        {"a negative and an infinite volume are brought into 0..1",
+         [](SettingsStore& s) {
+             s.WriteString("last_game_session", "2024/01/02 03:04:05");
+             s.WriteFloat("sound_volume", -3.0f);
+             s.WriteFloat("music_volume", std::numeric_limits<float>::infinity());
+         },
+         "Last session: 2024/01/02 03:04:05", false, 0.0f, 1.0f},
+        {"a volume above 1",
+         [](SettingsStore& s) {
+             s.WriteString("last_game_session", "2024/01/02 03:04:05");
+             s.WriteFloat("sound_volume", 7.5f);
+         },
+         "Last session: 2024/01/02 03:04:05", false, 1.0f, 1.0f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);

@@ -1,0 +1,114 @@
+// Frames of a crowd of walking zombie1 skeletons drawn through their skeleton meshes: the
+// animator poses each skeleton, the skeleton mesh hands its triangles to the mesh drawable and
+// the render system builds the draw list. Also the same crowd on a frame nobody sees (headless),
+// where the meshes build nothing.
+
+// The counting operator new below pairs malloc with free on purpose.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include "engine/anim/SkeletonAnimator.h"
+#include "engine/anim/SkeletonLibrary.h"
+#include "engine/render/MeshDrawable.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SkeletonMesh.h"
+#include "engine/scene/World.h"
+
+namespace {
+
+std::atomic<uint64_t> allocations{0};
+
+}  // namespace
+
+// Counts heap allocations, so the benchmark can show that a warm frame makes none.
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+// Takes the frame's list as a real backend would, without the null backend's copy of it.
+class CountingBackend : public engine::RenderBackend {
+public:
+    engine::Vec2 ViewportSize() const override { return {1280.0f, 720.0f}; }
+    void Draw(const engine::DrawList& list) override { vertices = list.Vertices().size(); }
+
+    size_t vertices = 0;
+};
+
+struct Crowd {
+    explicit Crowd(int count) {
+        engine::SkeletonLibrary library;
+        std::string error;
+        const auto model = library.Get("zombie1", error);
+        if (model == nullptr) {
+            throw std::runtime_error(error);
+        }
+        engine::Random& rng = world.Rng();
+        for (int i = 0; i < count; ++i) {
+            engine::SceneObject* zombie = world.CreateObject("Zombie");
+            const float y = -0.5f * static_cast<float>(rng.Range(0, 8));
+            zombie->SetLocalPosition({rng.Range(-8.0f, 8.0f), y, 0});
+            auto* animator = zombie->AddComponent<engine::SkeletonAnimator>(model);
+            animator->Tracks()->Play(0, "walk1", true)->SetTimeScale(rng.Range(0.8f, 1.2f));
+            auto* mesh = zombie->AddComponent<engine::MeshDrawable>();
+            mesh->SetSortingLayer("Actor");
+            mesh->SetSortingOrder(static_cast<int32_t>(y * -1000.0f));
+            zombie->AddComponent<engine::SkeletonMesh>();
+        }
+    }
+
+    engine::World world;
+    CountingBackend backend;
+    engine::RenderSystem render{world, &backend};
+};
+
+void RunFrames(benchmark::State& state, bool drawn) {
+    Crowd crowd(static_cast<int>(state.range(0)));
+    crowd.render.SetFrameWanted(drawn);
+    for (int i = 0; i < 10; ++i) {
+        crowd.world.Step();  // warm-up: pools and buffers grow to size
+    }
+    constexpr int kCountedFrames = 50;
+    const uint64_t before = allocations.load();
+    for (int i = 0; i < kCountedFrames; ++i) {
+        crowd.world.Step();
+    }
+    const uint64_t allocated = allocations.load() - before;
+    for (auto _ : state) {
+        crowd.world.Step();
+    }
+    state.counters["vertices"] = static_cast<double>(crowd.backend.vertices);
+    state.counters["allocs/frame"] = static_cast<double>(allocated) / kCountedFrames;
+}
+
+void BM_DrawnCrowdFrame(benchmark::State& state) {
+    RunFrames(state, true);
+}
+void BM_HeadlessCrowdFrame(benchmark::State& state) {
+    RunFrames(state, false);
+}
+
+BENCHMARK(BM_DrawnCrowdFrame)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeadlessCrowdFrame)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,192 @@
+#include "engine/render/SkeletonMesh.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/anim/SkeletonAnimator.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SkeletonSplit.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+
+namespace {
+
+// The map undoing `map`; false when `map` squashes the plane flat (a zero scale), so nothing
+// can be mapped back.
+bool Invert(const Affine2& map, Affine2& out) {
+    const float det = map.axisX.x * map.axisY.y - map.axisY.x * map.axisX.y;
+    if (!(std::fabs(det) > 0.0f) || !std::isfinite(det)) {
+        return false;
+    }
+    const Vec2 ix{map.axisY.y / det, -map.axisX.y / det};
+    const Vec2 iy{-map.axisY.x / det, map.axisX.x / det};
+    out = {-(ix * map.origin.x + iy * map.origin.y), ix, iy};
+    return true;
+}
+
+}  // namespace
+
+// The animator poses the skeleton in world units, because game code asks bones where they
+// are in the world; a drawable takes its triangles in its node's units and places them
+// itself. So the triangles are built in the node's units (the inverse node placement joins
+// each bone's map, once per slot), and a part drawable on a child object placed elsewhere
+// gets its share mapped on from there.
+
+void SkeletonMesh::SetAnimator(SkeletonAnimator* animator) {
+    animator_ = animator;
+}
+
+void SkeletonMesh::SetSplit(SkeletonSplit* split) {
+    split_ = split;
+}
+
+void SkeletonMesh::OnFirstFrame() {
+    FindPeers();
+}
+
+void SkeletonMesh::FindPeers() {
+    const SceneObject* node = Owner();
+    if (!animator_) {
+        animator_ = node->FindComponent<SkeletonAnimator>();
+    }
+    if (!drawable_) {
+        drawable_ = node->FindComponent<MeshDrawable>();
+    }
+    if (!split_) {
+        split_ = node->FindComponent<SkeletonSplit>();
+    }
+}
+
+bool SkeletonMesh::FrameWanted() const {
+    const World* world = OwnerWorld();
+    const RenderSystem* render = world != nullptr ? RenderSystem::Of(*world) : nullptr;
+    return render == nullptr || render->FrameWanted();
+}
+
+void SkeletonMesh::LateTick() {
+    if (FrameWanted()) {
+        Refresh();
+    }
+}
+
+void SkeletonMesh::Refresh() {
+    if (!animator_ || !drawable_) {
+        FindPeers();
+    }
+    SkeletonAnimator* animator = animator_.Get();
+    MeshDrawable* drawable = drawable_.Get();
+    const SkeletonSplit* split = split_.Get();
+    const bool splitting = split != nullptr && split->IsSplitting();
+    Affine2 worldToNode;
+    if (animator == nullptr || animator->Pose() == nullptr ||
+        !Invert(Owner()->PlaneMap(), worldToNode)) {
+        ClearAll(drawable, split);  // nothing to pose, or a node squashed to nothing
+        return;
+    }
+    geometry_.Build(*animator->Pose(), splitting ? animator->Separators() : std::span<const int>{},
+                    worldToNode);
+    if (splitting) {
+        if (drawable != nullptr) {
+            drawable->ClearGeometry();
+        }
+        FeedParts(*split);
+        fedParts_ = true;
+        return;
+    }
+    if (fedParts_ && split != nullptr) {
+        ClearParts(*split);  // a stopped split keeps nothing on screen
+    }
+    fedParts_ = false;
+    if (drawable != nullptr) {
+        Feed(*drawable, 0, static_cast<uint32_t>(geometry_.Indices().size()));
+    }
+}
+
+void SkeletonMesh::ClearAll(MeshDrawable* drawable, const SkeletonSplit* split) {
+    if (drawable != nullptr) {
+        drawable->ClearGeometry();
+    }
+    if (split != nullptr) {
+        ClearParts(*split);
+    }
+}
+
+void SkeletonMesh::FeedParts(const SkeletonSplit& split) {
+    // Each drawable takes its own part; the last living one also takes any parts beyond it.
+    const auto& parts = geometry_.Parts();
+    size_t last = 0;
+    for (size_t i = 0; i < split.PartCount(); ++i) {
+        if (split.Part(i) != nullptr) {
+            last = i;
+        }
+    }
+    for (size_t i = 0; i <= last; ++i) {
+        MeshDrawable* target = split.Part(i);
+        if (target == nullptr) {
+            continue;
+        }
+        if (i >= parts.size()) {
+            target->ClearGeometry();
+            continue;
+        }
+        uint32_t count = parts[i].indexCount;
+        if (i == last) {
+            count = static_cast<uint32_t>(geometry_.Indices().size()) - parts[i].firstIndex;
+        }
+        Feed(*target, parts[i].firstIndex, count);
+    }
+}
+
+void SkeletonMesh::ClearParts(const SkeletonSplit& split) {
+    for (size_t i = 0; i < split.PartCount(); ++i) {
+        if (MeshDrawable* part = split.Part(i)) {
+            part->ClearGeometry();
+        }
+    }
+}
+
+void SkeletonMesh::Feed(MeshDrawable& target, uint32_t firstIndex, uint32_t indexCount) {
+    // Measured hot path: every skeleton vertex passes here once a drawn frame.
+    const bool sameNode = target.Owner() == Owner();
+    Affine2 toTarget;
+    if (indexCount == 0 || (!sameNode && !MapToTarget(target, toTarget))) {
+        target.ClearGeometry();
+        return;
+    }
+    const auto& indices = geometry_.Indices();
+    const auto& vertices = geometry_.Vertices();
+    // A part's slots are consecutive, so its vertices are one run of the whole buffer.
+    uint32_t low = 0;
+    uint32_t high = static_cast<uint32_t>(vertices.size()) - 1;
+    if (indexCount != indices.size()) {
+        low = std::numeric_limits<uint32_t>::max();
+        high = 0;
+        for (uint32_t i = firstIndex; i < firstIndex + indexCount; ++i) {
+            low = std::min(low, indices[i]);
+            high = std::max(high, indices[i]);
+        }
+    }
+    const MeshDrawable::GeometryBuffers out = target.EditGeometry(high - low + 1, indexCount);
+    MeshVertex* v = out.vertices.data();
+    for (uint32_t i = low; i <= high; ++i) {
+        const Vec2 p = vertices[i].position;
+        *v++ = {sameNode ? p : toTarget.Apply(p), vertices[i].color};
+    }
+    for (uint32_t i = 0; i < out.indices.size(); ++i) {
+        out.indices[i] = indices[firstIndex + i] - low;
+    }
+}
+
+bool SkeletonMesh::MapToTarget(const MeshDrawable& target, Affine2& out) const {
+    Affine2 worldToTarget;
+    if (!Invert(target.NodeToWorld(), worldToTarget)) {
+        return false;
+    }
+    out = worldToTarget * Owner()->PlaneMap();
+    return true;
+}
+
+}  // namespace engine

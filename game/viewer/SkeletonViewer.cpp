@@ -1,0 +1,135 @@
+#include "game/viewer/SkeletonViewer.h"
+
+#include <memory>
+
+#include "engine/anim/SkeletonAnimator.h"
+#include "engine/anim/SkeletonLibrary.h"
+#include "engine/render/MeshDrawable.h"
+#include "engine/render/OrthoCamera.h"
+#include "engine/render/SkeletonMesh.h"
+#include "engine/render/SpriteDrawable.h"
+#include "engine/render/TextDrawable.h"
+#include "engine/scene/World.h"
+#include "game/viewer/AnimationShowcase.h"
+#include "game/viewer/StrikeMarker.h"
+
+namespace game {
+
+namespace {
+
+constexpr const char* kSkeletonObject = "Skeleton";
+// World units per point of text: a 40-point label is about a tenth of the skeleton's height.
+constexpr float kTextScale = 0.0025f;
+
+std::shared_ptr<const engine::ShapeSprite> Shape(engine::Vec2 size, engine::Color color,
+                                                 engine::Vec2 pivot,
+                                                 engine::ShapeSprite::Shape shape) {
+    auto sprite = std::make_shared<engine::ShapeSprite>();
+    sprite->size = size;
+    sprite->color = color;
+    sprite->pivot = pivot;
+    sprite->shape = shape;
+    return sprite;
+}
+
+void AddSprite(engine::World& world, const char* name, engine::Vec2 at,
+               std::shared_ptr<const engine::ShapeSprite> sprite, int32_t order) {
+    engine::SceneObject* object = world.CreateObject(name);
+    object->SetLocalPosition({at.x, at.y, 0.0f});
+    auto* drawable = object->AddComponent<engine::SpriteDrawable>();
+    drawable->SetSprite(std::move(sprite));
+    drawable->SetSortingLayer("Background");
+    drawable->SetSortingOrder(order);
+}
+
+engine::TextDrawable* AddText(engine::World& world, const char* name, engine::Vec2 at, int size,
+                              engine::Color color) {
+    engine::SceneObject* object = world.CreateObject(name);
+    object->SetLocalPosition({at.x, at.y, 0.0f});
+    auto* text = object->AddComponent<engine::TextDrawable>();
+    text->SetFontSize(size);
+    text->SetCharacterSize(kTextScale);
+    text->SetTint(color);
+    text->SetSortingLayer("Overlay");
+    return text;
+}
+
+}  // namespace
+
+bool SkeletonViewer::Build(engine::World& world, std::string_view name, std::string& error) {
+    return Build(world, engine::SkeletonLibrary::DefaultFolder(), name, error);
+}
+
+bool SkeletonViewer::Check(std::string_view name, std::string& error) {
+    return Load(engine::SkeletonLibrary::DefaultFolder(), name, error) != nullptr;
+}
+
+std::shared_ptr<const engine::SkeletonModel> SkeletonViewer::Load(
+    const std::filesystem::path& folder, std::string_view name, std::string& error) {
+    if (!std::filesystem::is_regular_file(folder / (std::string(name) + ".json"))) {
+        error = "--viewer: no skeleton \"" + std::string(name) + "\" in " + folder.string();
+        return nullptr;
+    }
+    engine::SkeletonLibrary library(folder);
+    std::string reason;
+    auto model = library.Get(name, reason);
+    if (model == nullptr) {
+        error = "--viewer: " + reason;
+    }
+    return model;
+}
+
+bool SkeletonViewer::Build(engine::World& world, const std::filesystem::path& folder,
+                           std::string_view name, std::string& error) {
+    auto model = Load(folder, name, error);
+    if (model == nullptr) {
+        return false;
+    }
+    AddCamera(world);
+    AddGround(world);
+    engine::TextDrawable* label = AddLabels(world, name);
+
+    engine::SceneObject* skeleton = world.CreateObject(kSkeletonObject);
+    skeleton->SetLocalPosition({kStandPoint.x, kStandPoint.y, 0.0f});
+    skeleton->AddComponent<engine::SkeletonAnimator>(std::move(model));
+    skeleton->AddComponent<engine::MeshDrawable>()->SetSortingLayer("Actor");
+    skeleton->AddComponent<engine::SkeletonMesh>();
+    auto* showcase = skeleton->AddComponent<AnimationShowcase>();
+    showcase->SetLabel(label);
+    showcase->SetStrikeHandler([&world](engine::Vec2 where) { OnStrike(world, where); });
+    return true;
+}
+
+engine::SceneObject* SkeletonViewer::FindSkeleton(const engine::World& world) {
+    return world.FindByName(kSkeletonObject);
+}
+
+void SkeletonViewer::OnStrike(engine::World& world, engine::Vec2 where) {
+    StrikeMarker::Spawn(world, where);
+}
+
+void SkeletonViewer::AddCamera(engine::World& world) {
+    engine::SceneObject* object = world.CreateObject("Camera");
+    object->SetLocalPosition({kViewCentre.x, kViewCentre.y, 0.0f});
+    auto* camera = object->AddComponent<engine::OrthoCamera>();
+    camera->SetHalfHeight(kViewHalfHeight);
+    camera->SetBackground({0.16f, 0.18f, 0.24f});
+}
+
+void SkeletonViewer::AddGround(engine::World& world) {
+    using Kind = engine::ShapeSprite::Shape;
+    AddSprite(world, "Ground", {kViewCentre.x, 0.0f},
+              Shape({6.0f, 1.0f}, {0.33f, 0.28f, 0.22f}, {0.5f, 1.0f}, Kind::RECTANGLE), 0);
+    AddSprite(world, "Shadow", kStandPoint,
+              Shape({0.5f, 0.08f}, {0.0f, 0.0f, 0.0f, 0.35f}, {0.5f, 0.5f}, Kind::ELLIPSE), 1);
+}
+
+engine::TextDrawable* SkeletonViewer::AddLabels(engine::World& world, std::string_view name) {
+    const float top = kViewCentre.y + kViewHalfHeight;
+    AddText(world, "SkeletonName", {kViewCentre.x, top - 0.25f}, 26, {0.75f, 0.8f, 0.85f})
+        ->SetText(name);
+    return AddText(world, "AnimationName", {kViewCentre.x, top - 0.12f}, 48,
+                   engine::Color::White());
+}
+
+}  // namespace game

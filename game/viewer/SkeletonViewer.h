@@ -1,0 +1,56 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/math/Vec2.h"
+
+namespace engine {
+class SceneObject;
+class SkeletonModel;
+class TextDrawable;
+class World;
+}  // namespace engine
+
+namespace game {
+
+// The skeleton viewer scene: one skeleton from assets/skeletons standing on a strip of ground,
+// playing each of its animations in turn (AnimationShowcase) under a label naming the one
+// playing, with a flash at every strike. For authoring skeletons and checking them by eye.
+class SkeletonViewer {
+public:
+    // Where the skeleton stands, and how much of the world the camera shows above and below
+    // the centre of the picture.
+    static constexpr engine::Vec2 kStandPoint{0.0f, 0.0f};
+    static constexpr engine::Vec2 kViewCentre{0.25f, 0.5f};
+    static constexpr float kViewHalfHeight = 0.85f;
+
+    // Builds the scene for the skeleton `name` of `folder`. False, building nothing, with a
+    // one-line reason when the skeleton is missing or does not load.
+    static bool Build(engine::World& world, std::string_view name, std::string& error);
+    static bool Build(engine::World& world, const std::filesystem::path& folder,
+                      std::string_view name, std::string& error);
+
+    // Whether Build would find and load the skeleton, with the same reasons when not.
+    static bool Check(std::string_view name, std::string& error);
+
+    // The object carrying the skeleton, once built (null otherwise).
+    static engine::SceneObject* FindSkeleton(const engine::World& world);
+
+    // What the viewer shows at each "attack_point" strike: the hook for the game's pooled
+    // special effect and floating number. For now the viewer's own flash (StrikeMarker).
+    static void OnStrike(engine::World& world, engine::Vec2 where);
+
+private:
+    static std::shared_ptr<const engine::SkeletonModel> Load(const std::filesystem::path& folder,
+                                                             std::string_view name,
+                                                             std::string& error);
+    static void AddCamera(engine::World& world);
+    static void AddGround(engine::World& world);
+    // The skeleton's name, and the label the showcase writes the animation's name into.
+    static engine::TextDrawable* AddLabels(engine::World& world, std::string_view name);
+};
+
+}  // namespace game

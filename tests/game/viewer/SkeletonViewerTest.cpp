@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/anim/SkeletonAnimator.h"
+#include "engine/render/NullRenderBackend.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/TextDrawable.h"
+#include "engine/scene/World.h"
+#include "game/viewer/AnimationShowcase.h"
+#include "game/viewer/SkeletonViewer.h"
+#include "game/viewer/StrikeMarker.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using game::AnimationShowcase;
+using game::SkeletonViewer;
+
+// Four animations in file order: a 1 s loop, a one-shot death, a 0.8 s swipe that strikes at
+// 0.4 s with its hand, and an empty pose of no length.
+constexpr const char* kProbe = R"({
+  "bones": [ { "name": "root" }, { "name": "arm", "parent": "root", "position": [0, 0.5] } ],
+  "slots": [ { "name": "body", "bone": "root", "attachment": "body" },
+             { "name": "hand", "bone": "arm", "attachment": "off_fire" } ],
+  "skins": [ { "name": "default", "attachments": [
+    { "slot": "body", "name": "body", "shape": "rectangle", "size": [0.4, 1], "offset": [0, 0.5],
+      "color": "#60a040" },
+    { "slot": "hand", "name": "off_fire", "shape": "point", "offset": [-0.3, 0] } ]}],
+  "animations": [
+    { "name": "sway", "duration": 1 },
+    { "name": "death", "duration": 0.5 },
+    { "name": "swipe", "duration": 0.8,
+      "channels": [ { "bone": "arm", "property": "rotation", "keys": [[0, 0], [0.8, 90]] } ],
+      "cues": [ { "name": "attack_point", "time": 0.4 }, { "name": "step", "time": 0.2 } ] },
+    { "name": "still", "duration": 0 }
+  ]
+})";
+
+class SkeletonViewerFixture : public testing::Test {
+protected:
+    SkeletonViewerFixture() { Write("probe", kProbe); }
+
+    void Write(const std::string& name, const std::string& text) {
+        std::ofstream(folder / (name + ".json")) << text;
+    }
+
+    bool Build(const std::string& name) {
+        return SkeletonViewer::Build(world, folder.Path(), name, error);
+    }
+
+    AnimationShowcase* Showcase() {
+        return SkeletonViewer::FindSkeleton(world)->FindComponent<AnimationShowcase>();
+    }
+
+    testing_support::TempDir folder;
+    engine::World world;
+    engine::NullRenderBackend backend;
+    engine::RenderSystem render{world, &backend};
+    std::string error;
+};
+
+TEST_F(SkeletonViewerFixture, PlaysEachAnimationInTurnAndStartsOver) {
+    ASSERT_TRUE(Build("probe")) << error;
+    // (frame, animation shown) at each change of the label.
+    std::vector<std::pair<int, std::string>> changes;
+    const engine::TextDrawable* label =
+        world.FindByName("AnimationName")->FindComponent<engine::TextDrawable>();
+    const engine::AnimationTracks* tracks =
+        SkeletonViewer::FindSkeleton(world)->FindComponent<engine::SkeletonAnimator>()->Tracks();
+    for (int frame = 1; frame <= 60 * 10; ++frame) {
+        world.Step();
+        EXPECT_EQ(label->Text(), Showcase()->CurrentAnimation());
+        EXPECT_EQ(tracks->Current(0)->Loops(), label->Text() != "death") << "frame " << frame;
+        if (changes.empty() || changes.back().second != label->Text()) {
+            changes.emplace_back(frame, label->Text());
+        }
+    }
+    // Whole loops filling 3 s; a one-shot and a pose of no length hold 1 s after their end.
+    EXPECT_EQ(changes,
+              (std::vector<std::pair<int, std::string>>{
+                  {1, "sway"}, {180, "death"}, {270, "swipe"}, {462, "still"}, {522, "sway"}}));
+}
+
+TEST_F(SkeletonViewerFixture, PlaysDeathsOnceAndLoopsTheRest) {
+    struct Case {
+        const char* animation;
+        float duration;
+        bool oneShot;
+        float shown;
+    };
+    for (const Case& c : {Case{"walk1", 1.2f, false, 3.6f}, Case{"idle1", 2.0f, false, 4.0f},
+                          Case{"attack1", 3.5f, false, 3.5f}, Case{"death1", 1.4f, true, 2.4f},
+                          Case{"dead2", 0.5f, true, 1.5f}, Case{"still", 0.0f, false, 1.0f}}) {
+        EXPECT_EQ(AnimationShowcase::IsOneShot(c.animation), c.oneShot) << c.animation;
+        EXPECT_FLOAT_EQ(AnimationShowcase::ShowSeconds(c.animation, c.duration), c.shown)
+            << c.animation;
+    }
+}
+
+TEST_F(SkeletonViewerFixture, ReportsEachStrikeWhereTheHandIsThatFrame) {
+    ASSERT_TRUE(Build("probe")) << error;
+    AnimationShowcase* showcase = Showcase();
+    engine::SkeletonAnimator* animator =
+        SkeletonViewer::FindSkeleton(world)->FindComponent<engine::SkeletonAnimator>();
+    std::vector<engine::Vec2> strikes;
+    showcase->SetStrikeHandler([&](engine::Vec2 where) { strikes.push_back(where); });
+    std::vector<engine::Vec2> expected;
+    for (int frame = 0; frame < 60 * 8; ++frame) {
+        const size_t before = strikes.size();
+        world.Step();
+        if (strikes.size() > before) {
+            engine::Vec2 hand;
+            float rotation = 0.0f;
+            ASSERT_TRUE(animator->Pose()->PointInWorld("off_fire", hand, rotation));
+            expected.push_back(hand);
+        }
+    }
+    // Four loops of the swipe; the "step" cue is no strike.
+    ASSERT_EQ(strikes.size(), 4u);
+    EXPECT_EQ(showcase->StrikeCount(), 4);
+    for (size_t i = 0; i < strikes.size(); ++i) {
+        EXPECT_FLOAT_EQ(strikes[i].x, expected[i].x) << i;
+        EXPECT_FLOAT_EQ(strikes[i].y, expected[i].y) << i;
+        EXPECT_LT(strikes[i].x, -0.1f) << "the arm has turned the hand out front";
+    }
+}
+
+TEST_F(SkeletonViewerFixture, ShowsAFlashAtEachStrikeUntilEffectsTakeOver) {
+    ASSERT_TRUE(Build("probe")) << error;
+    const int swipeStart = 60 * 3 + 90;
+    for (int frame = 0; frame < swipeStart + 24 + 1; ++frame) {
+        world.Step();
+    }
+    ASSERT_EQ(Showcase()->StrikeCount(), 1);
+    const engine::SceneObject* flash = world.FindByName("StrikeMarker");
+    ASSERT_NE(flash, nullptr);
+    bool drawn = false;
+    for (size_t i = 0; i < backend.LastList().Size(); ++i) {
+        drawn = drawn || backend.LastList().At(i).source->Owner() == flash;
+    }
+    EXPECT_TRUE(drawn) << "the flash is in the frame of the strike";
+    for (int frame = 0; frame < static_cast<int>(60 * game::StrikeMarker::kLifeSeconds) + 2;
+         ++frame) {
+        world.Step();
+    }
+    EXPECT_EQ(world.FindByName("StrikeMarker"), nullptr) << "the flash is gone after its life";
+}
+
+TEST_F(SkeletonViewerFixture, ABadSkeletonBuildsNothingAndSaysWhy) {
+    Write("broken", R"({ "bones": [ { "name": "root", "parent": "hip" } ] })");
+    struct Case {
+        const char* name;
+        std::string error;
+    };
+    for (const Case& c :
+         {Case{"zombie9", "--viewer: no skeleton \"zombie9\" in " + folder.Path()},
+          Case{"../probe", "--viewer: no skeleton \"../probe\" in " + folder.Path()},
+          Case{"broken", "--viewer: " + (folder / "broken.json") +
+                             ": /bones/0/parent: unknown bone \"hip\""}}) {
+        error.clear();
+        EXPECT_FALSE(Build(c.name));
+        EXPECT_EQ(error, c.error);
+        int objects = 0;
+        world.ForEachObject([&](engine::SceneObject&) { ++objects; }, true);
+        EXPECT_EQ(objects, 0) << c.name;
+    }
+}
+
+}  // namespace
