@@ -25,7 +25,8 @@ struct ShippedSkeleton {
     std::vector<std::string> bones;
     std::vector<std::string> skins;
     // A unit stands about one unit tall on its origin, faces left (its "off_fire" point is in
-    // front of it) and ends this animation lying on the ground.
+    // front of it) and ends this animation lying on the ground. Null for an effect, which is
+    // drawn around the point it is placed at and has no ground of its own.
     const char* lyingAfter;
 };
 
@@ -40,6 +41,8 @@ const std::vector<ShippedSkeleton> kShipped = {
      {"off_fire", "ref_overhead", "ref_chest", "ref_origin"},
      {"default", "Skin2"},
      "death1"},
+    // Every profile's animation is checked against the effect pool's table in the effect tests.
+    {"special_effect", {"empty", "crush_dground"}, {}, {"ground"}, {"default"}, nullptr},
 };
 
 std::filesystem::path Folder() {
@@ -102,6 +105,9 @@ TEST_P(ShippedSkeletonTable, HasWhatTheGameAsksFor) {
 }
 
 TEST_P(ShippedSkeletonTable, StandsFacesLeftAndFallsDown) {
+    if (GetParam().lyingAfter == nullptr) {
+        GTEST_SKIP() << "not a unit";
+    }
     const engine::Bounds2 standing = DrawnBox(model);
     EXPECT_NEAR(standing.min.y, 0.0f, 0.05f) << "feet on the origin";
     EXPECT_GT(standing.max.y, 0.85f);
@@ -123,6 +129,9 @@ TEST_P(ShippedSkeletonTable, StandsFacesLeftAndFallsDown) {
 }
 
 TEST_P(ShippedSkeletonTable, NoAnimationSinksIntoTheGround) {
+    if (GetParam().lyingAfter == nullptr) {
+        GTEST_SKIP() << "not a unit";
+    }
     for (const engine::KeyframeAnimation& animation : model->Animations()) {
         for (float t = 0.0f; t <= animation.Duration(); t += 1.0f / 30.0f) {
             EXPECT_GT(DrawnBox(model, animation.Name().c_str(), t).min.y, -0.05f)
