@@ -106,7 +106,7 @@ void BM_HeadlessCrowdFrame(benchmark::State& state) {
     RunFrames(state, false);
 }
 
-BENCHMARK(BM_DrawnCrowdFrame)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawnCrowdFrame)->Arg(100)->Arg(500)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HeadlessCrowdFrame)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
