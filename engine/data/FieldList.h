@@ -7,6 +7,7 @@
 
 #include "engine/data/ComponentType.h"
 #include "engine/data/FieldBinding.h"
+#include "engine/data/RecordFields.h"
 
 namespace engine {
 
