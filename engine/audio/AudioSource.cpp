@@ -61,7 +61,6 @@ void AudioSource::FindNamedClip() {
 // A missing clip or audio system is a set-up fault of the scene; one line per source is
 // enough to find it without flooding the log from a sound that fires every shot.
 bool AudioSource::CanStart() {
-    FindNamedClip();
     const char* problem = nullptr;
     if (!clip_.asset) {
         problem = "AudioSource: no clip to play";

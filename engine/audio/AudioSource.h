@@ -19,7 +19,7 @@ class FieldList;
 // Without a clip or without an audio system in the world, Play logs once and does nothing.
 //
 // In data the clip is named ("clip": "button"): the source finds it among the clips of its
-// world's audio system when it comes to life, and again on Play if it was missing then.
+// world's audio system when it comes to life.
 class AudioSource : public Component {
 public:
     // Data fields: "clip" (a clip name of the audio system, or null), "volume" (0..1), "mute",
@@ -67,7 +67,7 @@ private:
     VoiceStatus Status() const;
     float EffectiveGain() const { return muted_ ? 0.0f : volume_; }
     bool CanStart();
-    // Looks the clip named by data up in the world's audio system, once it has one.
+    // Looks the clip named by data up in the world's audio system.
     void FindNamedClip();
 
     NamedAsset<AudioClip> clip_;

@@ -30,6 +30,7 @@ public:
     template <class V, class Owner>
     requires std::derived_from<T, Owner> FieldList& Add(std::string name, V Owner::*member) {
         static_assert(FieldValue<V>, "this member type is not a serializable field kind");
+        RecordsOf<V>::Describe();
         V T::*own = member;
         type_.AddField(std::make_unique<MemberBinding<T, V>>(std::move(name), own));
         return *this;

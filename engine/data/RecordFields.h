@@ -52,6 +52,21 @@ private:
     std::vector<Field> fields_;
 };
 
+// Describes the records a field of kind V holds (in a list, behind a shared pointer), so that
+// mistakes in their descriptions surface when the type holding the field registers.
+template <class V>
+struct RecordsOf {
+    static void Describe() {
+        if constexpr (FieldRecord<V>) {
+            RecordFields<V>::Of();
+        }
+    }
+};
+template <class V>
+struct RecordsOf<std::vector<V>> : RecordsOf<V> {};
+template <class S>
+struct RecordsOf<std::shared_ptr<const S>> : RecordsOf<S> {};
+
 template <class S>
 template <class V>
 RecordFields<S>& RecordFields<S>::Add(std::string name, V S::*member) {
@@ -60,6 +75,7 @@ RecordFields<S>& RecordFields<S>::Add(std::string name, V S::*member) {
     if (name.empty() || Find(name) != nullptr) {
         throw std::logic_error(fmt::format("record field name \"{0}\" is empty or repeated", name));
     }
+    RecordsOf<V>::Describe();
     fields_.push_back(Field{
         std::move(name),
         [member](const nlohmann::json& v, S& s, const FieldReader& r) {
