@@ -29,7 +29,8 @@ std::string SkeletonAnimator::SettingsProblem(const SkeletonAnimator& a) {
         return "timeScale must not be negative";
     }
     if (a.skeleton_.name.empty()) {
-        return a.skin_.empty() && a.animation_.empty() ? "" : "a skin or animation needs a skeleton";
+        return a.skin_.empty() && a.animation_.empty() ? ""
+                                                       : "a skin or animation needs a skeleton";
     }
     const World* world = a.OwnerWorld();
     SkeletonSystem* skeletons = world != nullptr ? SkeletonSystem::Of(*world) : nullptr;

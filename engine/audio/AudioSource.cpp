@@ -23,7 +23,8 @@ void AudioSource::DescribeFields(FieldList<AudioSource>& f) {
                 return fmt::format("volume {0} is outside 0..1", s.volume_);
             }
             const World* world = s.OwnerWorld();
-            const AudioSystem* audio = world != nullptr ? world->FindSystem<AudioSystem>() : nullptr;
+            const AudioSystem* audio =
+                world != nullptr ? world->FindSystem<AudioSystem>() : nullptr;
             if (s.clip_.Unresolved() && audio != nullptr && !audio->FindClip(s.clip_.name)) {
                 return fmt::format("unknown audio clip \"{0}\"", s.clip_.name);
             }

@@ -9,8 +9,8 @@ namespace engine {
 
 enum class CapsuleDirection { VERTICAL, HORIZONTAL };
 constexpr std::array<EnumMember<CapsuleDirection>, 2> EnumMembers(CapsuleDirection) {
-    return {{{"VERTICAL", CapsuleDirection::VERTICAL},
-             {"HORIZONTAL", CapsuleDirection::HORIZONTAL}}};
+    return {
+        {{"VERTICAL", CapsuleDirection::VERTICAL}, {"HORIZONTAL", CapsuleDirection::HORIZONTAL}}};
 }
 
 struct ColliderCapsuleDef {

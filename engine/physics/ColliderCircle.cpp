@@ -10,9 +10,9 @@ ColliderCircle::ColliderCircle(const ColliderCircleDef& def)
 }
 
 void ColliderCircle::DescribeFields(FieldList<ColliderCircle>& f) {
-    f.Inherit<Collider>().Add("radius", &ColliderCircle::radius_).Check([](const ColliderCircle& c) {
-        return NegativeProblem(c.radius_, "radius");
-    });
+    f.Inherit<Collider>()
+        .Add("radius", &ColliderCircle::radius_)
+        .Check([](const ColliderCircle& c) { return NegativeProblem(c.radius_, "radius"); });
 }
 
 void ColliderCircle::SetRadius(float radius) {

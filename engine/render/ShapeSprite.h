@@ -27,8 +27,8 @@ struct ShapeSprite {
 };
 
 constexpr std::array<EnumMember<ShapeSprite::Shape>, 2> EnumMembers(ShapeSprite::Shape) {
-    return {{{"RECTANGLE", ShapeSprite::Shape::RECTANGLE},
-             {"ELLIPSE", ShapeSprite::Shape::ELLIPSE}}};
+    return {
+        {{"RECTANGLE", ShapeSprite::Shape::RECTANGLE}, {"ELLIPSE", ShapeSprite::Shape::ELLIPSE}}};
 }
 
 // In data a sprite is {"name", "shape", "size", "pivot", "color"}.

@@ -52,8 +52,8 @@ std::string StateAnimator::StatesProblem(const StateAnimator& animator) {
 std::string StateAnimator::StateProblem(const AnimatorState& state) {
     const StateClip& clip = state.clip;
     if (clip.duration < 0.0f || (clip.loop && clip.duration <= 0.0f)) {
-        return fmt::format("state \"{0}\" has a clip of length {1}{2}", state.name,
-                           clip.duration, clip.loop ? " and loops" : "");
+        return fmt::format("state \"{0}\" has a clip of length {1}{2}", state.name, clip.duration,
+                           clip.loop ? " and loops" : "");
     }
     return "";
 }

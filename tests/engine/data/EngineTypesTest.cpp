@@ -57,8 +57,8 @@ protected:
     // The template "probe.json": one object on layer "Actor" with one component.
     SceneObject* LoadComponent(const std::string& type, const std::string& fields) {
         files.AddInline("templates/probe.json",
-                        R"({"name": "Probe", "layer": "Actor", "components": [{"type": ")" +
-                            type + "\"" + (fields.empty() ? "" : ", " + fields) + "}]}");
+                        R"({"name": "Probe", "layer": "Actor", "components": [{"type": ")" + type +
+                            "\"" + (fields.empty() ? "" : ", " + fields) + "}]}");
         return templates.Load("probe.json");
     }
 
@@ -123,8 +123,7 @@ const TypeCase kTypes[] = {
      [](const SceneObject& o) {
          const auto& polygon = Only<engine::ColliderPolygon>(o);
          const std::vector<Vec2> expected{{0, 0}, {2, 0}, {0, 1}};
-         EXPECT_EQ(std::vector<Vec2>(polygon.Points().begin(), polygon.Points().end()),
-                   expected);
+         EXPECT_EQ(std::vector<Vec2>(polygon.Points().begin(), polygon.Points().end()), expected);
          EXPECT_EQ(polygon.EdgeRadius(), 0.05f);
          EXPECT_NEAR(polygon.WorldBounds().max.x, 2.05f, 1e-5f);
      }},
@@ -207,7 +206,8 @@ const TypeCase kTypes[] = {
          // The events play in time order, the one past the end at the end.
          auto& playing = const_cast<engine::StateAnimator&>(animator);
          std::vector<std::string> heard;
-         const uint64_t id = playing.AddListener([&](std::string_view e) { heard.emplace_back(e); });
+         const uint64_t id =
+             playing.AddListener([&](std::string_view e) { heard.emplace_back(e); });
          playing.Play("pop");
          playing.Advance(1.0f);  // 1 s x 2 x 0.5: the whole clip
          playing.RemoveListener(id);
@@ -255,8 +255,7 @@ const Refused kRefused[] = {
     {"ColliderPolygon", R"("points": [[0, 0], [2, 0], [1, 0.2], [1, 2]])",
      "the polygon is not convex"},
     {"SpriteDrawable", R"("sortingLayer": "Sky")", "unknown sorting layer \"Sky\""},
-    {"SpriteDrawable", R"("sprite": {"size": [1, -1]})",
-     "the sprite's size must not be negative"},
+    {"SpriteDrawable", R"("sprite": {"size": [1, -1]})", "the sprite's size must not be negative"},
     {"SpriteDrawable", R"("sprite": {"colour": "#ffffff"})",
      "/components/0/sprite/colour: unknown field, expected one of name, shape, size, pivot, "
      "color"},
@@ -278,8 +277,7 @@ const Refused kRefused[] = {
     {"SkeletonAnimator", R"("skeleton": "probe", "timeScale": -1)",
      "timeScale must not be negative"},
     {"StateAnimator", R"("speed": -1)", "speed must not be negative"},
-    {"StateAnimator", R"("states": [{"name": "a"}, {"name": "a"}])",
-     "state \"a\" is listed twice"},
+    {"StateAnimator", R"("states": [{"name": "a"}, {"name": "a"}])", "state \"a\" is listed twice"},
     {"StateAnimator", R"("states": [{"name": "a", "clip": {"duration": 0, "loop": true}}])",
      "state \"a\" has a clip of length 0 and loops"},
     {"StateAnimator", R"("states": [{"name": "a", "speed": -2}])",
