@@ -3,6 +3,7 @@
 
 #include "engine/app/Launcher.h"
 #include "engine/app/TestCard.h"
+#include "game/frontend/GameComponentTypes.h"
 #include "game/frontend/GameServices.h"
 #ifdef EIGHTLANES_HAS_SDL
 #include "engine/app/sdl/SdlWindowFrontEnd.h"
@@ -11,6 +12,7 @@
 
 int main(int argc, char** argv) {
     engine::Launcher launcher(std::cout, std::cerr);
+    launcher.SetComponentTypes(game::RegisterGameComponentTypes);
     launcher.SetSceneSetup([](engine::World& world) -> std::unique_ptr<engine::WorldSystem> {
         engine::TestCard::Build(world);
         return std::make_unique<game::GameServices>(world);

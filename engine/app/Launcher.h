@@ -12,6 +12,7 @@
 namespace engine {
 
 class AudioBackend;
+class ComponentRegistry;
 class InputSink;
 class RenderSystem;
 class World;
@@ -19,8 +20,9 @@ class WindowFrontEnd;
 class WorldSystem;
 
 // What main() does: reads the flags, answers --help and --version, builds the world with its
-// engine systems (render, physics, input, audio), lets the game set it up and runs it in a
-// window or headless. Without a
+// engine systems (render, physics, input, audio) and its data layer (templates and scenes
+// from the asset folder, with the engine's and the game's component types), lets the game set
+// it up and runs it in a window or headless. Without a
 // display, or when the window cannot open, it runs headless and says so. Exit status: 0 on
 // success, 2 for a bad flag, 1 when something asked for could not be done (a screenshot).
 class Launcher {
@@ -34,6 +36,8 @@ public:
     using SceneSetup = std::function<std::unique_ptr<WorldSystem>(World&)>;
     // Opens the sound device, or falls back to silence; unset or headless: always silent.
     using AudioOpener = std::function<std::unique_ptr<AudioBackend>()>;
+    // Registers the game's component types, after the engine's and before the scene set-up.
+    using ComponentTypes = std::function<void(ComponentRegistry&)>;
 
     Launcher(std::ostream& out, std::ostream& err);
 
@@ -41,6 +45,7 @@ public:
     void SetWindowFrontEnd(WindowFrontEnd* window) { window_ = window; }
     void SetSceneSetup(SceneSetup setup) { sceneSetup_ = std::move(setup); }
     void SetAudioOpener(AudioOpener opener) { audioOpener_ = std::move(opener); }
+    void SetComponentTypes(ComponentTypes types) { componentTypes_ = std::move(types); }
     // Replaces the world's own input feed (tests).
     void SetInputSink(InputSink* input) { input_ = input; }
     // Replaces the check for a display (tests); the default looks at the environment.
@@ -71,6 +76,7 @@ private:
     WindowFrontEnd* window_ = nullptr;
     SceneSetup sceneSetup_;
     AudioOpener audioOpener_;
+    ComponentTypes componentTypes_;
     InputSink* input_ = nullptr;
     std::function<bool()> hasDisplay_ = &Launcher::EnvironmentHasDisplay;
     CommandLine::Options options_;
