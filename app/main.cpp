@@ -5,6 +5,7 @@
 #include "engine/app/Launcher.h"
 #include "engine/app/TestCard.h"
 #include "engine/log/Log.h"
+#include "game/frontend/GameComponentTypes.h"
 #include "game/frontend/GameServices.h"
 #include "game/viewer/SkeletonViewer.h"
 #ifdef EIGHTLANES_HAS_SDL
@@ -30,6 +31,7 @@ void BuildFirstScene(engine::World& world, const engine::CommandLine::Options& o
 
 int main(int argc, char** argv) {
     engine::Launcher launcher(std::cout, std::cerr);
+    launcher.SetComponentTypes(game::RegisterGameComponentTypes);
     launcher.SetOptionsCheck([](const engine::CommandLine::Options& options, std::string& error) {
         return options.viewerSkeleton.empty() ||
                game::SkeletonViewer::Check(options.viewerSkeleton, error);

@@ -2,11 +2,55 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
+#include "engine/anim/SkeletonSystem.h"
+#include "engine/data/FieldList.h"
 #include "engine/log/Log.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 
 namespace engine {
+
+void SkeletonAnimator::DescribeFields(FieldList<SkeletonAnimator>& f) {
+    f.Add("skeleton", &SkeletonAnimator::skeleton_)
+        .Add("skin", &SkeletonAnimator::skin_)
+        .Add("animation", &SkeletonAnimator::animation_)
+        .Add("loop", &SkeletonAnimator::loop_)
+        .Add("timeScale", &SkeletonAnimator::timeScale_)
+        .Check(&SkeletonAnimator::SettingsProblem);
+}
+
+// The skeleton file is read here already, so a template naming a missing file, skin or
+// animation fails to load instead of showing nothing later; the library keeps the model for
+// the copies.
+std::string SkeletonAnimator::SettingsProblem(const SkeletonAnimator& a) {
+    if (a.timeScale_ < 0.0f) {
+        return "timeScale must not be negative";
+    }
+    if (a.skeleton_.name.empty()) {
+        return a.skin_.empty() && a.animation_.empty() ? ""
+                                                       : "a skin or animation needs a skeleton";
+    }
+    const World* world = a.OwnerWorld();
+    SkeletonSystem* skeletons = world != nullptr ? SkeletonSystem::Of(*world) : nullptr;
+    if (skeletons == nullptr) {
+        return "the world has no skeleton system to load \"" + a.skeleton_.name + "\" from";
+    }
+    std::string error;
+    const auto model = skeletons->Get(a.skeleton_.name, error);
+    if (model == nullptr) {
+        return error;
+    }
+    if (!a.skin_.empty() && model->SkinIndex(a.skin_) < 0) {
+        return fmt::format("skeleton \"{0}\" has no skin \"{1}\"", a.skeleton_.name, a.skin_);
+    }
+    if (!a.animation_.empty() && model->FindAnimation(a.animation_) == nullptr) {
+        return fmt::format("skeleton \"{0}\" has no animation \"{1}\"", a.skeleton_.name,
+                           a.animation_);
+    }
+    return "";
+}
 
 SkeletonAnimator::SkeletonAnimator(std::shared_ptr<const SkeletonModel> model) {
     SetModel(std::move(model));
@@ -23,6 +67,8 @@ void SkeletonAnimator::SetModel(std::shared_ptr<const SkeletonModel> model) {
     tracks_.reset();
     pose_.reset();
     separators_.clear();
+    skeleton_.name = model != nullptr ? model->Name() : std::string();
+    skeleton_.asset = model;
     if (model != nullptr) {
         pose_ = std::make_unique<SkeletonPose>(std::move(model));
         tracks_ = std::make_unique<AnimationTracks>(*pose_);
@@ -46,6 +92,40 @@ bool SkeletonAnimator::AddSeparator(std::string_view slot) {
 void SkeletonAnimator::BuildGeometry(SkeletonGeometry& out) const {
     if (pose_ != nullptr) {
         out.Build(*pose_, separators_);
+    }
+}
+
+void SkeletonAnimator::OnCreated() {
+    if (pose_ == nullptr && !skeleton_.name.empty()) {
+        StartFromData();
+    }
+}
+
+void SkeletonAnimator::StartFromData() {
+    std::shared_ptr<const SkeletonModel> model = skeleton_.asset;
+    if (model == nullptr) {
+        World* world = OwnerWorld();
+        SkeletonSystem* skeletons = world != nullptr ? SkeletonSystem::Of(*world) : nullptr;
+        std::string error = "the world has no skeleton system";
+        model = skeletons != nullptr ? skeletons->Get(skeleton_.name, error) : nullptr;
+        if (model == nullptr) {
+            Log::Error(fmt::format("SkeletonAnimator: cannot load skeleton \"{0}\": {1}",
+                                   skeleton_.name, error),
+                       Owner());
+            return;
+        }
+    }
+    SetModel(std::move(model));
+    ApplyStartSettings();
+}
+
+void SkeletonAnimator::ApplyStartSettings() {
+    if (!skin_.empty() && !pose_->UseSkin(skin_)) {
+        Log::Error(fmt::format("SkeletonAnimator: no skin \"{0}\"", skin_), Owner());
+    }
+    tracks_->SetTimeScale(timeScale_);
+    if (!animation_.empty()) {
+        tracks_->Play(0, animation_, loop_);
     }
 }
 

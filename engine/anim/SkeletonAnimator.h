@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -10,17 +11,30 @@
 #include "engine/anim/SkeletonGeometry.h"
 #include "engine/anim/SkeletonModel.h"
 #include "engine/anim/SkeletonPose.h"
+#include "engine/data/NamedAsset.h"
 #include "engine/scene/Behaviour.h"
 
 namespace engine {
+
+template <class T>
+class FieldList;
 
 // The behaviour that animates a skeleton on its scene object. Each Tick it advances the
 // tracks by the world's scaled frame delta (so a game time scale of 0 freezes it, as does the
 // tracks' own time scale), applies them to the pose, lets the pose hook adjust bones, and
 // places the skeleton at the object's world position, z rotation and x/y scale.
+//
+// Built from data, it names its skeleton file and how to start: when it comes to life (before
+// any behaviour's first frame, so they find its tracks) it loads the skeleton through the
+// world's SkeletonSystem, shows the skin, sets the tracks' time scale and plays the start
+// animation on track 0.
 class SkeletonAnimator : public Behaviour {
 public:
     using PoseHook = std::function<void(SkeletonPose&)>;
+
+    // Data fields: "skeleton" (a file name under skeletons/ without ".json"), "skin",
+    // "animation" and "loop" (the start animation on track 0), "timeScale" (0 or more).
+    static void DescribeFields(FieldList<SkeletonAnimator>& f);
 
     SkeletonAnimator() = default;
     explicit SkeletonAnimator(std::shared_ptr<const SkeletonModel> model);
@@ -28,7 +42,10 @@ public:
 
     // Starts over with a new skeleton: a pose in setup and empty tracks. Handlers subscribed
     // to the old tracks and the separators are dropped. Refused from inside a notice handler.
+    // Copies of the animator start with the same skeleton.
     void SetModel(std::shared_ptr<const SkeletonModel> model);
+    // The skeleton's name; also set while a skeleton named by data is not loaded yet.
+    const std::string& SkeletonName() const { return skeleton_.name; }
     // Both null until a model is set.
     SkeletonPose* Pose() const { return pose_.get(); }
     AnimationTracks* Tracks() const { return tracks_.get(); }
@@ -54,16 +71,28 @@ public:
     void Refresh();
 
 protected:
+    void OnCreated() override;
     void OnFirstFrame() override { Refresh(); }
     void Tick() override;
 
 private:
     void PlaceAtOwner();
+    // Starts the model and the settings named by data; problems go to the engine log.
+    void StartFromData();
+    void ApplyStartSettings();
+    // Why the settings cannot start on the skeleton they name, or an empty string.
+    static std::string SettingsProblem(const SkeletonAnimator& animator);
 
     std::unique_ptr<SkeletonPose> pose_;
     std::unique_ptr<AnimationTracks> tracks_;  // refers to pose_, so declared (and gone) after
     PoseHook hook_;
     std::vector<int> separators_;
+
+    NamedAsset<SkeletonModel> skeleton_;
+    std::string skin_;
+    std::string animation_;
+    bool loop_ = true;
+    float timeScale_ = 1.0f;
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include "engine/app/HeadlessLoop.h"
 #include "engine/app/QuitSignal.h"
 #include "engine/app/WindowFrontEnd.h"
+#include "engine/app/WorldData.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/input/InputFeed.h"
@@ -97,6 +98,7 @@ int Launcher::RunWorld(Mode mode) {
     InputFeed feed(inputSystem.State(), WindowFrontEnd::Settings{}.logicalSize.y);
     const bool silent = mode == Mode::HEADLESS || options_.headless || !audioOpener_;
     AudioSystem audio(world, silent ? std::make_unique<NullAudioBackend>() : audioOpener_());
+    WorldData data(world, physics.Layers(), AssetFiles(), componentTypes_);
     std::unique_ptr<WorldSystem> game = sceneSetup_ ? sceneSetup_(world) : nullptr;
     QuitSignal::Install();
     if (mode != Mode::HEADLESS) {

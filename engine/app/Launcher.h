@@ -12,6 +12,7 @@
 namespace engine {
 
 class AudioBackend;
+class ComponentRegistry;
 class InputSink;
 class RenderSystem;
 class World;
@@ -19,8 +20,9 @@ class WindowFrontEnd;
 class WorldSystem;
 
 // What main() does: reads the flags, answers --help and --version, builds the world with its
-// engine systems (render, physics, input, audio), lets the game set it up and runs it in a
-// window or headless. Without a
+// engine systems (render, physics, input, audio) and its data layer (templates and scenes
+// from the asset folder, with the engine's and the game's component types), lets the game set
+// it up and runs it in a window or headless. Without a
 // display, or when the window cannot open, it runs headless and says so. Exit status: 0 on
 // success, 2 for a bad flag or bad data, 1 when something asked for could not be done (a
 // screenshot).
@@ -38,6 +40,8 @@ public:
     // Checks the data the flags name (a skeleton to view) before anything else is done or
     // said: false with a one-line reason ends the run with status 2.
     using OptionsCheck = std::function<bool(const CommandLine::Options&, std::string& error)>;
+    // Registers the game's component types, after the engine's and before the scene set-up.
+    using ComponentTypes = std::function<void(ComponentRegistry&)>;
 
     Launcher(std::ostream& out, std::ostream& err);
 
@@ -46,6 +50,7 @@ public:
     void SetSceneSetup(SceneSetup setup) { sceneSetup_ = std::move(setup); }
     void SetOptionsCheck(OptionsCheck check) { optionsCheck_ = std::move(check); }
     void SetAudioOpener(AudioOpener opener) { audioOpener_ = std::move(opener); }
+    void SetComponentTypes(ComponentTypes types) { componentTypes_ = std::move(types); }
     // Replaces the world's own input feed (tests).
     void SetInputSink(InputSink* input) { input_ = input; }
     // Replaces the check for a display (tests); the default looks at the environment.
@@ -77,6 +82,7 @@ private:
     SceneSetup sceneSetup_;
     OptionsCheck optionsCheck_;
     AudioOpener audioOpener_;
+    ComponentTypes componentTypes_;
     InputSink* input_ = nullptr;
     std::function<bool()> hasDisplay_ = &Launcher::EnvironmentHasDisplay;
     CommandLine::Options options_;

@@ -2,11 +2,35 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #include "engine/audio/AudioSystem.h"
+#include "engine/data/FieldList.h"
 #include "engine/log/Log.h"
 #include "engine/scene/SceneObject.h"
 
 namespace engine {
+
+// A name the world's audio system does not know is a fault of the data, told at load time;
+// without an audio system nothing sounds anyway, so any name will do.
+void AudioSource::DescribeFields(FieldList<AudioSource>& f) {
+    f.Add("clip", &AudioSource::clip_)
+        .Add("volume", &AudioSource::volume_)
+        .Add("mute", &AudioSource::muted_)
+        .Add("loop", &AudioSource::loop_)
+        .Check([](const AudioSource& s) {
+            if (!(s.volume_ >= 0.0f && s.volume_ <= 1.0f)) {
+                return fmt::format("volume {0} is outside 0..1", s.volume_);
+            }
+            const World* world = s.OwnerWorld();
+            const AudioSystem* audio =
+                world != nullptr ? world->FindSystem<AudioSystem>() : nullptr;
+            if (s.clip_.Unresolved() && audio != nullptr && !audio->FindClip(s.clip_.name)) {
+                return fmt::format("unknown audio clip \"{0}\"", s.clip_.name);
+            }
+            return std::string();
+        });
+}
 
 AudioBackend* AudioSource::Backend() const {
     World* world = OwnerWorld();
@@ -21,14 +45,25 @@ VoiceStatus AudioSource::Status() const {
 
 void AudioSource::SetClip(std::shared_ptr<const AudioClip> clip) {
     Stop();
-    clip_ = std::move(clip);
+    clip_.name = clip != nullptr ? clip->Name() : std::string();
+    clip_.asset = std::move(clip);
+}
+
+void AudioSource::FindNamedClip() {
+    if (!clip_.Unresolved()) {
+        return;
+    }
+    World* world = OwnerWorld();
+    if (const AudioSystem* audio = world != nullptr ? world->FindSystem<AudioSystem>() : nullptr) {
+        clip_.asset = audio->FindClip(clip_.name);
+    }
 }
 
 // A missing clip or audio system is a set-up fault of the scene; one line per source is
 // enough to find it without flooding the log from a sound that fires every shot.
 bool AudioSource::CanStart() {
     const char* problem = nullptr;
-    if (!clip_) {
+    if (!clip_.asset) {
         problem = "AudioSource: no clip to play";
     } else if (Backend() == nullptr) {
         problem = "AudioSource: the world has no audio system";
@@ -48,7 +83,7 @@ void AudioSource::Play() {
     }
     AudioBackend* backend = Backend();
     backend->Stop(voice_);
-    voice_ = backend->Start({clip_, startAt_, loop_, EffectiveGain()});
+    voice_ = backend->Start({clip_.asset, startAt_, loop_, EffectiveGain()});
     startAt_ = 0.0;
 }
 

@@ -4,21 +4,34 @@
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/data/NamedAsset.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
+
+template <class T>
+class FieldList;
 
 // A component that plays one clip through the World's audio system. Play starts the clip
 // from the beginning (or from a position set while stopped); Pause and Unpause hold and
 // continue it; Stop ends it and rewinds. A one-shot clip that played to its end stops by
 // itself with its play position at the clip's length. Disabling the component stops it.
 // Without a clip or without an audio system in the world, Play logs once and does nothing.
+//
+// In data the clip is named ("clip": "button"): the source finds it among the clips of its
+// world's audio system when it comes to life.
 class AudioSource : public Component {
 public:
-    const std::shared_ptr<const AudioClip>& Clip() const { return clip_; }
+    // Data fields: "clip" (a clip name of the audio system, or null), "volume" (0..1), "mute",
+    // "loop".
+    static void DescribeFields(FieldList<AudioSource>& f);
+
+    const std::shared_ptr<const AudioClip>& Clip() const { return clip_.asset; }
+    // The clip's name, also while a clip named by data is not found yet.
+    const std::string& ClipName() const { return clip_.name; }
     // Changing the clip stops the source.
     void SetClip(std::shared_ptr<const AudioClip> clip);
-    double ClipLength() const { return clip_ ? clip_->Length() : 0.0; }
+    double ClipLength() const { return clip_.asset ? clip_.asset->Length() : 0.0; }
 
     // --- Transport
     void Play();
@@ -45,6 +58,7 @@ public:
     void SetLooping(bool loop);
 
 protected:
+    void OnCreated() override { FindNamedClip(); }
     void OnDisabled() override { Stop(); }
     void OnDestroyed() override { Stop(); }
 
@@ -53,8 +67,10 @@ private:
     VoiceStatus Status() const;
     float EffectiveGain() const { return muted_ ? 0.0f : volume_; }
     bool CanStart();
+    // Looks the clip named by data up in the world's audio system.
+    void FindNamedClip();
 
-    std::shared_ptr<const AudioClip> clip_;
+    NamedAsset<AudioClip> clip_;
     VoiceId voice_ = 0;     // the voice since the last Play, until Stop; may have ended
     double startAt_ = 0.0;  // where the next Play starts
     float volume_ = 1.0f;

@@ -4,11 +4,14 @@
 // a tree is copied. FieldList picks the functions by the member's type; the set of overloads
 // here is the set of field kinds:
 //   bool, 8/16/32-bit integers, float, std::string, Vec2, Vec3, Color, enumerations,
-//   std::vector of any of these, Ref<SceneObject> and Ref<C> for a component type C.
+//   std::vector of any of these, Ref<SceneObject> and Ref<C> for a component type C, records
+//   (structs that describe their fields, RecordFields.h) by value or as shared immutable
+//   records (std::shared_ptr<const S>).
 
 #include <concepts>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -228,6 +231,27 @@ void RemapFieldValue(Ref<C>& v, const ObjectRemap& remap) {
         v = static_cast<C*>(static_cast<Component*>(it->second));
     }
 }
+
+// --- Records: an object of the record's fields; defined in RecordFields.h ---------------------
+
+template <class S>
+class RecordFields;
+
+// A struct with a `DescribeRecord(engine::RecordFields<S>&)` found next to it.
+template <class S>
+concept FieldRecord = std::is_class_v<S> && requires(RecordFields<S>& fields) {
+    DescribeRecord(fields);
+};
+
+template <FieldRecord S>
+bool ReadFieldValue(const nlohmann::json& v, S& out, const FieldReader& r);
+template <FieldRecord S>
+nlohmann::json WriteFieldValue(const S& v, const FieldWriter& w);
+// null, or a record object; the fields it gives change a copy of the record held before.
+template <FieldRecord S>
+bool ReadFieldValue(const nlohmann::json& v, std::shared_ptr<const S>& out, const FieldReader& r);
+template <FieldRecord S>
+nlohmann::json WriteFieldValue(const std::shared_ptr<const S>& v, const FieldWriter& w);
 
 // --- Lists --------------------------------------------------------------------------------------
 

@@ -7,6 +7,7 @@
 
 #include "engine/data/ComponentType.h"
 #include "engine/data/FieldBinding.h"
+#include "engine/data/RecordFields.h"
 
 namespace engine {
 
@@ -29,6 +30,7 @@ public:
     template <class V, class Owner>
     requires std::derived_from<T, Owner> FieldList& Add(std::string name, V Owner::*member) {
         static_assert(FieldValue<V>, "this member type is not a serializable field kind");
+        RecordsOf<V>::Describe();
         V T::*own = member;
         type_.AddField(std::make_unique<MemberBinding<T, V>>(std::move(name), own));
         return *this;

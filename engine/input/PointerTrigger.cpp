@@ -1,5 +1,6 @@
 #include "engine/input/PointerTrigger.h"
 
+#include "engine/data/FieldList.h"
 #include "engine/input/InputSystem.h"
 #include "engine/scene/World.h"
 
@@ -13,6 +14,10 @@ InputSystem* SystemOf(const Component& c) {
 }
 
 }  // namespace
+
+void PointerTrigger::DescribeFields(FieldList<PointerTrigger>& f) {
+    f.Add("order", &PointerTrigger::order_);
+}
 
 void PointerTrigger::AddEntry(PointerEventType type, Handler handler) {
     entries_.push_back({type, std::move(handler)});

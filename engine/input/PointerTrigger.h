@@ -10,6 +10,9 @@
 
 namespace engine {
 
+template <class T>
+class FieldList;
+
 enum class PointerEventType : uint8_t {
     DOWN,   // a press landed inside the trigger
     DRAG,   // the press moved, once it has moved past the drag threshold
@@ -26,6 +29,9 @@ class PointerTrigger : public Component {
 public:
     using Handler = std::function<void(const PointerEvent&)>;
     using HitTest = std::function<bool(Vec2 screenPoint)>;
+
+    // Data fields: "order". The handlers and the area are given by code.
+    static void DescribeFields(FieldList<PointerTrigger>& f);
 
     void AddEntry(PointerEventType type, Handler handler);
     void ClearEntries() { entries_.clear(); }

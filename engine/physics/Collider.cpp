@@ -2,12 +2,17 @@
 
 #include <fmt/format.h>
 
+#include "engine/data/FieldList.h"
 #include "engine/log/Log.h"
 #include "engine/physics/PhysicsWorld2D.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 
 namespace engine {
+
+void Collider::DescribeFields(FieldList<Collider>& f) {
+    f.Add("offset", &Collider::offset_).Add("trigger", &Collider::trigger_);
+}
 
 Collider::Collider(Vec2 offset, bool trigger, bool enabled) : offset_(offset), trigger_(trigger) {
     SetEnabled(enabled);
@@ -70,6 +75,10 @@ bool Collider::RefuseNegative(float value, std::string_view what) const {
     }
     LogRefusal(fmt::format("{0} {1} is negative", what, value));
     return true;
+}
+
+std::string Collider::NegativeProblem(float value, std::string_view what) {
+    return value >= 0.0f ? std::string() : fmt::format("{0} must not be negative", what);
 }
 
 void Collider::LogRefusal(std::string_view reason) const {

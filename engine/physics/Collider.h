@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "engine/math/Vec2.h"
@@ -13,6 +14,8 @@
 namespace engine {
 
 class PhysicsWorld2D;
+template <class T>
+class FieldList;
 
 // The base of the 2D colliders (box, circle, capsule, polygon): a convex shape placed by its
 // scene object's world placement (position, rotation and scale through the whole parent
@@ -22,6 +25,9 @@ class PhysicsWorld2D;
 // reported to TriggerContactListener components on the two objects.
 class Collider : public Component {
 public:
+    // Data fields: "offset", "trigger".
+    static void DescribeFields(FieldList<Collider>& f);
+
     bool IsTrigger() const { return trigger_; }
     void SetTrigger(bool trigger);
     Vec2 Offset() const { return offset_; }
@@ -44,6 +50,8 @@ protected:
     void ShapeChanged();
     // True, with an engine-log error naming the collider, when `value` is negative.
     bool RefuseNegative(float value, std::string_view what) const;
+    // The reason data with a negative `value` is refused, or an empty string.
+    static std::string NegativeProblem(float value, std::string_view what);
     void LogRefusal(std::string_view reason) const;
 
     void OnCreated() override;

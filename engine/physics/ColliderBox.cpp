@@ -1,11 +1,26 @@
 #include "engine/physics/ColliderBox.h"
 
+#include <algorithm>
+
+#include "engine/data/FieldList.h"
+
 namespace engine {
 
 ColliderBox::ColliderBox(const ColliderBoxDef& def)
     : Collider(def.offset, def.trigger, def.enabled) {
     SetSize(def.size);
     SetEdgeRadius(def.edgeRadius);
+}
+
+void ColliderBox::DescribeFields(FieldList<ColliderBox>& f) {
+    f.Inherit<Collider>()
+        .Add("size", &ColliderBox::size_)
+        .Add("edgeRadius", &ColliderBox::edgeRadius_)
+        .Check([](const ColliderBox& box) {
+            const std::string size =
+                NegativeProblem(std::min(box.size_.x, box.size_.y), "a side of the size");
+            return size.empty() ? NegativeProblem(box.edgeRadius_, "edgeRadius") : size;
+        });
 }
 
 void ColliderBox::SetSize(Vec2 size) {

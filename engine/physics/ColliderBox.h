@@ -17,6 +17,8 @@ struct ColliderBoxDef {
 class ColliderBox final : public Collider {
 public:
     explicit ColliderBox(const ColliderBoxDef& def = {});
+    // Data fields: the collider's, "size", "edgeRadius".
+    static void DescribeFields(FieldList<ColliderBox>& f);
 
     Vec2 Size() const { return size_; }
     // Refused, with an engine-log error, when a side is negative.

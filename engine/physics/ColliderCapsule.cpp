@@ -2,11 +2,22 @@
 
 #include <algorithm>
 
+#include "engine/data/FieldList.h"
+
 namespace engine {
 
 ColliderCapsule::ColliderCapsule(const ColliderCapsuleDef& def)
     : Collider(def.offset, def.trigger, def.enabled), direction_(def.direction) {
     SetSize(def.size);
+}
+
+void ColliderCapsule::DescribeFields(FieldList<ColliderCapsule>& f) {
+    f.Inherit<Collider>()
+        .Add("size", &ColliderCapsule::size_)
+        .Add("direction", &ColliderCapsule::direction_)
+        .Check([](const ColliderCapsule& c) {
+            return NegativeProblem(std::min(c.size_.x, c.size_.y), "a side of the size");
+        });
 }
 
 void ColliderCapsule::SetSize(Vec2 size) {

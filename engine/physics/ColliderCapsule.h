@@ -1,10 +1,17 @@
 #pragma once
 
+#include <array>
+
+#include "engine/data/EnumMember.h"
 #include "engine/physics/Collider.h"
 
 namespace engine {
 
 enum class CapsuleDirection { VERTICAL, HORIZONTAL };
+constexpr std::array<EnumMember<CapsuleDirection>, 2> EnumMembers(CapsuleDirection) {
+    return {
+        {{"VERTICAL", CapsuleDirection::VERTICAL}, {"HORIZONTAL", CapsuleDirection::HORIZONTAL}}};
+}
 
 struct ColliderCapsuleDef {
     // Width and height of the capsule's bounding box in the node's frame.
@@ -22,6 +29,8 @@ struct ColliderCapsuleDef {
 class ColliderCapsule final : public Collider {
 public:
     explicit ColliderCapsule(const ColliderCapsuleDef& def = {});
+    // Data fields: the collider's, "size", "direction".
+    static void DescribeFields(FieldList<ColliderCapsule>& f);
 
     Vec2 Size() const { return size_; }
     // Refused, with an engine-log error, when a side is negative.

@@ -1,10 +1,18 @@
 #include "engine/physics/ColliderCircle.h"
 
+#include "engine/data/FieldList.h"
+
 namespace engine {
 
 ColliderCircle::ColliderCircle(const ColliderCircleDef& def)
     : Collider(def.offset, def.trigger, def.enabled) {
     SetRadius(def.radius);
+}
+
+void ColliderCircle::DescribeFields(FieldList<ColliderCircle>& f) {
+    f.Inherit<Collider>()
+        .Add("radius", &ColliderCircle::radius_)
+        .Check([](const ColliderCircle& c) { return NegativeProblem(c.radius_, "radius"); });
 }
 
 void ColliderCircle::SetRadius(float radius) {

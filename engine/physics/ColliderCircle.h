@@ -16,6 +16,8 @@ struct ColliderCircleDef {
 class ColliderCircle final : public Collider {
 public:
     explicit ColliderCircle(const ColliderCircleDef& def = {});
+    // Data fields: the collider's, "radius".
+    static void DescribeFields(FieldList<ColliderCircle>& f);
 
     float Radius() const { return radius_; }
     // Refused, with an engine-log error, when negative.

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/data/FieldList.h"
+
 namespace engine {
 
 namespace {
@@ -16,9 +18,21 @@ float Cross(Vec2 a, Vec2 b) {
     return a.x * b.y - a.y * b.x;
 }
 
-// Why the outline cannot be a collider, or null when it can: convex means every corner turns
-// the same way as the whole outline (straight corners are allowed).
-const char* OutlineProblem(std::span<const Vec2> points) {
+}  // namespace
+
+void ColliderPolygon::DescribeFields(FieldList<ColliderPolygon>& f) {
+    f.Inherit<Collider>()
+        .Add("points", &ColliderPolygon::points_)
+        .Add("edgeRadius", &ColliderPolygon::edgeRadius_)
+        .Check([](const ColliderPolygon& c) {
+            const std::string outline = OutlineProblem(c.points_);
+            return outline.empty() ? NegativeProblem(c.edgeRadius_, "edgeRadius") : outline;
+        });
+}
+
+// Convex means every corner turns the same way as the whole outline (straight corners are
+// allowed).
+std::string ColliderPolygon::OutlineProblem(std::span<const Vec2> points) {
     if (points.size() < 3 || points.size() > ColliderPolygon::MAX_POINTS) {
         return "a polygon needs 3 to 8 points";
     }
@@ -38,13 +52,12 @@ const char* OutlineProblem(std::span<const Vec2> points) {
             return "the polygon is not convex";
         }
     }
-    return nullptr;
+    return {};
 }
-
-}  // namespace
 
 ColliderPolygon::ColliderPolygon(const ColliderPolygonDef& def)
     : Collider(def.offset, def.trigger, def.enabled) {
+    points_.reserve(MAX_POINTS);
     if (def.points.empty() || !SetPoints(def.points)) {
         SetPoints(UNIT_SQUARE);
     }
@@ -52,12 +65,11 @@ ColliderPolygon::ColliderPolygon(const ColliderPolygonDef& def)
 }
 
 bool ColliderPolygon::SetPoints(std::span<const Vec2> points) {
-    if (const char* problem = OutlineProblem(points)) {
+    if (const std::string problem = OutlineProblem(points); !problem.empty()) {
         LogRefusal(fmt::format("{0} ({1} points given)", problem, points.size()));
         return false;
     }
-    std::copy(points.begin(), points.end(), points_.begin());
-    count_ = static_cast<int>(points.size());
+    points_.assign(points.begin(), points.end());
     ShapeChanged();
     return true;
 }
@@ -75,11 +87,11 @@ ColliderPolygonDef ColliderPolygon::Definition() const {
 }
 
 void ColliderPolygon::BuildWorldShape(const Affine2& placement, ConvexShape2D& shape) const {
-    for (int i = 0; i < count_; ++i) {
+    for (size_t i = 0; i < points_.size(); ++i) {
         const Vec2 p = placement.Apply(points_[i] + Offset());
         shape.vertices[i] = {p.x, p.y};
     }
-    shape.count = count_;
+    shape.count = static_cast<int>(points_.size());
     shape.radius = edgeRadius_ * placement.RadiusScale();
 }
 

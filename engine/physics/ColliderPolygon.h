@@ -1,8 +1,9 @@
 #pragma once
 
-#include <array>
 #include <initializer_list>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "engine/physics/Collider.h"
 
@@ -25,8 +26,12 @@ public:
     static constexpr int MAX_POINTS = ConvexShape2D::MAX_VERTICES;
 
     explicit ColliderPolygon(const ColliderPolygonDef& def = {});
+    // Data fields: the collider's, "points" (the outline), "edgeRadius".
+    static void DescribeFields(FieldList<ColliderPolygon>& f);
+    // Why the points cannot be an outline, or an empty string when they can.
+    static std::string OutlineProblem(std::span<const Vec2> points);
 
-    std::span<const Vec2> Points() const { return {points_.data(), static_cast<size_t>(count_)}; }
+    std::span<const Vec2> Points() const { return points_; }
     // Refused, with an engine-log error and the old outline kept, unless the points make a
     // convex polygon of 3 to 8 corners with an area.
     bool SetPoints(std::span<const Vec2> points);
@@ -43,8 +48,8 @@ protected:
     void BuildWorldShape(const Affine2& placement, ConvexShape2D& shape) const override;
 
 private:
-    std::array<Vec2, MAX_POINTS> points_{};
-    int count_ = 0;
+    // Room for MAX_POINTS from the start, so changing the outline allocates nothing.
+    std::vector<Vec2> points_;
     float edgeRadius_ = 0.0f;
 };
 

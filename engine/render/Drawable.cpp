@@ -1,5 +1,6 @@
 #include "engine/render/Drawable.h"
 
+#include "engine/data/FieldList.h"
 #include "engine/log/Log.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SortingLayerTable.h"
@@ -17,6 +18,20 @@ uint64_t NextSerial() {
 }
 
 }  // namespace
+
+void Drawable::DescribeFields(FieldList<Drawable>& f) {
+    f.Add("sortingLayer", &Drawable::layerName_)
+        .Add("sortingOrder", &Drawable::order_)
+        .Add("tint", &Drawable::tint_)
+        .Check([](const Drawable& d) {
+            const World* world = d.OwnerWorld();
+            const RenderSystem* render = world != nullptr ? RenderSystem::Of(*world) : nullptr;
+            if (render == nullptr || render->Layers().RankOf(d.layerName_) >= 0) {
+                return std::string();
+            }
+            return "unknown sorting layer \"" + d.layerName_ + "\"";
+        });
+}
 
 Drawable::Drawable() : layerName_(SortingLayerTable::kDefaultLayer), serial_(NextSerial()) {}
 

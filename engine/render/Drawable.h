@@ -16,6 +16,8 @@ namespace engine {
 
 class RenderSystem;
 class SortingLayerTable;
+template <class T>
+class FieldList;
 
 // The base of every component that puts something in the picture (sprites, meshes, texts).
 // It carries what decides where the thing sorts (a sorting layer by name and an order inside
@@ -25,6 +27,10 @@ class SortingLayerTable;
 class Drawable : public Component {
 public:
     ~Drawable() override;
+
+    // Data fields: "sortingLayer" (a layer of the world's render system), "sortingOrder",
+    // "tint". The shared material is set by code only.
+    static void DescribeFields(FieldList<Drawable>& f);
 
     // --- Sorting
     const std::string& SortingLayer() const { return layerName_; }

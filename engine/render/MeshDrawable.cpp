@@ -2,9 +2,14 @@
 
 #include <algorithm>
 
+#include "engine/data/FieldList.h"
 #include "engine/log/Log.h"
 
 namespace engine {
+
+void MeshDrawable::DescribeFields(FieldList<MeshDrawable>& f) {
+    f.Inherit<Drawable>();
+}
 
 void MeshDrawable::SetGeometry(std::span<const MeshVertex> vertices,
                                std::span<const uint32_t> indices) {

@@ -21,6 +21,9 @@ struct MeshVertex {
 // copied into storage that keeps its capacity, so a mesh of steady size costs no allocation.
 class MeshDrawable : public Drawable {
 public:
+    // Data fields: the drawable's; the geometry comes from code.
+    static void DescribeFields(FieldList<MeshDrawable>& f);
+
     // Replaces the geometry. Every three indices make a triangle; indices that do not name a
     // vertex, and a trailing incomplete triangle, are dropped (with an engine-log warning,
     // once per drawable).

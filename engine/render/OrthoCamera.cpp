@@ -2,10 +2,24 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
+#include "engine/data/FieldList.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/SceneObject.h"
 
 namespace engine {
+
+void OrthoCamera::DescribeFields(FieldList<OrthoCamera>& f) {
+    f.Add("halfHeight", &OrthoCamera::halfHeight_)
+        .Add("background", &OrthoCamera::background_)
+        .Check([](const OrthoCamera& c) {
+            if (c.halfHeight_ >= OrthoView::kMinHalfHeight) {
+                return std::string();
+            }
+            return fmt::format("halfHeight must be at least {0}", OrthoView::kMinHalfHeight);
+        });
+}
 
 OrthoCamera::~OrthoCamera() {
     if (system_ != nullptr) {

@@ -10,6 +10,8 @@ namespace engine {
 
 class RenderSystem;
 class World;
+template <class T>
+class FieldList;
 
 // The camera component: an orthographic view centred on its node's world position (so moving
 // or shaking the node moves the view), showing halfHeight world units above and below the
@@ -18,6 +20,9 @@ class World;
 class OrthoCamera : public Component {
 public:
     ~OrthoCamera() override;
+
+    // Data fields: "halfHeight", "background". The viewport follows the backend.
+    static void DescribeFields(FieldList<OrthoCamera>& f);
 
     // The main camera of a world, or null when it has none or no render system.
     static OrthoCamera* Main(const World& world);

@@ -1,11 +1,16 @@
 #pragma once
 
+#include <array>
 #include <string>
 
+#include "engine/data/EnumMember.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vec2.h"
 
 namespace engine {
+
+template <class S>
+class RecordFields;
 
 // A picture for a sprite drawable. Until the game has image art, a sprite is a flat coloured
 // shape: a rectangle or an ellipse of a size in world units, placed on its node by a pivot
@@ -20,5 +25,13 @@ struct ShapeSprite {
     Vec2 pivot{0.5f, 0.5f};
     Color color = Color::White();
 };
+
+constexpr std::array<EnumMember<ShapeSprite::Shape>, 2> EnumMembers(ShapeSprite::Shape) {
+    return {
+        {{"RECTANGLE", ShapeSprite::Shape::RECTANGLE}, {"ELLIPSE", ShapeSprite::Shape::ELLIPSE}}};
+}
+
+// In data a sprite is {"name", "shape", "size", "pivot", "color"}.
+void DescribeRecord(RecordFields<ShapeSprite>& f);
 
 }  // namespace engine

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <iterator>
 
+#include "engine/data/FieldList.h"
+
 namespace engine {
 
 namespace {
@@ -24,6 +26,18 @@ const std::array<Vec2, SpriteDrawable::kEllipseSegments>& CirclePoints() {
 }
 
 }  // namespace
+
+void SpriteDrawable::DescribeFields(FieldList<SpriteDrawable>& f) {
+    f.Inherit<Drawable>()
+        .Add("sprite", &SpriteDrawable::sprite_)
+        .Add("flipX", &SpriteDrawable::flipX_)
+        .Add("flipY", &SpriteDrawable::flipY_)
+        .Check([](const SpriteDrawable& d) {
+            const ShapeSprite* sprite = d.sprite_.get();
+            const bool negative = sprite != nullptr && (sprite->size.x < 0 || sprite->size.y < 0);
+            return negative ? "the sprite's size must not be negative" : "";
+        });
+}
 
 Bounds2 SpriteDrawable::LocalBounds() const {
     if (!sprite_) {

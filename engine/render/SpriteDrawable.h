@@ -15,6 +15,9 @@ public:
     // Segments of the polygon that stands in for an ellipse.
     static constexpr int kEllipseSegments = 32;
 
+    // Data fields: the drawable's, "sprite" (a sprite record or null), "flipX", "flipY".
+    static void DescribeFields(FieldList<SpriteDrawable>& f);
+
     const std::shared_ptr<const ShapeSprite>& Sprite() const { return sprite_; }
     void SetSprite(std::shared_ptr<const ShapeSprite> sprite) { sprite_ = std::move(sprite); }
     bool FlipX() const { return flipX_; }

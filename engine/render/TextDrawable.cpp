@@ -1,6 +1,21 @@
 #include "engine/render/TextDrawable.h"
 
+#include "engine/data/FieldList.h"
+
 namespace engine {
+
+void TextDrawable::DescribeFields(FieldList<TextDrawable>& f) {
+    f.Inherit<Drawable>()
+        .Add("text", &TextDrawable::text_)
+        .Add("fontSize", &TextDrawable::fontSize_)
+        .Add("characterSize", &TextDrawable::characterSize_)
+        .Add("alignment", &TextDrawable::alignment_)
+        .Add("anchor", &TextDrawable::anchor_)
+        .Add("lineSpacing", &TextDrawable::lineSpacing_)
+        .Check([](const TextDrawable& t) {
+            return t.fontSize_ >= 1 ? "" : "fontSize must be at least 1";
+        });
+}
 
 TextLayout TextDrawable::Layout() const {
     TextLayout::Settings settings;

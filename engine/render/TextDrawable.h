@@ -13,6 +13,10 @@ namespace engine {
 // so a template can keep familiar font sizes and scale them to the world.
 class TextDrawable : public Drawable {
 public:
+    // Data fields: the drawable's, "text", "fontSize" (1 or more), "characterSize",
+    // "alignment", "anchor", "lineSpacing".
+    static void DescribeFields(FieldList<TextDrawable>& f);
+
     const std::string& Text() const { return text_; }
     void SetText(std::string_view text) { text_.assign(text); }
     int FontSize() const { return fontSize_; }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string_view>
 
+#include "engine/data/EnumMember.h"
 #include "engine/math/Vec2.h"
 #include "engine/render/Bounds2.h"
 #include "engine/render/FontMetrics.h"
@@ -19,6 +21,24 @@ enum class TextAnchor {
     LOWER_LEFT, LOWER_CENTER, LOWER_RIGHT,
 };
 // clang-format on
+
+constexpr std::array<EnumMember<TextAlignment>, 3> EnumMembers(TextAlignment) {
+    return {{{"LEFT", TextAlignment::LEFT},
+             {"CENTER", TextAlignment::CENTER},
+             {"RIGHT", TextAlignment::RIGHT}}};
+}
+
+constexpr std::array<EnumMember<TextAnchor>, 9> EnumMembers(TextAnchor) {
+    return {{{"UPPER_LEFT", TextAnchor::UPPER_LEFT},
+             {"UPPER_CENTER", TextAnchor::UPPER_CENTER},
+             {"UPPER_RIGHT", TextAnchor::UPPER_RIGHT},
+             {"MIDDLE_LEFT", TextAnchor::MIDDLE_LEFT},
+             {"MIDDLE_CENTER", TextAnchor::MIDDLE_CENTER},
+             {"MIDDLE_RIGHT", TextAnchor::MIDDLE_RIGHT},
+             {"LOWER_LEFT", TextAnchor::LOWER_LEFT},
+             {"LOWER_CENTER", TextAnchor::LOWER_CENTER},
+             {"LOWER_RIGHT", TextAnchor::LOWER_RIGHT}}};
+}
 
 // Places the glyphs of a UTF-8 string, split into lines at '\n', with the game font's metrics.
 // Units are the caller's (world units for a text drawable): `emSize` is the font size in them.

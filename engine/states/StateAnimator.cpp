@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/data/FieldList.h"
 #include "engine/log/Log.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
@@ -16,20 +17,69 @@ const std::string kNoState;
 
 }  // namespace
 
-bool StateAnimator::AddState(AnimatorState state) {
+void DescribeRecord(RecordFields<AnimatorState>& f) {
+    f.Add("name", &AnimatorState::name)
+        .Add("speed", &AnimatorState::speed)
+        .Add("clip", &AnimatorState::clip);
+}
+
+void StateAnimator::DescribeFields(FieldList<StateAnimator>& f) {
+    f.Add("states", &StateAnimator::states_)
+        .Add("speed", &StateAnimator::speed_)
+        .Add("timeMode", &StateAnimator::timeMode_)
+        .Check(&StateAnimator::StatesProblem);
+}
+
+std::string StateAnimator::StatesProblem(const StateAnimator& animator) {
+    if (animator.speed_ < 0.0f) {
+        return "speed must not be negative";
+    }
+    const std::vector<AnimatorState>& states = animator.states_;
+    for (size_t i = 0; i < states.size(); ++i) {
+        if (std::string problem = StateProblem(states[i]); !problem.empty()) {
+            return problem;
+        }
+        if (states[i].speed < 0.0f) {
+            return fmt::format("state \"{0}\" has a negative speed", states[i].name);
+        }
+        if (animator.FindState(states[i].name) != static_cast<int>(i)) {
+            return fmt::format("state \"{0}\" is listed twice", states[i].name);
+        }
+    }
+    return "";
+}
+
+std::string StateAnimator::StateProblem(const AnimatorState& state) {
     const StateClip& clip = state.clip;
     if (clip.duration < 0.0f || (clip.loop && clip.duration <= 0.0f)) {
-        Log::Error(fmt::format("StateAnimator: state \"{0}\" has a clip of length {1}{2}",
-                               state.name, clip.duration, clip.loop ? " and loops" : ""),
-                   Owner());
-        return false;
+        return fmt::format("state \"{0}\" has a clip of length {1}{2}", state.name, clip.duration,
+                           clip.loop ? " and loops" : "");
     }
+    return "";
+}
+
+void StateAnimator::Normalize(AnimatorState& state) {
     state.speed = std::max(state.speed, 0.0f);
     for (StateEvent& e : state.clip.events) {
-        e.time = std::clamp(e.time, 0.0f, clip.duration);
+        e.time = std::clamp(e.time, 0.0f, state.clip.duration);
     }
     std::stable_sort(state.clip.events.begin(), state.clip.events.end(),
                      [](const StateEvent& a, const StateEvent& b) { return a.time < b.time; });
+}
+
+// States from data were checked when they loaded; they only need the shape AddState gives.
+void StateAnimator::OnCreated() {
+    for (AnimatorState& state : states_) {
+        Normalize(state);
+    }
+}
+
+bool StateAnimator::AddState(AnimatorState state) {
+    if (std::string problem = StateProblem(state); !problem.empty()) {
+        Log::Error("StateAnimator: " + problem, Owner());
+        return false;
+    }
+    Normalize(state);
     ++version_;
     const int existing = FindState(state.name);
     if (existing < 0) {

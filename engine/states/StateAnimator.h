@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -7,10 +8,14 @@
 #include <utility>
 #include <vector>
 
+#include "engine/data/EnumMember.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/states/StateClip.h"
 
 namespace engine {
+
+template <class T>
+class FieldList;
 
 // One state of a state animator: a name, a playback speed and the clip it plays.
 struct AnimatorState {
@@ -19,8 +24,14 @@ struct AnimatorState {
     StateClip clip;
 };
 
+// In data a state is {"name", "speed", "clip"}.
+void DescribeRecord(RecordFields<AnimatorState>& f);
+
 // Which clock drives an animator: game time (stops while the game is paused) or real time.
 enum class AnimatorTime { SCALED, UNSCALED };
+constexpr std::array<EnumMember<AnimatorTime>, 2> EnumMembers(AnimatorTime) {
+    return {{{"SCALED", AnimatorTime::SCALED}, {"UNSCALED", AnimatorTime::UNSCALED}}};
+}
 
 // Plays one of its named states at a time; Play switches state and starts it over. Each frame
 // the play head moves by the frame delta times the animator's speed times the state's speed;
@@ -31,6 +42,11 @@ enum class AnimatorTime { SCALED, UNSCALED };
 class StateAnimator : public Behaviour {
 public:
     using Listener = std::function<void(std::string_view eventName)>;
+
+    // Data fields: "states" (a list of states with unique names), "speed" (0 or more),
+    // "timeMode". States from data are taken as AddState takes them once the animator comes to
+    // life.
+    static void DescribeFields(FieldList<StateAnimator>& f);
 
     // Adds a state, or replaces the one of the same name (restarting it if it is playing).
     // Event times are clamped into the clip and sorted. A clip of negative length, or a looping
@@ -66,9 +82,15 @@ public:
     void Advance(float seconds);
 
 protected:
+    void OnCreated() override;
     void Tick() override;
 
 private:
+    // Why a state cannot be added, or an empty string.
+    static std::string StateProblem(const AnimatorState& state);
+    // Speeds below 0 become 0; events are clamped into the clip and sorted by time.
+    static void Normalize(AnimatorState& state);
+    static std::string StatesProblem(const StateAnimator& animator);
     int FindState(std::string_view name) const;
     // Reports the events in (from, to], or [from, to] when the pass just began. False when a
     // listener played or added a state.

@@ -5,6 +5,9 @@
 
 namespace engine {
 
+template <class S>
+class RecordFields;
+
 // A named moment of a clip, reported to the animator's listeners when the play head passes it.
 struct StateEvent {
     float time = 0.0f;  // seconds from the clip's start
@@ -18,5 +21,9 @@ struct StateClip {
     bool loop = false;
     std::vector<StateEvent> events;
 };
+
+// In data an event is {"time", "name"}, a clip {"duration", "loop", "events"}.
+void DescribeRecord(RecordFields<StateEvent>& f);
+void DescribeRecord(RecordFields<StateClip>& f);
 
 }  // namespace engine

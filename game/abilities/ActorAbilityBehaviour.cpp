@@ -4,11 +4,36 @@
 #include <cmath>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/data/FieldList.h"
 #include "engine/log/Log.h"
+#include "engine/render/ShapeSprite.h"
 #include "game/actor/ActorBehaviour.h"
 #include "game/actor/UnitBehaviour.h"
 
 namespace game {
+
+void ActorAbilityBehaviour::DescribeFields(engine::FieldList<ActorAbilityBehaviour>& f) {
+    using A = ActorAbilityBehaviour;
+    f.Add("abilityId", &A::abilityId)
+        .Add("abilityName", &A::abilityName)
+        .Add("abilityIcon", &A::abilityIcon)
+        .Add("castType", &A::castType)
+        .Add("castAnimation", &A::castAnimation)
+        .Add("backswingAnimation", &A::backswingAnimation)
+        .Add("areaOfEffect", &A::areaOfEffect)
+        .Add("castRange", &A::castRange)
+        .Add("cooldown", &A::cooldown)
+        .Add("duration", &A::duration)
+        .Add("castingTime", &A::castingTime)
+        .Add("channelTime", &A::channelTime)
+        .Add("maximumCharges", &A::maximumCharges)
+        .Add("allowedTargets", &A::allowedTargets)
+        .Check([](const A& a) {
+            // Any other negative wind-up would be taken for a real one and never end.
+            const bool castingTimeOk = a.castingTime >= 0.0f || a.castingTime == CAST_AT_ONCE;
+            return castingTimeOk ? "" : "castingTime must be -1 (cast at once) or 0 or more";
+        });
+}
 
 ActorBehaviour* ActorAbilityBehaviour::Caster() const {
     return caster.Get();

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/data/EnumMember.h"
 #include "engine/math/Vec3.h"
 #include "engine/scene/Ref.h"
 #include "game/actor/TargetCategory.h"
@@ -15,6 +17,8 @@ namespace engine {
 class AudioClip;
 class AudioSource;
 struct ShapeSprite;
+template <class T>
+class FieldList;
 }  // namespace engine
 
 namespace game {
@@ -40,6 +44,10 @@ public:
     using FinishEvent = OneArgEvent<ActorAbilityBehaviour&>;
     // castingTime value meaning: cast at once, without entering the ability state.
     static constexpr float CAST_AT_ONCE = -1.0f;
+
+    // Data fields, for the concrete abilities to inherit: the template values below, from
+    // "abilityId" to "allowedTargets" ("abilityIcon" is a sprite record).
+    static void DescribeFields(engine::FieldList<ActorAbilityBehaviour>& f);
 
     ActorBehaviour* Caster() const;
     bool InCooldown() const { return timeEndCooldown > 0.0f; }
@@ -126,5 +134,13 @@ protected:
 
     engine::Ref<ActorBehaviour> caster;
 };
+
+constexpr std::array<engine::EnumMember<ActorAbilityBehaviour::CAST_TYPE>, 3> EnumMembers(
+    ActorAbilityBehaviour::CAST_TYPE) {
+    using C = ActorAbilityBehaviour::CAST_TYPE;
+    return {{{"INSTANT", C::INSTANT},
+             {"UNIT_TARGET", C::UNIT_TARGET},
+             {"GROUND_TARGET", C::GROUND_TARGET}}};
+}
 
 }  // namespace game

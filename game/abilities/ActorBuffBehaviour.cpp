@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/data/FieldList.h"
 #include "game/frontend/Logger.h"
 
 namespace game {
@@ -13,6 +14,12 @@ namespace {
 constexpr uint8_t LAST_WAITING_PHASE = 4;
 
 }  // namespace
+
+void ActorBuffBehaviour::DescribeFields(engine::FieldList<ActorBuffBehaviour>& f) {
+    f.Add("duration", &ActorBuffBehaviour::duration)
+        .Add("level", &ActorBuffBehaviour::level)
+        .Add("clearOnDeath", &ActorBuffBehaviour::clearOnDeath);
+}
 
 void ActorBuffBehaviour::Construct() {
     soundFx = Owner()->FindComponent<engine::AudioSource>();

@@ -10,7 +10,9 @@
 
 namespace engine {
 class AudioSource;
-}
+template <class T>
+class FieldList;
+}  // namespace engine
 
 namespace game {
 
@@ -29,6 +31,10 @@ class SpecialEffectBehaviour;
 class ActorBuffBehaviour : public BehaviourBase {
 public:
     using ExpireEvent = OneArgEvent<ActorBuffBehaviour&>;
+
+    // Data fields, for the concrete buffs to inherit: "duration", "level", "clearOnDeath".
+    // The id is set by the concrete Apply.
+    static void DescribeFields(engine::FieldList<ActorBuffBehaviour>& f);
 
     // True unless the buff is active.
     bool Ended() const { return transition != 1; }

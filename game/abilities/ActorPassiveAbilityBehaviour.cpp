@@ -1,6 +1,13 @@
 #include "game/abilities/ActorPassiveAbilityBehaviour.h"
 
+#include "engine/data/FieldList.h"
+
 namespace game {
+
+void ActorPassiveAbilityBehaviour::DescribeFields(
+    engine::FieldList<ActorPassiveAbilityBehaviour>& f) {
+    f.Inherit<ActorAbilityBehaviour>();
+}
 
 void ActorPassiveAbilityBehaviour::Construct(ActorBehaviour* owner) {
     ActorAbilityBehaviour::Construct(owner);

@@ -3,6 +3,11 @@
 #include "game/abilities/ActorAbilityBehaviour.h"
 #include "game/actor/ActorBehaviour.h"
 
+namespace engine {
+template <class T>
+class FieldList;
+}  // namespace engine
+
 namespace game {
 
 // The base of abilities that are never cast: they hook their owner's events while acquired.
@@ -12,6 +17,9 @@ namespace game {
 // Acquire (calling the base first) and remove them, undoing their effects, in Deacquire.
 class ActorPassiveAbilityBehaviour : public ActorAbilityBehaviour {
 public:
+    // Data fields: the ability's.
+    static void DescribeFields(engine::FieldList<ActorPassiveAbilityBehaviour>& f);
+
     using ActorAbilityBehaviour::Construct;
     void Construct(ActorBehaviour* owner) override;
     virtual void Acquire();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/data/FieldList.h"
 #include "game/actor/ActorBehaviour.h"
 
 namespace game {
@@ -13,6 +14,10 @@ namespace {
 constexpr size_t RESERVED_ORDERS = 4;
 
 }  // namespace
+
+void ActorAIBehaviour::DescribeFields(engine::FieldList<ActorAIBehaviour>& f) {
+    f.Add("endReachedDistance", &ActorAIBehaviour::endReachedDistance);
+}
 
 ActorAIBehaviour::ActorAIBehaviour() {
     listOrders.reserve(RESERVED_ORDERS);

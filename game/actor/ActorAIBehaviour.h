@@ -9,6 +9,11 @@
 #include "game/actor/ActorOrder.h"
 #include "game/core/BehaviourBase.h"
 
+namespace engine {
+template <class T>
+class FieldList;
+}  // namespace engine
+
 namespace game {
 
 class ActorBehaviour;
@@ -21,6 +26,9 @@ class ActorBehaviour;
 class ActorAIBehaviour : public BehaviourBase {
 public:
     ActorAIBehaviour();
+
+    // Data fields: "endReachedDistance".
+    static void DescribeFields(engine::FieldList<ActorAIBehaviour>& f);
 
     ActorBehaviour* Actor() const;
     // The order applied last, or null.

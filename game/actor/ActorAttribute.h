@@ -4,6 +4,11 @@
 
 #include "engine/scene/Component.h"
 
+namespace engine {
+template <class T>
+class FieldList;
+}  // namespace engine
+
 namespace game {
 
 // The base of every attribute record: the component on an actor's scene object that holds
@@ -11,6 +16,9 @@ namespace game {
 class ActorAttribute : public engine::Component {
 public:
     ActorAttribute() = default;
+
+    // Data fields: "ownerId", "persistent".
+    static void DescribeFields(engine::FieldList<ActorAttribute>& f);
 
     // Equal ids mean the same owner; pairs of ids may be allied.
     std::string ownerId;

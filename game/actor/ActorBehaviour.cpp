@@ -4,12 +4,17 @@
 #include <limits>
 #include <typeinfo>
 
+#include "engine/data/FieldList.h"
 #include "engine/log/Log.h"
 #include "engine/physics/Collider.h"
 #include "game/abilities/ActorBuffBehaviour.h"
 #include "game/actor/ActorAIBehaviour.h"
 
 namespace game {
+
+void ActorBehaviour::DescribeFields(engine::FieldList<ActorBehaviour>& f) {
+    f.Add("dynamicDepth", &ActorBehaviour::dynamicDepth);
+}
 
 engine::Collider* ActorBehaviour::ContactCollider() const {
     return cldContact.Get();

@@ -18,7 +18,9 @@
 
 namespace engine {
 class Collider;
-}
+template <class T>
+class FieldList;
+}  // namespace engine
 
 namespace game {
 
@@ -43,6 +45,9 @@ public:
     static constexpr double DEPTH_PER_UNIT = -1000.0;
 
     ActorBehaviour() = default;
+
+    // Data fields: "dynamicDepth". Everything else is found or set up in Construct.
+    static void DescribeFields(engine::FieldList<ActorBehaviour>& f);
 
     // --- State read by everyone
     bool Ready() const { return ready; }

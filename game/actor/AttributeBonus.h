@@ -2,6 +2,11 @@
 
 #include <cstdint>
 
+namespace engine {
+template <class S>
+class RecordFields;
+}  // namespace engine
+
 namespace game {
 
 // One level-scaled stat: a base value at level 1, a gain per further level, and the bonuses
@@ -24,5 +29,9 @@ struct AttributeBonus {
     // stored in maxValue and returned. Level 0 takes one bonusLevel off the base.
     float Calculate(int32_t level);
 };
+
+// In data a stat record gives "baseValue", "bonusLevel", "bonusFlat", "bonusBase" and
+// "bonusPercent"; maxValue is always computed.
+void DescribeRecord(engine::RecordFields<AttributeBonus>& f);
 
 }  // namespace game

@@ -1,6 +1,15 @@
 #include "game/actor/HeroAttribute.h"
 
+#include "engine/data/FieldList.h"
+
 namespace game {
+
+void HeroAttribute::DescribeFields(engine::FieldList<HeroAttribute>& f) {
+    f.Inherit<UnitAttribute>()
+        .Add("heroClass", &HeroAttribute::heroClass)
+        .Add("dataTolerance", &HeroAttribute::dataTolerance)
+        .Add("dataResistance", &HeroAttribute::dataResistance);
+}
 
 void HeroAttribute::Build() {
     Calculate(false);

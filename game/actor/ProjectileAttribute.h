@@ -11,6 +11,11 @@
 #include "game/core/EventHandler.h"
 #include "game/core/OneArgEvent.h"
 
+namespace engine {
+template <class T>
+class FieldList;
+}  // namespace engine
+
 namespace game {
 
 class ActorBehaviour;
@@ -61,6 +66,9 @@ public:
     };
 
     ProjectileAttribute() = default;
+
+    // Data fields: the actor record's. The flight time and launch data come with each launch.
+    static void DescribeFields(engine::FieldList<ProjectileAttribute>& f);
 
     // Remaining flight time in seconds.
     float timeLife = 2.0f;

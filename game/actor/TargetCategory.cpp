@@ -1,6 +1,10 @@
 #include "game/actor/TargetCategory.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
+
+#include "engine/data/FieldCodec.h"
 
 #include "game/actor/ActorBehaviour.h"
 #include "game/actor/ActorHelpers.h"
@@ -87,6 +91,25 @@ bool TargetCategory::PassesLife(const ActorBehaviour& target) const {
     }
     const bool alive = target.IsAlive();
     return (!wantsAlive || alive) && (!wantsDead || !alive);
+}
+
+bool ReadFieldValue(const nlohmann::json& v, TargetCategory& out, const engine::FieldReader& r) {
+    TargetCategory::FLAGS flags{};
+    if (!engine::ReadFieldValue(v, flags, r)) {
+        return false;
+    }
+    out = TargetCategory(static_cast<uint16_t>(flags));
+    return true;
+}
+
+nlohmann::json WriteFieldValue(const TargetCategory& v, const engine::FieldWriter& w) {
+    return engine::WriteFieldValue(static_cast<TargetCategory::FLAGS>(v.Flags()), w);
+}
+
+bool IsSingleClassFlag(TargetCategory::FLAGS flags) {
+    const auto bits = static_cast<uint16_t>(flags);
+    return std::has_single_bit(bits) &&
+           std::find(CLASS_FLAGS.begin(), CLASS_FLAGS.end(), flags) != CLASS_FLAGS.end();
 }
 
 }  // namespace game

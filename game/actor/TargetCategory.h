@@ -1,7 +1,17 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <initializer_list>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/data/EnumMember.h"
+
+namespace engine {
+class FieldReader;
+class FieldWriter;
+}  // namespace engine
 
 namespace game {
 
@@ -68,5 +78,32 @@ private:
 };
 
 inline constexpr TargetCategory TargetCategory::NONE{};
+
+// NONE names the empty set, so a category of no flags reads and writes as a name too.
+constexpr std::array<engine::EnumMember<TargetCategory::FLAGS>, 15> EnumMembers(
+    TargetCategory::FLAGS) {
+    using F = TargetCategory::FLAGS;
+    return {{{"NONE", F{}},
+             {"HELPER", F::HELPER},
+             {"GROUND", F::GROUND},
+             {"BUILDING", F::BUILDING},
+             {"PROJECTILE", F::PROJECTILE},
+             {"CONSUMABLE", F::CONSUMABLE},
+             {"SELF", F::SELF},
+             {"ALLIED", F::ALLIED},
+             {"ENEMY", F::ENEMY},
+             {"PLAYER_UNIT", F::PLAYER_UNIT},
+             {"ALIVE", F::ALIVE},
+             {"DEATH", F::DEATH},
+             {"VISIBLE", F::VISIBLE},
+             {"HIDDEN", F::HIDDEN},
+             {"ON_GROUND", F::ON_GROUND}}};
+}
+
+// In data a category is its flags: "GROUND|ENEMY|ALIVE", "NONE" or a number.
+bool ReadFieldValue(const nlohmann::json& v, TargetCategory& out, const engine::FieldReader& r);
+nlohmann::json WriteFieldValue(const TargetCategory& v, const engine::FieldWriter& w);
+// True when the flags hold exactly one class flag (HELPER to CONSUMABLE) and nothing else.
+bool IsSingleClassFlag(TargetCategory::FLAGS flags);
 
 }  // namespace game

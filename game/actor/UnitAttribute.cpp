@@ -1,6 +1,26 @@
 #include "game/actor/UnitAttribute.h"
 
+#include "engine/data/FieldList.h"
+
 namespace game {
+
+void UnitAttribute::DescribeFields(engine::FieldList<UnitAttribute>& f) {
+    f.Inherit<ActorAttribute>()
+        .Add("targetFlag", &UnitAttribute::targetFlag)
+        .Add("level", &UnitAttribute::level)
+        .Add("dataHitpoint", &UnitAttribute::dataHitpoint)
+        .Add("dataAttack", &UnitAttribute::dataAttack)
+        .Add("dataArmor", &UnitAttribute::dataArmor)
+        .Add("dataMovementSpeed", &UnitAttribute::dataMovementSpeed)
+        .Add("attackTargets", &UnitAttribute::attackTargets)
+        .Check([](const UnitAttribute& a) {
+            const bool unset = a.targetFlag == TargetCategory::FLAGS{};
+            return unset || IsSingleClassFlag(a.targetFlag)
+                       ? ""
+                       : "targetFlag must be one of HELPER, GROUND, BUILDING, PROJECTILE, "
+                         "CONSUMABLE";
+        });
+}
 
 void UnitAttribute::Build() {
     Calculate(false);

@@ -6,6 +6,11 @@
 #include "game/actor/AttributeBonus.h"
 #include "game/actor/TargetCategory.h"
 
+namespace engine {
+template <class T>
+class FieldList;
+}  // namespace engine
+
 namespace game {
 
 // The attribute record of a unit (hero, zombie) or of the wall: its class for target tests,
@@ -18,6 +23,11 @@ public:
     static constexpr float RESIST_PER_ARMOR_POINT = 0.001f;
 
     UnitAttribute() = default;
+
+    // Data fields: the actor record's, "targetFlag" (one class flag), "level", the stat
+    // records "dataHitpoint", "dataAttack", "dataArmor", "dataMovementSpeed", and
+    // "attackTargets". The hit points and derived values are calculated.
+    static void DescribeFields(engine::FieldList<UnitAttribute>& f);
 
     // First calculation, when the actor is constructed: fills the hit points.
     virtual void Build();

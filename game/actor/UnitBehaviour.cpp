@@ -6,6 +6,7 @@
 #include "engine/anim/SkeletonAnimator.h"
 #include "engine/anim/TrackNotice.h"
 #include "engine/anim/TrackPlayback.h"
+#include "engine/data/FieldList.h"
 #include "engine/log/Log.h"
 #include "engine/render/MeshDrawable.h"
 #include "engine/render/SpriteDrawable.h"
@@ -38,6 +39,15 @@ void Raise(uint8_t& counter) {
 }
 
 }  // namespace
+
+void UnitBehaviour::DescribeFields(engine::FieldList<UnitBehaviour>& f) {
+    f.Inherit<ActorBehaviour>()
+        .Add("animIdle", &UnitBehaviour::animIdle)
+        .Add("animStunned", &UnitBehaviour::animStunned)
+        .Add("animDeath", &UnitBehaviour::animDeath)
+        .Add("animMove", &UnitBehaviour::animMove)
+        .Add("animAttack", &UnitBehaviour::animAttack);
+}
 
 // --- Accessors ----------------------------------------------------------------------------
 

@@ -18,6 +18,8 @@ class SkeletonAnimator;
 class SpriteDrawable;
 class TrackPlayback;
 struct TrackNotice;
+template <class T>
+class FieldList;
 }  // namespace engine
 
 namespace game {
@@ -64,6 +66,10 @@ public:
     static constexpr std::string_view STUN_ID = "ST03";
 
     UnitBehaviour() = default;
+
+    // Data fields: the actor's, and the animation names "animIdle", "animStunned",
+    // "animDeath", "animMove", "animAttack".
+    static void DescribeFields(engine::FieldList<UnitBehaviour>& f);
 
     // --- State read by everyone
     STATE State() const { return state; }

@@ -1,8 +1,22 @@
 #include "game/actor/ZombieAttribute.h"
 
+#include "engine/data/FieldList.h"
 #include "engine/scene/World.h"
 
 namespace game {
+
+void ZombieAttribute::DescribeFields(engine::FieldList<ZombieAttribute>& f) {
+    f.Inherit<UnitAttribute>()
+        .Add("zombieSize", &ZombieAttribute::zombieSize)
+        .Add("attackRatio", &ZombieAttribute::attackRatio)
+        .Add("attackSpeed", &ZombieAttribute::attackSpeed)
+        .Add("attackRange", &ZombieAttribute::attackRange)
+        .Add("multiHits", &ZombieAttribute::multiHits)
+        .Add("dataToxicPower", &ZombieAttribute::dataToxicPower)
+        .Add("movementSpeedVariant", &ZombieAttribute::movementSpeedVariant)
+        .Add("attackEffect", &ZombieAttribute::attackEffect)
+        .Add("attackEffectAlt", &ZombieAttribute::attackEffectAlt);
+}
 
 void ZombieAttribute::Build() {
     ApplySpeedVariation();

@@ -5,6 +5,11 @@
 #include "game/actor/UnitAttribute.h"
 #include "game/core/GameConstants.h"
 
+namespace engine {
+template <class T>
+class FieldList;
+}  // namespace engine
+
 namespace game {
 
 // A zombie's attribute record: the unit record plus its size, attack cadence and reach, its
@@ -17,6 +22,11 @@ public:
     static constexpr float ATTACK_RATIO_LARGE = 1.75f;
 
     ZombieAttribute() = default;
+
+    // Data fields: the unit record's, "zombieSize", "attackRatio" (replaced by Build for the
+    // three sizes), "attackSpeed", "attackRange", "multiHits", "dataToxicPower",
+    // "movementSpeedVariant", "attackEffect", "attackEffectAlt".
+    static void DescribeFields(engine::FieldList<ZombieAttribute>& f);
 
     // Adds the speed variation once, calculates, aims the attacks at living enemies on the
     // ground and buildings, and sets the attack ratio from the size.

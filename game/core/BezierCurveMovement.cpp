@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
+#include "engine/data/FieldList.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 
 namespace game {
+
+void BezierCurveMovement::DescribeFields(engine::FieldList<BezierCurveMovement>&) {}
 
 float BezierCurveMovement::Now() const {
     const engine::World* world = OwnerWorld();

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
+#include "engine/data/EnumMember.h"
 #include "engine/physics/ColliderFilter.h"
 
 namespace game {
@@ -30,5 +32,17 @@ public:
     enum class ACTOR_FACING : uint8_t { LEFT = 0, RIGHT = 1 };
     enum class ABILITY_CAST_TYPE : int32_t { INSTANT = 0, TARGET = 1, AREA = 2 };
 };
+
+constexpr std::array<engine::EnumMember<GameConstants::HERO_CLASS>, 2> EnumMembers(
+    GameConstants::HERO_CLASS) {
+    using E = GameConstants::HERO_CLASS;
+    return {{{"TANK", E::TANK}, {"TECHICAL", E::TECHICAL}}};
+}
+
+constexpr std::array<engine::EnumMember<GameConstants::ZOMBIE_SIZE>, 3> EnumMembers(
+    GameConstants::ZOMBIE_SIZE) {
+    using E = GameConstants::ZOMBIE_SIZE;
+    return {{{"SMALL", E::SMALL}, {"MEDIUM", E::MEDIUM}, {"LARGE", E::LARGE}}};
+}
 
 }  // namespace game

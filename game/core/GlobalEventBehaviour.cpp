@@ -1,8 +1,11 @@
 #include "game/core/GlobalEventBehaviour.h"
 
 #include <algorithm>
+#include "engine/data/FieldList.h"
 
 namespace game {
+
+void GlobalEventBehaviour::DescribeFields(engine::FieldList<GlobalEventBehaviour>&) {}
 
 void GlobalEventBehaviour::Construct() {
     Singleton::Construct();

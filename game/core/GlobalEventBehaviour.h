@@ -13,6 +13,11 @@
 #include "game/core/Singleton.h"
 #include "game/core/SnapshotList.h"
 
+namespace engine {
+template <class T>
+class FieldList;
+}  // namespace engine
+
 namespace game {
 
 // The scene's one dispatcher of battle-wide notifications. Handlers run in the order they
@@ -22,6 +27,9 @@ class GlobalEventBehaviour : public Singleton<GlobalEventBehaviour> {
 public:
     using Item = PriotirizedEventItem<GlobalEventData>;
     using Handler = Item::Handler;
+
+    // No data fields: its state is made at run time.
+    static void DescribeFields(engine::FieldList<GlobalEventBehaviour>& f);
 
     void AddEventHandler(std::string name, Handler handler);
     // Removes the first entry, from the front, with this name and handler; at most one.

@@ -1,9 +1,18 @@
 #include "game/frontend/GameSessionInformation.h"
 
+#include "engine/data/FieldList.h"
 #include "game/frontend/Logger.h"
 #include "game/frontend/PlayerSettings.h"
 
 namespace game {
+
+void GameSessionInformation::DescribeFields(engine::FieldList<GameSessionInformation>& f) {
+    f.Add("simulatedLoadingTime", &GameSessionInformation::simulatedLoadingTime)
+        .Check([](const GameSessionInformation& g) {
+            return g.simulatedLoadingTime >= 0.0f ? ""
+                                                  : "simulatedLoadingTime must not be negative";
+        });
+}
 
 void GameSessionInformation::Construct() {
     Singleton::Construct();

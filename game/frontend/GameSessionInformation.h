@@ -6,6 +6,11 @@
 #include "engine/time/Stopwatch.h"
 #include "game/core/Singleton.h"
 
+namespace engine {
+template <class T>
+class FieldList;
+}  // namespace engine
+
 namespace game {
 
 class Logger;
@@ -16,6 +21,9 @@ class PlayerSettings;
 // battle. Survives scene changes.
 class GameSessionInformation : public Singleton<GameSessionInformation> {
 public:
+    // Data fields: "simulatedLoadingTime" (seconds, 0 or more).
+    static void DescribeFields(engine::FieldList<GameSessionInformation>& f);
+
     uint8_t transition = 0;
     // Progress last shown by a loading dialog, 0 to 0.9.
     float loadingProgress = 0.0f;

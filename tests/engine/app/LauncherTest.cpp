@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -8,10 +11,13 @@
 #include "engine/app/HeadlessLoop.h"
 #include "engine/app/Launcher.h"
 #include "engine/app/WindowFrontEnd.h"
+#include "engine/data/ComponentRegistry.h"
+#include "engine/data/FieldList.h"
 #include "engine/log/Log.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/World.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -219,6 +225,52 @@ TEST_F(LauncherFixture, WithoutAWindowFrontEndAScreenshotCannotBeTaken) {
               "eightlanes: cannot open a window (this build has no window front end); running "
               "headless\n"
               "eightlanes: cannot take the screenshot: this build has no window front end\n");
+}
+
+// A game type that data places: it reports the world it ticked in.
+class Beacon : public engine::Behaviour {
+public:
+    static inline int ticks = 0;
+    static inline int layerSeen = -1;
+    std::string label;
+    static void DescribeFields(engine::FieldList<Beacon>& f) { f.Add("label", &Beacon::label); }
+
+protected:
+    void Tick() override {
+        ++ticks;
+        layerSeen = label == "from data" ? Owner()->Layer() : -2;
+    }
+};
+
+// Scenes and templates come from the asset folder ($EIGHTLANES_ASSETS here) with the engine's
+// types and the ones the game registers, all in place when the game sets its first scene up.
+TEST_F(LauncherFixture, TheGameLoadsItsScenesWithItsOwnTypes) {
+    testing_support::TempDir assets;
+    std::filesystem::create_directories(assets / "scenes");
+    std::filesystem::create_directories(assets / "templates");
+    std::ofstream(assets / "scenes/first.json") << R"({"objects": [{"template": "beacon.json"}]})";
+    std::ofstream(assets / "templates/beacon.json")
+        << R"({"name": "Beacon", "layer": "Actor", "components": [
+            {"type": "Beacon", "label": "from data"}, {"type": "ColliderCircle"}]})";
+    const char* saved = std::getenv("EIGHTLANES_ASSETS");
+    const std::string previous = saved != nullptr ? saved : "";
+    ::setenv("EIGHTLANES_ASSETS", assets.Path().c_str(), 1);
+    Beacon::ticks = 0;
+    launcher.SetComponentTypes(
+        [](engine::ComponentRegistry& registry) { registry.Register<Beacon>("Beacon"); });
+    launcher.SetSceneSetup([](engine::World& world) -> std::unique_ptr<engine::WorldSystem> {
+        world.LoadScene("first");
+        return nullptr;
+    });
+    const int status = Run({"--headless", "--frames", "4"});
+    if (saved != nullptr) {
+        ::setenv("EIGHTLANES_ASSETS", previous.c_str(), 1);
+    } else {
+        ::unsetenv("EIGHTLANES_ASSETS");
+    }
+    EXPECT_EQ(status, 0);
+    EXPECT_GT(Beacon::ticks, 0);
+    EXPECT_EQ(Beacon::layerSeen, 8) << "the layer name went through the physics layers";
 }
 
 }  // namespace

@@ -2,6 +2,14 @@
 
 namespace datatest {
 
+void DescribeRecord(engine::RecordFields<Range>& f) {
+    f.Add("low", &Range::low).Add("high", &Range::high);
+}
+
+void DescribeRecord(engine::RecordFields<Band>& f) {
+    f.Add("label", &Band::label).Add("range", &Band::range).Add("parts", &Band::parts);
+}
+
 void Kinds::DescribeFields(engine::FieldList<Kinds>& f) {
     f.Add("flag", &Kinds::flag)
         .Add("i8", &Kinds::i8)
@@ -27,6 +35,11 @@ void Kinds::DescribeFields(engine::FieldList<Kinds>& f) {
         .Add("marker", &Kinds::marker)
         .Add("objects", &Kinds::objects)
         .Add("prefab", &Kinds::prefab)
+        .Add("range", &Kinds::range)
+        .Add("band", &Kinds::band)
+        .Add("ranges", &Kinds::ranges)
+        .Add("shared", &Kinds::shared)
+        .Add("asset", &Kinds::asset)
         .Check([](const Kinds& k) { return k.number < 0 ? "number must not be negative" : ""; });
 }
 

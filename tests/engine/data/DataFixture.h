@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 
 #include "engine/data/AssetFiles.h"
 #include "engine/data/ComponentRegistry.h"
+#include "engine/data/NamedAsset.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/data/TemplateLibrary.h"
 #include "engine/scene/Behaviour.h"
@@ -31,6 +33,23 @@ constexpr std::array<engine::EnumMember<Targets>, 4> EnumMembers(Targets) {
 
 // An enumeration without member names: numbers only.
 enum class Slot : int32_t { FIRST, SECOND };
+
+// Records: a plain one and one that holds records.
+struct Range {
+    float low = 0.0f;
+    float high = 1.0f;
+};
+void DescribeRecord(engine::RecordFields<Range>& f);
+
+struct Band {
+    std::string label;
+    Range range;
+    std::vector<Range> parts;
+};
+void DescribeRecord(engine::RecordFields<Band>& f);
+
+// An asset kind that data names.
+struct Blob {};
 
 // Something for component references to point at.
 class Marker : public engine::Component {
@@ -65,6 +84,11 @@ public:
     engine::Ref<Marker> marker;
     std::vector<engine::Ref<engine::SceneObject>> objects;
     engine::Ref<engine::SceneObject> prefab;
+    Range range;
+    Band band;
+    std::vector<Range> ranges;
+    std::shared_ptr<const Range> shared;
+    engine::NamedAsset<Blob> asset;
 
     static void DescribeFields(engine::FieldList<Kinds>& f);
 };

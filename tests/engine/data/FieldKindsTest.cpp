@@ -63,6 +63,16 @@ const RoundTrip kRoundTrips[] = {
     {"prefab", "{\"template\": \"other.json\"}", "{\"template\": \"other.json\"}"},
     // A template that names itself gets its own root, which is written as a path.
     {"prefab", "{\"template\": \"unit.json\"}", "\".\""},
+    {"range", R"({"low": 2})", R"({"low": 2.0, "high": 1.0})"},
+    {"range", "{}", R"({"low": 0.0, "high": 1.0})"},
+    {"band", R"({"label": "x", "range": {"high": 3}, "parts": [{"low": 1}, {}]})",
+     R"({"label": "x", "range": {"low": 0.0, "high": 3.0},
+         "parts": [{"low": 1.0, "high": 1.0}, {"low": 0.0, "high": 1.0}]})"},
+    {"ranges", R"([{"high": 2}])", R"([{"low": 0.0, "high": 2.0}])"},
+    {"shared", R"({"low": 0.5})", R"({"low": 0.5, "high": 1.0})"},
+    {"shared", "null", "null"},
+    {"asset", "\"stone\"", "\"stone\""},
+    {"asset", "null", "null"},
 };
 
 class FieldKinds : public DataTest, public ::testing::WithParamInterface<RoundTrip> {};
@@ -105,6 +115,29 @@ TEST_F(DataTest, ReadValuesLandInTheirMembers) {
     EXPECT_EQ(k.bools, (std::vector<bool>{false, true}));
     EXPECT_EQ(k.object.Get(), root->FindChild("Body"));
     EXPECT_EQ(k.marker.Get(), root->FindChild("Body")->FindComponent<Marker>());
+}
+
+// A record changes like a component entry: a template based on another gives only the fields
+// it changes. A shared record is replaced, never changed, so the base keeps its own.
+TEST_F(DataTest, RecordsChangeOnlyTheFieldsGiven) {
+    AddTemplate("base.json", R"({"name": "Unit", "components": [{"type": "Kinds",
+        "range": {"low": 1, "high": 5}, "shared": {"low": 2, "high": 6}}]})");
+    AddTemplate("wide.json", R"({"template": "base.json", "components": [{"type": "Kinds",
+        "range": {"high": 9}, "shared": {"high": 10}}]})");
+    engine::SceneObject* base = LoadOk("base.json");
+    engine::SceneObject* wide = LoadOk("wide.json");
+    ASSERT_NE(base, nullptr);
+    ASSERT_NE(wide, nullptr);
+    EXPECT_EQ(On<Kinds>(*wide).range.low, 1.0f);
+    EXPECT_EQ(On<Kinds>(*wide).range.high, 9.0f);
+    EXPECT_EQ(On<Kinds>(*wide).shared->low, 2.0f);
+    EXPECT_EQ(On<Kinds>(*wide).shared->high, 10.0f);
+    EXPECT_EQ(On<Kinds>(*base).range.high, 5.0f);
+    EXPECT_EQ(On<Kinds>(*base).shared->high, 6.0f);
+    engine::SceneObject* copy = world.Instantiate(*wide);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(On<Kinds>(*copy).shared, On<Kinds>(*wide).shared) << "copies share the record";
+    EXPECT_EQ(On<Kinds>(*copy).range.high, 9.0f);
 }
 
 TEST_F(DataTest, ComponentEnabledFlagIsReadAndWritten) {

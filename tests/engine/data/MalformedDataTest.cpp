@@ -96,6 +96,16 @@ const Malformed kTemplates[] = {
      "assets/templates/bad.json: /components/0/floats/1: expected a number, got a boolean"},
     {"list not an array", KindsFile(R"("sizes": "SMALL")"),
      "assets/templates/bad.json: /components/0/sizes: expected an array, got a string"},
+    {"record not an object", KindsFile(R"("range": 3)"),
+     "assets/templates/bad.json: /components/0/range: expected an object of low, high, got 3"},
+    {"unknown record field", KindsFile(R"("range": {"mid": 1})"),
+     "assets/templates/bad.json: /components/0/range/mid: unknown field, expected one of low, "
+     "high"},
+    {"bad field deep in a record", KindsFile(R"("band": {"parts": [{}, {"low": "x"}]})"),
+     "assets/templates/bad.json: /components/0/band/parts/1/low: expected a number, got a "
+     "string"},
+    {"asset name not a string", KindsFile(R"("asset": 1)"),
+     "assets/templates/bad.json: /components/0/asset: expected a name or null, got 1"},
     {"unresolvable path", KindsFile(R"("object": "Body/Leg")"),
      "assets/templates/bad.json: /components/0/object: no object at \"Body/Leg\""},
     {"path above the template root", KindsFile(R"("object": "..")"),

@@ -41,6 +41,22 @@ public:
     }
 };
 
+struct Twice {
+    float a = 0.0f;
+};
+void DescribeRecord(engine::RecordFields<Twice>& f) {
+    f.Add("a", &Twice::a).Add("a", &Twice::a);
+}
+
+// The mistake is in a record behind a list; it shows when the component type registers.
+class TwiceInAList : public engine::Component {
+public:
+    std::vector<Twice> list;
+    static void DescribeFields(engine::FieldList<TwiceInAList>& f) {
+        f.Add("list", &TwiceInAList::list);
+    }
+};
+
 TEST_F(DataTest, InheritedFieldsAndChecksComeWithTheDerivedType) {
     registry.Register<Walker>("Walker");
     AddTemplate("walker.json", R"({"name": "W", "components": [{"type": "Walker",
@@ -60,6 +76,7 @@ TEST_F(DataTest, RegistrationMistakesAreRefused) {
     EXPECT_THROW(registry.Register<Marker>("Marker2"), std::logic_error);    // type taken
     EXPECT_THROW(registry.Register<FieldNamedType>("F"), std::logic_error);  // reserved key
     EXPECT_THROW(registry.Register<FieldTwice>("T"), std::logic_error);
+    EXPECT_THROW(registry.Register<TwiceInAList>("L"), std::logic_error);
     EXPECT_EQ(registry.Find("Marker2"), nullptr);
     EXPECT_EQ(registry.Find<FieldTwice>(), nullptr);
     EXPECT_EQ(registry.Find("Marker")->Type(), typeid(Marker));

@@ -1,0 +1,34 @@
+#include "engine/app/EngineComponentTypes.h"
+
+#include "engine/anim/SkeletonAnimator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/data/ComponentRegistry.h"
+#include "engine/input/PointerTrigger.h"
+#include "engine/physics/ColliderBox.h"
+#include "engine/physics/ColliderCapsule.h"
+#include "engine/physics/ColliderCircle.h"
+#include "engine/physics/ColliderPolygon.h"
+#include "engine/render/MeshDrawable.h"
+#include "engine/render/OrthoCamera.h"
+#include "engine/render/SpriteDrawable.h"
+#include "engine/render/TextDrawable.h"
+#include "engine/states/StateAnimator.h"
+
+namespace engine {
+
+void RegisterEngineComponentTypes(ComponentRegistry& registry) {
+    registry.Register<ColliderBox>("ColliderBox");
+    registry.Register<ColliderCircle>("ColliderCircle");
+    registry.Register<ColliderCapsule>("ColliderCapsule");
+    registry.Register<ColliderPolygon>("ColliderPolygon");
+    registry.Register<SpriteDrawable>("SpriteDrawable");
+    registry.Register<MeshDrawable>("MeshDrawable");
+    registry.Register<TextDrawable>("TextDrawable");
+    registry.Register<OrthoCamera>("OrthoCamera");
+    registry.Register<AudioSource>("AudioSource");
+    registry.Register<SkeletonAnimator>("SkeletonAnimator");
+    registry.Register<StateAnimator>("StateAnimator");
+    registry.Register<PointerTrigger>("PointerTrigger");
+}
+
+}  // namespace engine

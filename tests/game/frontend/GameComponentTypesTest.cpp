@@ -1,0 +1,336 @@
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/app/EngineComponentTypes.h"
+#include "engine/data/AssetFiles.h"
+#include "engine/data/ComponentRegistry.h"
+#include "engine/data/FieldList.h"
+#include "engine/data/TemplateLibrary.h"
+#include "engine/render/ShapeSprite.h"
+#include "engine/scene/World.h"
+#include "game/abilities/ActorAbilityBehaviour.h"
+#include "game/abilities/ActorBuffBehaviour.h"
+#include "game/abilities/ActorPassiveAbilityBehaviour.h"
+#include "game/actor/ActorAIBehaviour.h"
+#include "game/actor/BuildingAttribute.h"
+#include "game/actor/HeroAttribute.h"
+#include "game/actor/ProjectileAttribute.h"
+#include "game/actor/UnitBehaviour.h"
+#include "game/actor/ZombieAttribute.h"
+#include "game/core/BezierCurveMovement.h"
+#include "game/core/ExposableBehaviour.h"
+#include "game/core/GlobalEventBehaviour.h"
+#include "game/frontend/GameComponentTypes.h"
+#include "game/frontend/GameSessionInformation.h"
+
+namespace {
+
+using engine::SceneObject;
+using Flag = game::TargetCategory::FLAGS;
+
+// Concrete kinds of the ability and buff bases, as the game's abilities and statuses will be.
+class ProbeAbility : public game::ActorAbilityBehaviour {
+public:
+    static void DescribeFields(engine::FieldList<ProbeAbility>& f) {
+        f.Inherit<game::ActorAbilityBehaviour>();
+    }
+};
+
+class ProbePassive : public game::ActorPassiveAbilityBehaviour {
+public:
+    static void DescribeFields(engine::FieldList<ProbePassive>& f) {
+        f.Inherit<game::ActorPassiveAbilityBehaviour>();
+    }
+};
+
+class ProbeBuff : public game::ActorBuffBehaviour {
+public:
+    static void DescribeFields(engine::FieldList<ProbeBuff>& f) {
+        f.Inherit<game::ActorBuffBehaviour>();
+    }
+};
+
+// The protected settings of the actor behaviours, read through pointers to their members.
+struct Peek : game::UnitBehaviour {
+    static auto DynamicDepth() { return &Peek::dynamicDepth; }
+    static auto AnimIdle() { return &Peek::animIdle; }
+    static auto AnimStunned() { return &Peek::animStunned; }
+    static auto AnimDeath() { return &Peek::animDeath; }
+    static auto AnimMove() { return &Peek::animMove; }
+    static auto AnimAttack() { return &Peek::animAttack; }
+};
+
+struct PeekAI : game::ActorAIBehaviour {
+    static auto EndReachedDistance() { return &PeekAI::endReachedDistance; }
+};
+
+// A world with the engine's and the game's types and the probe kinds registered.
+class GameTypes : public ::testing::Test {
+protected:
+    GameTypes() {
+        engine::RegisterEngineComponentTypes(registry);
+        game::RegisterGameComponentTypes(registry);
+        registry.Register<ProbeAbility>("ProbeAbility");
+        registry.Register<ProbePassive>("ProbePassive");
+        registry.Register<ProbeBuff>("ProbeBuff");
+        world.SetComponentCopier(&registry);
+    }
+
+    SceneObject* LoadComponent(const std::string& type, const std::string& fields) {
+        files.AddInline("templates/probe.json", R"({"name": "Probe", "components": [{"type": ")" +
+                                                    type + "\"" +
+                                                    (fields.empty() ? "" : ", " + fields) + "}]}");
+        return templates.Load("probe.json");
+    }
+
+    engine::World world;
+    engine::ComponentRegistry registry;
+    engine::AssetFiles files{"/nonexistent-asset-root"};
+    engine::TemplateLibrary templates{world, registry, files};
+};
+
+template <class T>
+T& Only(const SceneObject& object) {
+    T* found = object.FindComponent<T>();
+    if (found == nullptr) {
+        throw std::runtime_error("the copy has no component of the type");
+    }
+    return *found;
+}
+
+struct TypeCase {
+    const char* type;
+    const char* fields;
+    std::function<void(const SceneObject&)> expect;
+};
+
+void PrintTo(const TypeCase& c, std::ostream* os) {
+    *os << c.type;
+}
+
+constexpr const char* kUnitFields = R"("ownerId": "zombie", "targetFlag": "GROUND", "level": 3,
+    "dataHitpoint": {"baseValue": 100, "bonusLevel": 10},
+    "dataAttack": {"baseValue": 8, "bonusPercent": 0.5},
+    "dataArmor": {"bonusFlat": 4, "bonusBase": 1},
+    "dataMovementSpeed": {"baseValue": 3, "bonusLevel": 0.5},
+    "attackTargets": "GROUND|ENEMY|ALIVE")";
+
+// Build turns the stat records into the unit's values: they arrived whole.
+void ExpectUnitRecord(game::UnitAttribute& unit) {
+    EXPECT_EQ(unit.ownerId, "zombie");
+    EXPECT_EQ(unit.targetFlag, Flag::GROUND);
+    EXPECT_EQ(unit.level, 3);
+    EXPECT_EQ(unit.dataHitpoint.baseValue, 100.0f);
+    EXPECT_EQ(unit.dataArmor.bonusBase, 1.0f);
+    unit.UnitAttribute::Build();
+    EXPECT_EQ(unit.hitPoint, 120.0f);
+    EXPECT_EQ(unit.attackPower, 12.0f);
+    EXPECT_EQ(unit.armor, 5.0f);
+    EXPECT_EQ(unit.movementSpeed, 2.5f);
+    EXPECT_EQ(unit.attackTargets, (game::TargetCategory{Flag::GROUND, Flag::ENEMY, Flag::ALIVE}));
+}
+
+const TypeCase kTypes[] = {
+    {"ActorAttribute", R"("ownerId": "player", "persistent": true)",
+     [](const SceneObject& o) {
+         const auto& record = Only<game::ActorAttribute>(o);
+         EXPECT_EQ(record.ownerId, "player");
+         EXPECT_TRUE(record.persistent);
+     }},
+    {"UnitAttribute", kUnitFields,
+     [](const SceneObject& o) { ExpectUnitRecord(Only<game::UnitAttribute>(o)); }},
+    {"HeroAttribute",
+     R"("level": 2, "heroClass": "TECHICAL", "dataTolerance": {"baseValue": 5, "bonusLevel": 1},
+        "dataResistance": {"bonusFlat": 0.25})",
+     [](const SceneObject& o) {
+         auto& hero = Only<game::HeroAttribute>(o);
+         EXPECT_EQ(hero.level, 2);
+         EXPECT_EQ(hero.heroClass, game::GameConstants::HERO_CLASS::TECHICAL);
+         hero.Calculate(false);
+         EXPECT_EQ(hero.tolerance, 4.0f);  // stats of the hero's own scale at level 0
+         EXPECT_EQ(hero.resistance, 0.25f);
+     }},
+    {"ZombieAttribute",
+     R"("zombieSize": "LARGE", "attackRatio": 9, "attackSpeed": 1.2, "attackRange": 0.8,
+        "multiHits": true, "dataToxicPower": {"baseValue": 3}, "movementSpeedVariant": 0.4,
+        "attackEffect": 2, "attackEffectAlt": 5)",
+     [](const SceneObject& o) {
+         const auto& zombie = Only<game::ZombieAttribute>(o);
+         EXPECT_EQ(zombie.zombieSize, game::GameConstants::ZOMBIE_SIZE::LARGE);
+         EXPECT_EQ(zombie.attackRatio, 9.0f);
+         EXPECT_EQ(zombie.attackSpeed, 1.2f);
+         EXPECT_EQ(zombie.attackRange, 0.8f);
+         EXPECT_TRUE(zombie.multiHits);
+         EXPECT_EQ(zombie.dataToxicPower.baseValue, 3.0f);
+         EXPECT_EQ(zombie.movementSpeedVariant, 0.4f);
+         EXPECT_EQ(zombie.attackEffect, 2);
+         EXPECT_EQ(zombie.attackEffectAlt, 5);
+     }},
+    {"BuildingAttribute",
+     R"("targetFlag": "BUILDING", "attackTargets": "NONE", "dataHitpoint": {"baseValue": 500},
+        "spriteState": [{"size": [1, 2], "color": "#808080"}, {"size": [1, 1.5]}])",
+     [](const SceneObject& o) {
+         const auto& wall = Only<game::BuildingAttribute>(o);
+         EXPECT_EQ(wall.targetFlag, Flag::BUILDING);
+         EXPECT_TRUE(wall.attackTargets.IsNone());
+         EXPECT_EQ(wall.dataHitpoint.baseValue, 500.0f);
+         ASSERT_EQ(wall.spriteState.size(), 2u);
+         EXPECT_EQ(wall.spriteState[0]->size, engine::Vec2(1, 2));
+         EXPECT_EQ(wall.spriteState[1]->size, engine::Vec2(1, 1.5f));
+     }},
+    {"ProjectileAttribute", R"("ownerId": "player")",
+     [](const SceneObject& o) { EXPECT_EQ(Only<game::ProjectileAttribute>(o).ownerId, "player"); }},
+    {"ActorBehaviour", R"("dynamicDepth": false)",
+     [](const SceneObject& o) {
+         const game::ActorBehaviour& actor = Only<game::ActorBehaviour>(o);
+         EXPECT_FALSE(actor.*Peek::DynamicDepth());
+     }},
+    {"UnitBehaviour",
+     R"("dynamicDepth": false, "animIdle": "idle", "animStunned": "dizzy", "animDeath": "fall",
+        "animMove": "walk", "animAttack": "swing")",
+     [](const SceneObject& o) {
+         const game::UnitBehaviour& unit = Only<game::UnitBehaviour>(o);
+         EXPECT_FALSE(unit.*Peek::DynamicDepth());
+         EXPECT_EQ(unit.*Peek::AnimIdle(), "idle");
+         EXPECT_EQ(unit.*Peek::AnimStunned(), "dizzy");
+         EXPECT_EQ(unit.*Peek::AnimDeath(), "fall");
+         EXPECT_EQ(unit.*Peek::AnimMove(), "walk");
+         EXPECT_EQ(unit.*Peek::AnimAttack(), "swing");
+     }},
+    {"ActorAIBehaviour", R"("endReachedDistance": 0.5)",
+     [](const SceneObject& o) {
+         const game::ActorAIBehaviour& ai = Only<game::ActorAIBehaviour>(o);
+         EXPECT_EQ(ai.*PeekAI::EndReachedDistance(), 0.5f);
+     }},
+    {"GlobalEventBehaviour", "", [](const SceneObject& o) { Only<game::GlobalEventBehaviour>(o); }},
+    {"BezierCurveMovement", R"("enabled": false)",
+     [](const SceneObject& o) { EXPECT_FALSE(Only<game::BezierCurveMovement>(o).IsEnabled()); }},
+    {"ExposableBehaviour", "", [](const SceneObject& o) { Only<game::ExposableBehaviour>(o); }},
+    {"GameSessionInformation", R"("simulatedLoadingTime": 2.5)",
+     [](const SceneObject& o) {
+         EXPECT_EQ(Only<game::GameSessionInformation>(o).simulatedLoadingTime, 2.5f);
+     }},
+    {"ProbeAbility",
+     R"("abilityId": "AB01", "abilityName": "Grenade", "castType": "GROUND_TARGET",
+        "abilityIcon": {"shape": "ELLIPSE", "color": "#00ff00"},
+        "castAnimation": "throw", "backswingAnimation": "recover", "areaOfEffect": 2,
+        "castRange": 6, "cooldown": 12, "duration": 3, "castingTime": -1, "channelTime": 0.4,
+        "maximumCharges": 2, "allowedTargets": "GROUND|ENEMY")",
+     [](const SceneObject& o) {
+         const auto& ability = Only<ProbeAbility>(o);
+         EXPECT_EQ(ability.abilityId, "AB01");
+         EXPECT_EQ(ability.abilityName, "Grenade");
+         EXPECT_EQ(ability.castType, game::ActorAbilityBehaviour::CAST_TYPE::GROUND_TARGET);
+         ASSERT_NE(ability.abilityIcon, nullptr);
+         EXPECT_EQ(ability.abilityIcon->shape, engine::ShapeSprite::Shape::ELLIPSE);
+         EXPECT_EQ(ability.castAnimation, "throw");
+         EXPECT_EQ(ability.backswingAnimation, "recover");
+         EXPECT_EQ(ability.areaOfEffect, 2.0f);
+         EXPECT_EQ(ability.castRange, 6.0f);
+         EXPECT_EQ(ability.Cooldown(), 12.0f);
+         EXPECT_EQ(ability.duration, 3.0f);
+         EXPECT_EQ(ability.castingTime, game::ActorAbilityBehaviour::CAST_AT_ONCE);
+         EXPECT_EQ(ability.channelTime, 0.4f);
+         EXPECT_EQ(ability.maximumCharges, 2);
+         EXPECT_EQ(ability.allowedTargets, (game::TargetCategory{Flag::GROUND, Flag::ENEMY}));
+     }},
+    {"ProbePassive", R"("abilityId": "PS01", "duration": 5)",
+     [](const SceneObject& o) {
+         const auto& passive = Only<ProbePassive>(o);
+         EXPECT_EQ(passive.abilityId, "PS01");
+         EXPECT_EQ(passive.duration, 5.0f);
+     }},
+    {"ProbeBuff", R"("duration": 4, "level": 2, "clearOnDeath": false)",
+     [](const SceneObject& o) {
+         const auto& buff = Only<ProbeBuff>(o);
+         EXPECT_EQ(buff.duration, 4.0f);
+         EXPECT_EQ(buff.Level(), 2);
+         EXPECT_FALSE(buff.clearOnDeath);
+     }},
+};
+
+class GameTypeFields : public GameTypes, public ::testing::WithParamInterface<TypeCase> {};
+
+TEST_P(GameTypeFields, ArriveInTheCopiesOfATemplate) {
+    const TypeCase& c = GetParam();
+    SceneObject* prototype = LoadComponent(c.type, c.fields);
+    ASSERT_NE(prototype, nullptr) << templates.LastErrors().Summary();
+    SceneObject* copy = world.Instantiate(*prototype);
+    ASSERT_NE(copy, nullptr);
+    c.expect(*copy);
+    SceneObject* copyOfCopy = world.Instantiate(*copy);
+    ASSERT_NE(copyOfCopy, nullptr);
+    c.expect(*copyOfCopy);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, GameTypeFields, ::testing::ValuesIn(kTypes));
+
+struct Refused {
+    const char* type;
+    const char* fields;
+    const char* expected;  // after "assets/templates/probe.json: /components/0"
+};
+
+void PrintTo(const Refused& c, std::ostream* os) {
+    *os << c.type << " " << c.fields;
+}
+
+const Refused kRefused[] = {
+    {"UnitAttribute", R"("targetFlag": "GROUND|BUILDING")",
+     ": targetFlag must be one of HELPER, GROUND, BUILDING, PROJECTILE, CONSUMABLE"},
+    {"UnitAttribute", R"("targetFlag": "ENEMY")",
+     ": targetFlag must be one of HELPER, GROUND, BUILDING, PROJECTILE, CONSUMABLE"},
+    {"UnitAttribute", R"("attackTargets": "GROUND|FLYING")",
+     "/attackTargets: unknown member \"FLYING\", expected one of NONE, HELPER, GROUND, "
+     "BUILDING, PROJECTILE, CONSUMABLE, SELF, ALLIED, ENEMY, PLAYER_UNIT, ALIVE, DEATH, "
+     "VISIBLE, HIDDEN, ON_GROUND"},
+    {"UnitAttribute", R"("level": 256)", "/level: expected an integer from 0 to 255, got 256"},
+    {"UnitAttribute", R"("dataHitpoint": {"maxValue": 5})",
+     "/dataHitpoint/maxValue: unknown field, expected one of baseValue, bonusLevel, bonusFlat, "
+     "bonusBase, bonusPercent"},
+    {"ZombieAttribute", R"("zombieSize": "HUGE")",
+     "/zombieSize: unknown member \"HUGE\", expected one of SMALL, MEDIUM, LARGE"},
+    {"HeroAttribute", R"("heroClass": "MAGE")",
+     "/heroClass: unknown member \"MAGE\", expected one of TANK, TECHICAL"},
+    {"BuildingAttribute", R"("spriteState": [{"size": [1, 2]}, 3])",
+     "/spriteState/1: expected an object of name, shape, size, pivot, color, got 3"},
+    {"ProbeAbility", R"("castingTime": -0.5)",
+     ": castingTime must be -1 (cast at once) or 0 or more"},
+    {"ProbeAbility", R"("castType": "AREA")",
+     "/castType: unknown member \"AREA\", expected one of INSTANT, UNIT_TARGET, GROUND_TARGET"},
+    {"ProbeBuff", R"("id": "ST03")", "/id: ProbeBuff has no field \"id\""},
+    {"GameSessionInformation", R"("simulatedLoadingTime": -1)",
+     ": simulatedLoadingTime must not be negative"},
+};
+
+class RefusedGameFields : public GameTypes, public ::testing::WithParamInterface<Refused> {};
+
+TEST_P(RefusedGameFields, FailTheLoadWithTheReason) {
+    const Refused& c = GetParam();
+    EXPECT_EQ(LoadComponent(c.type, c.fields), nullptr);
+    EXPECT_EQ(templates.LastErrors().Summary(),
+              std::string("assets/templates/probe.json: /components/0") + c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RefusedGameFields, ::testing::ValuesIn(kRefused));
+
+// Categories are written back by their flag names, the empty one as NONE.
+TEST_F(GameTypes, TargetCategoriesAreWrittenByFlagNames) {
+    SceneObject* prototype =
+        LoadComponent("UnitAttribute", R"("attackTargets": 130, "targetFlag": "HELPER")");
+    ASSERT_NE(prototype, nullptr) << templates.LastErrors().Summary();
+    const engine::FieldWriter writer(prototype);
+    auto& unit = Only<game::UnitAttribute>(*prototype);
+    nlohmann::json written = registry.Find<game::UnitAttribute>()->Write(unit, writer);
+    EXPECT_EQ(written.at("attackTargets"), "GROUND|ENEMY");
+    EXPECT_EQ(written.at("targetFlag"), "HELPER");
+    unit.attackTargets = game::TargetCategory::NONE;
+    written = registry.Find<game::UnitAttribute>()->Write(unit, writer);
+    EXPECT_EQ(written.at("attackTargets"), "NONE");
+}
+
+}  // namespace
