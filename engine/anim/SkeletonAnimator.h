@@ -33,7 +33,8 @@ public:
     using PoseHook = std::function<void(SkeletonPose&)>;
 
     // Data fields: "skeleton" (a file name under skeletons/ without ".json"), "skin",
-    // "animation" and "loop" (the start animation on track 0), "timeScale" (0 or more).
+    // "animation" and "loop" (the start animation on track 0; looped unless "loop" is false),
+    // "timeScale" (0 or more).
     static void DescribeFields(FieldList<SkeletonAnimator>& f);
 
     SkeletonAnimator() = default;

@@ -27,8 +27,6 @@ public:
     static void DescribeFields(FieldList<AudioSource>& f);
 
     const std::shared_ptr<const AudioClip>& Clip() const { return clip_.asset; }
-    // The clip's name, also while a clip named by data is not found yet.
-    const std::string& ClipName() const { return clip_.name; }
     // Changing the clip stops the source.
     void SetClip(std::shared_ptr<const AudioClip> clip);
     double ClipLength() const { return clip_.asset ? clip_.asset->Length() : 0.0; }

@@ -6,7 +6,7 @@
 //   bool, 8/16/32-bit integers, float, std::string, Vec2, Vec3, Color, enumerations,
 //   std::vector of any of these, Ref<SceneObject> and Ref<C> for a component type C, records
 //   (structs that describe their fields, RecordFields.h) by value or as shared immutable
-//   records (std::shared_ptr<const S>).
+//   records (std::shared_ptr<const S>), NamedAsset<A> by its name.
 
 #include <concepts>
 #include <cstdint>
@@ -24,6 +24,7 @@
 #include "engine/data/EnumMember.h"
 #include "engine/data/FieldReader.h"
 #include "engine/data/FieldWriter.h"
+#include "engine/data/NamedAsset.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vec2.h"
 #include "engine/math/Vec3.h"
@@ -252,6 +253,23 @@ template <FieldRecord S>
 bool ReadFieldValue(const nlohmann::json& v, std::shared_ptr<const S>& out, const FieldReader& r);
 template <FieldRecord S>
 nlohmann::json WriteFieldValue(const std::shared_ptr<const S>& v, const FieldWriter& w);
+
+// --- Named assets: the name, or null for none -------------------------------------------------
+
+template <class A>
+bool ReadFieldValue(const nlohmann::json& v, NamedAsset<A>& out, const FieldReader& r) {
+    if (!v.is_null() && !v.is_string()) {
+        return r.Expected("a name or null", v);
+    }
+    out.name = v.is_string() ? v.get<std::string>() : std::string();
+    out.asset.reset();
+    return true;
+}
+
+template <class A>
+nlohmann::json WriteFieldValue(const NamedAsset<A>& v, const FieldWriter&) {
+    return v.name.empty() ? nlohmann::json(nullptr) : nlohmann::json(v.name);
+}
 
 // --- Lists --------------------------------------------------------------------------------------
 
