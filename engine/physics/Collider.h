@@ -6,7 +6,7 @@
 
 #include "engine/math/Vec2.h"
 #include "engine/math/Affine2.h"
-#include "engine/physics/Bounds2D.h"
+#include "engine/math/Bounds2.h"
 #include "engine/physics/ColliderGap.h"
 #include "engine/physics/ConvexShape2D.h"
 #include "engine/scene/Component.h"
@@ -37,7 +37,7 @@ public:
 
     // The shape where it stands now, in world coordinates; also while inactive.
     const ConvexShape2D& WorldShape() const;
-    Bounds2D WorldBounds() const { return WorldShape().Bounds(); }
+    Bounds2 WorldBounds() const { return WorldShape().Bounds(); }
     // The separation from this collider to `other`, both where they stand now.
     ColliderGap DistanceTo(const Collider& other) const;
 

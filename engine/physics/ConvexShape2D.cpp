@@ -77,7 +77,7 @@ b2AABB ConvexShape2D::Aabb() const {
     return box;
 }
 
-Bounds2D ConvexShape2D::Bounds() const {
+Bounds2 ConvexShape2D::Bounds() const {
     const b2AABB box = Aabb();
     return {FromB2(box.lowerBound), FromB2(box.upperBound)};
 }

@@ -7,7 +7,7 @@
 #include <array>
 
 #include "engine/math/Vec2.h"
-#include "engine/physics/Bounds2D.h"
+#include "engine/math/Bounds2.h"
 #include "engine/physics/ColliderGap.h"
 #include "engine/physics/SweepHit.h"
 
@@ -29,7 +29,7 @@ struct ConvexShape2D {
 
     b2DistanceProxy Proxy() const;
     b2AABB Aabb() const;
-    Bounds2D Bounds() const;
+    Bounds2 Bounds() const;
 
     // True when the shapes overlap or touch.
     bool Overlaps(const ConvexShape2D& other) const;

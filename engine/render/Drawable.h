@@ -7,7 +7,7 @@
 
 #include "engine/math/Color.h"
 #include "engine/math/Affine2.h"
-#include "engine/render/Bounds2.h"
+#include "engine/math/Bounds2.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Material.h"
 #include "engine/scene/Component.h"

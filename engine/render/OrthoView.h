@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/math/Vec2.h"
-#include "engine/render/Bounds2.h"
+#include "engine/math/Bounds2.h"
 
 namespace engine {
 

@@ -6,7 +6,7 @@
 
 #include "engine/data/EnumMember.h"
 #include "engine/math/Vec2.h"
-#include "engine/render/Bounds2.h"
+#include "engine/math/Bounds2.h"
 #include "engine/render/FontMetrics.h"
 
 namespace engine {

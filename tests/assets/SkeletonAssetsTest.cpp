@@ -12,7 +12,7 @@
 #include "engine/anim/SkeletonGeometry.h"
 #include "engine/anim/SkeletonLibrary.h"
 #include "engine/anim/SkeletonPose.h"
-#include "engine/render/Bounds2.h"
+#include "engine/math/Bounds2.h"
 
 namespace {
 

@@ -193,7 +193,7 @@ TEST_F(PhysicsTest, WorldBoundsEncloseThePlacedShape) {
     // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const engine::Bounds2D b = Place(c.make, c.placement)->WorldBounds();
+        const engine::Bounds2 b = Place(c.make, c.placement)->WorldBounds();
         EXPECT_NEAR(b.min.x, c.min.x, 1e-5f);
         EXPECT_NEAR(b.min.y, c.min.y, 1e-5f);
         EXPECT_NEAR(b.max.x, c.max.x, 1e-5f);

@@ -49,7 +49,7 @@ TEST_F(PhysicsTest, PolygonWithABadDefinitionIsTheUnitSquare) {
     LogCapture log;
     engine::Collider* polygon = Place(Polygon({{0, 0}, {1, 0}}), {{4, 0}});
     EXPECT_EQ(log.Errors().size(), 1u);
-    const engine::Bounds2D bounds = polygon->WorldBounds();
+    const engine::Bounds2 bounds = polygon->WorldBounds();
     EXPECT_EQ(bounds.min, Vec2(3.5f, -0.5f));
     EXPECT_EQ(bounds.max, Vec2(4.5f, 0.5f));
 }

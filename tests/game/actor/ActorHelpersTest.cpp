@@ -304,7 +304,7 @@ TEST_F(ActorHelpersTest, CheckersCopyTheShapeAndTakeThePlacement) {
     EXPECT_EQ(boxCopy->Owner()->WorldPosition(), Vec3(3, 4, 9));
     EXPECT_FLOAT_EQ(boxCopy->Owner()->LocalEulerAngles().z, 90);
     EXPECT_EQ(boxCopy->Owner()->LocalScale(), Vec3(2, 2, 1));
-    const engine::Bounds2D bounds = boxCopy->WorldBounds();
+    const engine::Bounds2 bounds = boxCopy->WorldBounds();
     EXPECT_NEAR(bounds.Size().x, 4.4f, 1e-4f) << "2 high, scaled by 2, turned, plus the rounding";
     EXPECT_NEAR(bounds.Size().y, 2.4f, 1e-4f);
     ActorHelpers::PutChecker(boxCopy);
