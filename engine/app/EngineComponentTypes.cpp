@@ -10,6 +10,8 @@
 #include "engine/physics/ColliderPolygon.h"
 #include "engine/render/MeshDrawable.h"
 #include "engine/render/OrthoCamera.h"
+#include "engine/render/SkeletonMesh.h"
+#include "engine/render/SkeletonSplit.h"
 #include "engine/render/SpriteDrawable.h"
 #include "engine/render/TextDrawable.h"
 #include "engine/states/StateAnimator.h"
@@ -23,6 +25,8 @@ void RegisterEngineComponentTypes(ComponentRegistry& registry) {
     registry.Register<ColliderPolygon>("ColliderPolygon");
     registry.Register<SpriteDrawable>("SpriteDrawable");
     registry.Register<MeshDrawable>("MeshDrawable");
+    registry.Register<SkeletonMesh>("SkeletonMesh");
+    registry.Register<SkeletonSplit>("SkeletonSplit");
     registry.Register<TextDrawable>("TextDrawable");
     registry.Register<OrthoCamera>("OrthoCamera");
     registry.Register<AudioSource>("AudioSource");

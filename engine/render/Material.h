@@ -7,6 +7,9 @@
 
 namespace engine {
 
+template <class S>
+class RecordFields;
+
 // A shared surface setting of drawables. Several drawables may hold one material, so changing
 // its colour (an effect's tint or fade) changes all of them at once. The colour multiplies the
 // drawable's own colours.
@@ -21,8 +24,13 @@ public:
     void SetTint(const engine::Color& color) { color_ = color; }
 
 private:
+    friend void DescribeRecord(RecordFields<Material>& f);
+
     std::string name_;
     engine::Color color_;
 };
+
+// In data a material is {"name", "color"}.
+void DescribeRecord(RecordFields<Material>& f);
 
 }  // namespace engine

@@ -5,12 +5,15 @@
 #include <limits>
 
 #include "engine/anim/SkeletonAnimator.h"
+#include "engine/data/FieldList.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SkeletonSplit.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 
 namespace engine {
+
+void SkeletonMesh::DescribeFields(FieldList<SkeletonMesh>&) {}
 
 namespace {
 

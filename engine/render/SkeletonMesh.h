@@ -10,6 +10,9 @@
 
 namespace engine {
 
+template <class T>
+class FieldList;
+
 class SkeletonAnimator;
 class SkeletonSplit;
 
@@ -20,6 +23,9 @@ class SkeletonSplit;
 // nothing. Once warmed up it allocates nothing.
 class SkeletonMesh : public Behaviour {
 public:
+    // Nothing authored: the parts come from code, the peers from the node.
+    static void DescribeFields(FieldList<SkeletonMesh>& f);
+
     // The animator, drawable and split default to the ones on the node, looked up on the
     // first frame; these setters override that.
     void SetAnimator(SkeletonAnimator* animator);

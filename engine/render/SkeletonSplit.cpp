@@ -1,12 +1,15 @@
 #include "engine/render/SkeletonSplit.h"
 
 #include "engine/anim/SkeletonAnimator.h"
+#include "engine/data/FieldList.h"
 #include "engine/render/MeshDrawable.h"
 #include "engine/render/SkeletonMesh.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 
 namespace engine {
+
+void SkeletonSplit::DescribeFields(FieldList<SkeletonSplit>&) {}
 
 void SkeletonSplit::OnCreated() {
     // A split added after the skeleton mesh started looking for one still gets used.

@@ -9,6 +9,9 @@
 
 namespace engine {
 
+template <class T>
+class FieldList;
+
 class MeshDrawable;
 class SkeletonAnimator;
 
@@ -20,6 +23,9 @@ class SkeletonAnimator;
 // mesh drawable draws nothing.
 class SkeletonSplit : public Component {
 public:
+    // Nothing authored: the parts come from code, the peers from the node.
+    static void DescribeFields(FieldList<SkeletonSplit>& f);
+
     // --- Split slots
     // Ends a part after the named slot. False for an unknown slot or without an animator.
     bool AddSlot(std::string_view slot);

@@ -2,11 +2,18 @@
 
 #include <algorithm>
 
+#include "engine/data/FieldList.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 #include "game/frontend/Logger.h"
 
 namespace game {
+
+void MusicBehaviour::DescribeFields(engine::FieldList<MusicBehaviour>& f) {
+    f.Add("volume", &MusicBehaviour::volume_).Check([](const MusicBehaviour& m) {
+        return m.volume_ >= 0.0f && m.volume_ <= 1.0f ? "" : "volume must be within 0..1";
+    });
+}
 
 void MusicBehaviour::Construct() {
     BehaviourBase::Construct();

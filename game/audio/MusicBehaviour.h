@@ -7,6 +7,11 @@
 #include "engine/scene/Ref.h"
 #include "game/core/BehaviourBase.h"
 
+namespace engine {
+template <class T>
+class FieldList;
+}  // namespace engine
+
 namespace game {
 
 // One music track: the audio source on its own object and a small fade state machine. Fades
@@ -16,6 +21,8 @@ namespace game {
 // written to the game log under the name of the source's object.
 class MusicBehaviour : public BehaviourBase {
 public:
+    static void DescribeFields(engine::FieldList<MusicBehaviour>& f);
+
     enum class STATE : int32_t { IDLE = 0, PLAYING = 1, FADE_IN = 2, FADE_OUT = 3 };
 
     static constexpr float FADE_SPEED = 0.5f;

@@ -2,11 +2,18 @@
 
 #include <string>
 
+#include "engine/data/FieldList.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 #include "game/frontend/Logger.h"
 
 namespace game {
+
+void SoundManager::DescribeFields(engine::FieldList<SoundManager>& f) {
+    f.Add("sndButton", &SoundManager::sndButton)
+        .Add("sndTick", &SoundManager::sndTick)
+        .Add("sndWarn", &SoundManager::sndWarn);
+}
 
 void SoundManager::Construct() {
     Singleton::Construct();

@@ -7,6 +7,11 @@
 #include "game/audio/MusicBehaviour.h"
 #include "game/core/Singleton.h"
 
+namespace engine {
+template <class T>
+class FieldList;
+}  // namespace engine
+
 namespace game {
 
 // The scene-wide sound manager, kept across scene changes. It owns the four music tracks
@@ -15,6 +20,8 @@ namespace game {
 // hands it its own audio sources. Music changes are written to the game log.
 class SoundManager : public Singleton<SoundManager> {
 public:
+    static void DescribeFields(engine::FieldList<SoundManager>& f);
+
     enum class ID : int32_t { BUTTON = 0, CLICK = 1, TICK = 2, WARN = 3 };
     enum class TRACK_ID : int32_t { TITLE = 0, LOBBY = 1, MAIN = 2, GAMEOVER = 3 };
 

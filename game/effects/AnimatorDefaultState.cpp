@@ -1,8 +1,16 @@
 #include "game/effects/AnimatorDefaultState.h"
 
+#include "engine/data/FieldList.h"
 #include "engine/scene/World.h"
 
 namespace game {
+
+void AnimatorDefaultState::DescribeFields(engine::FieldList<AnimatorDefaultState>& f) {
+    f.Add("defaultState", &AnimatorDefaultState::defaultState)
+        .Add("defaultSpeed", &AnimatorDefaultState::defaultSpeed)
+        .Add("buttonClickState", &AnimatorDefaultState::buttonClickState)
+        .Add("startingDelay", &AnimatorDefaultState::startingDelay);
+}
 
 void AnimatorDefaultState::Construct() {
     BehaviourBase::Construct();

@@ -12,6 +12,11 @@
 #include "game/core/BehaviourBase.h"
 #include "game/core/OneArgEvent.h"
 
+namespace engine {
+template <class T>
+class FieldList;
+}  // namespace engine
+
 namespace game {
 
 // Starts the state animator on its object in a default state, after an optional delay of
@@ -20,6 +25,8 @@ namespace game {
 // name. The button is the pointer trigger on the same object.
 class AnimatorDefaultState : public BehaviourBase {
 public:
+    static void DescribeFields(engine::FieldList<AnimatorDefaultState>& f);
+
     using AnimatonFinishEvent = OneArgEvent<engine::SceneObject*>;
     struct NamedEventHandler {
         std::string name;

@@ -1,8 +1,18 @@
 #include "game/effects/CameraShake.h"
 
+#include "engine/data/FieldList.h"
 #include "engine/scene/World.h"
 
 namespace game {
+
+void CameraShake::DescribeFields(engine::FieldList<CameraShake>& f) {
+    f.Add("camTransform", &CameraShake::camTransform)
+        .Add("shakeAmount", &CameraShake::shakeAmount)
+        .Add("decreaseFactor", &CameraShake::decreaseFactor)
+        .Check([](const CameraShake& c) {
+            return c.decreaseFactor > 0.0f ? "" : "decreaseFactor must be more than 0";
+        });
+}
 
 void CameraShake::OnCreated() {
     if (!camTransform) {

@@ -5,6 +5,11 @@
 #include "engine/scene/Ref.h"
 #include "engine/scene/SceneObject.h"
 
+namespace engine {
+template <class T>
+class FieldList;
+}  // namespace engine
+
 namespace game {
 
 // Shakes a node (the camera's, or its own) by random offsets inside a sphere for a while of
@@ -12,6 +17,8 @@ namespace game {
 // Shake.
 class CameraShake : public engine::Behaviour {
 public:
+    static void DescribeFields(engine::FieldList<CameraShake>& f);
+
     // Set by the scene.
     engine::Ref<engine::SceneObject> camTransform;
     float shakeAmount = 0.7f;

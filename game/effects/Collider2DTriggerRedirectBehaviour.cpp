@@ -1,8 +1,14 @@
 #include "game/effects/Collider2DTriggerRedirectBehaviour.h"
 
+#include "engine/data/FieldList.h"
 #include "game/core/SceneObjectExtensions.h"
 
 namespace game {
+
+void Collider2DTriggerRedirectBehaviour::DescribeFields(
+    engine::FieldList<Collider2DTriggerRedirectBehaviour>& f) {
+    f.Inherit<ColliderTriggerRedirectBehaviour>();
+}
 
 void Collider2DTriggerRedirectBehaviour::TakeCollider() {
     cld2D_ = SceneObjectExtensions::GetCollider2DComponent(Owner());

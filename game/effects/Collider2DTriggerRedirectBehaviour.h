@@ -5,6 +5,11 @@
 #include "engine/scene/Ref.h"
 #include "game/effects/ColliderTriggerRedirectBehaviour.h"
 
+namespace engine {
+template <class T>
+class FieldList;
+}  // namespace engine
+
 namespace game {
 
 // The 2D form of the trigger forwarder: the contacts of the first 2D collider on its object
@@ -13,6 +18,8 @@ namespace game {
 class Collider2DTriggerRedirectBehaviour : public ColliderTriggerRedirectBehaviour,
                                            public engine::TriggerContactListener {
 public:
+    static void DescribeFields(engine::FieldList<Collider2DTriggerRedirectBehaviour>& f);
+
     engine::Collider* Collider2D() const { return cld2D_.Get(); }
 
     void TriggerContactBegan(engine::Collider& own, engine::Collider& other) override;

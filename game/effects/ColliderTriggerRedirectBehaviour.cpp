@@ -1,8 +1,14 @@
 #include "game/effects/ColliderTriggerRedirectBehaviour.h"
 
+#include "engine/data/FieldList.h"
 #include "engine/scene/SceneObject.h"
 
 namespace game {
+
+void ColliderTriggerRedirectBehaviour::DescribeFields(
+    engine::FieldList<ColliderTriggerRedirectBehaviour>& f) {
+    f.Add("targetRedirect", &ColliderTriggerRedirectBehaviour::targetRedirect);
+}
 
 void ColliderTriggerRedirectBehaviour::OnCreated() {
     TakeCollider();

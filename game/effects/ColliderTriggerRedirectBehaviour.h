@@ -6,6 +6,11 @@
 #include "game/effects/ContactListener3D.h"
 #include "game/effects/ContactSource3D.h"
 
+namespace engine {
+template <class T>
+class FieldList;
+}  // namespace engine
+
 namespace game {
 
 // Passes the 3D trigger contacts of the collider on its object to a behaviour elsewhere
@@ -13,6 +18,8 @@ namespace game {
 // Without a target it does nothing.
 class ColliderTriggerRedirectBehaviour : public engine::Behaviour, public ContactListener3D {
 public:
+    static void DescribeFields(engine::FieldList<ColliderTriggerRedirectBehaviour>& f);
+
     // Set by the scene or by code.
     engine::Ref<BehaviourBase> targetRedirect;
 

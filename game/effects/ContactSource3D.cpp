@@ -1,9 +1,12 @@
 #include "game/effects/ContactSource3D.h"
 
+#include "engine/data/FieldList.h"
 #include "engine/scene/SceneObject.h"
 #include "game/effects/ContactListener3D.h"
 
 namespace game {
+
+void ContactSource3D::DescribeFields(engine::FieldList<ContactSource3D>&) {}
 
 template <class Call>
 void ContactSource3D::Notify(Call call) {

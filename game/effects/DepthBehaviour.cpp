@@ -1,8 +1,13 @@
 #include "game/effects/DepthBehaviour.h"
 
+#include "engine/data/FieldList.h"
 #include "game/effects/DepthSorting.h"
 
 namespace game {
+
+void DepthBehaviour::DescribeFields(engine::FieldList<DepthBehaviour>& f) {
+    f.Add("depthType", &DepthBehaviour::type);
+}
 
 void DepthBehaviour::UpdateDepth() {
     DepthSorting::UpdateDepth(*Owner(), translation_.Get());

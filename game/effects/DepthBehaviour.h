@@ -1,10 +1,17 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
+#include "engine/data/EnumMember.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/SceneObject.h"
 #include "game/core/BehaviourBase.h"
+
+namespace engine {
+template <class T>
+class FieldList;
+}  // namespace engine
 
 namespace game {
 
@@ -13,9 +20,11 @@ namespace game {
 // (DYNAMIC).
 class DepthBehaviour : public BehaviourBase {
 public:
+    static void DescribeFields(engine::FieldList<DepthBehaviour>& f);
+
     enum class TYPE : int32_t { STATIC = 0, DYNAMIC = 1 };
 
-    // Set by the scene.
+    // Set by the scene (in data "depthType": "type" names the component).
     TYPE type = TYPE::STATIC;
 
     void UpdateDepth();
@@ -29,5 +38,10 @@ protected:
 private:
     engine::Ref<engine::SceneObject> translation_;
 };
+
+constexpr std::array<engine::EnumMember<DepthBehaviour::TYPE>, 2> EnumMembers(
+    DepthBehaviour::TYPE) {
+    return {{{"STATIC", DepthBehaviour::TYPE::STATIC}, {"DYNAMIC", DepthBehaviour::TYPE::DYNAMIC}}};
+}
 
 }  // namespace game

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
+#include "engine/data/FieldList.h"
 #include "engine/scene/World.h"
 #include "game/core/CommonTemplates.h"
 #include "game/core/SceneObjectExtensions.h"
 
 namespace game {
+
+void FloatingTextBehaviour::DescribeFields(engine::FieldList<FloatingTextBehaviour>&) {}
 
 FloatingTextBehaviour* FloatingTextBehaviour::Create(engine::SceneObject* tmpl,
                                                      engine::SceneObject* parent, std::string name,

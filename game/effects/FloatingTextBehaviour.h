@@ -16,6 +16,11 @@
 #include "game/core/BezierCurve2D.h"
 #include "game/core/OneArgEvent.h"
 
+namespace engine {
+template <class T>
+class FieldList;
+}  // namespace engine
+
 namespace game {
 
 // A short-lived world-space text: damage and heal numbers. Made from a template with the
@@ -24,6 +29,8 @@ namespace game {
 // its listeners just before. It is not pooled. Times are game time.
 class FloatingTextBehaviour : public BehaviourBase {
 public:
+    static void DescribeFields(engine::FieldList<FloatingTextBehaviour>& f);
+
     static constexpr engine::Color DEFAULT_TEXT_COLOR = engine::Color::White();
     using Handler = OneArgEvent<FloatingTextBehaviour*>::Handler;
 

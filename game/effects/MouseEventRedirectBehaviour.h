@@ -5,6 +5,11 @@
 #include "engine/scene/Ref.h"
 #include "game/core/BehaviourBase.h"
 
+namespace engine {
+template <class T>
+class FieldList;
+}  // namespace engine
+
 namespace game {
 
 // Passes clicks on its object's collider (a press and a release over it) to a behaviour
@@ -12,6 +17,8 @@ namespace game {
 // target it does nothing.
 class MouseEventRedirectBehaviour : public engine::Behaviour, public engine::WorldClickHandler {
 public:
+    static void DescribeFields(engine::FieldList<MouseEventRedirectBehaviour>& f);
+
     // Set by the scene.
     engine::Ref<BehaviourBase> targetRedirect;
 

@@ -6,6 +6,7 @@
 #include "engine/anim/AnimationTracks.h"
 #include "engine/anim/Bone.h"
 #include "engine/anim/SkeletonPose.h"
+#include "engine/data/FieldList.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 #include "game/actor/UnitBehaviour.h"
@@ -26,6 +27,11 @@ int32_t DepthAt(float worldY) {
 }
 
 }  // namespace
+
+void SpecialEffectBehaviour::DescribeFields(engine::FieldList<SpecialEffectBehaviour>& f) {
+    f.Add("material", &SpecialEffectBehaviour::material)
+        .Add("autoPlaySound", &SpecialEffectBehaviour::autoPlaySound_);
+}
 
 // --- Set-up
 

@@ -20,6 +20,11 @@
 #include "game/core/OneArgEvent.h"
 #include "game/effects/SpecialEffectPool.h"
 
+namespace engine {
+template <class T>
+class FieldList;
+}  // namespace engine
+
 namespace game {
 
 class ActorBehaviour;
@@ -32,6 +37,8 @@ class ActorBehaviour;
 // back to the pool on the fifth late step after.
 class SpecialEffectBehaviour : public BehaviourBase {
 public:
+    static void DescribeFields(engine::FieldList<SpecialEffectBehaviour>& f);
+
     using Handler = OneArgEvent<SpecialEffectBehaviour*>::Handler;
     static constexpr const char* EMPTY_ANIMATION = "empty";
     static constexpr uint8_t CLEANUP_STEPS = 5;
@@ -39,7 +46,7 @@ public:
 
     // Set by the template: the material behind Tint and Alpha. Each effect draws with its own
     // copy, so one effect's tint never shows on another.
-    std::shared_ptr<engine::Material> material;
+    std::shared_ptr<const engine::Material> material;
 
     // --- Set-up
     // Finds the parts of the effect and asks for DispatchReady on a later frame; an effect

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/data/FieldList.h"
 #include "engine/log/Log.h"
 #include "engine/scene/World.h"
 #include "game/core/GlobalEventBehaviour.h"
@@ -47,6 +48,14 @@ constexpr std::array<Build, 24> kProfiles = {{
 constexpr std::string_view kSplitLayers[] = {"Background", "Actor"};
 
 }  // namespace
+
+void SpecialEffectPool::DescribeFields(engine::FieldList<SpecialEffectPool>& f) {
+    f.Add("effectTemplate", &SpecialEffectPool::effectTemplate)
+        .Add("initialQuanity", &SpecialEffectPool::initialQuanity)
+        .Check([](const SpecialEffectPool& pool) {
+            return pool.initialQuanity >= 0 ? "" : "initialQuanity must not be negative";
+        });
+}
 
 SpecialEffectPool::ProfileBuild SpecialEffectPool::BuildOf(PROFILE profile) {
     const auto index = static_cast<int32_t>(profile);

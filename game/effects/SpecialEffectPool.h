@@ -12,6 +12,11 @@
 #include "engine/scene/SceneObject.h"
 #include "game/core/Singleton.h"
 
+namespace engine {
+template <class T>
+class FieldList;
+}  // namespace engine
+
 namespace game {
 
 class SpecialEffectBehaviour;
@@ -22,6 +27,8 @@ class SpecialEffectBehaviour;
 // with initialQuanity effects and grows one at a time, without limit, when it runs dry.
 class SpecialEffectPool : public Singleton<SpecialEffectPool> {
 public:
+    static void DescribeFields(engine::FieldList<SpecialEffectPool>& f);
+
     enum class PROFILE : int32_t {
         NONE = 0,
         CLAW = 1,

@@ -1,8 +1,13 @@
 #include "game/effects/SpriterDepthBehaviour.h"
 
+#include "engine/data/FieldList.h"
 #include "game/effects/DepthSorting.h"
 
 namespace game {
+
+void SpriterDepthBehaviour::DescribeFields(engine::FieldList<SpriterDepthBehaviour>& f) {
+    f.Add("depthType", &SpriterDepthBehaviour::type);
+}
 
 void SpriterDepthBehaviour::UpdateDepth() {
     DepthSorting::UpdateDepth(*Owner(), translation_.Get());

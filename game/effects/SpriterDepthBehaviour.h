@@ -1,10 +1,17 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
+#include "engine/data/EnumMember.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/SceneObject.h"
 #include "game/core/BehaviourBase.h"
+
+namespace engine {
+template <class T>
+class FieldList;
+}  // namespace engine
 
 namespace game {
 
@@ -13,9 +20,11 @@ namespace game {
 // (DYNAMIC).
 class SpriterDepthBehaviour : public BehaviourBase {
 public:
+    static void DescribeFields(engine::FieldList<SpriterDepthBehaviour>& f);
+
     enum class TYPE : int32_t { STATIC = 0, DYNAMIC = 1 };
 
-    // Set by the scene.
+    // Set by the scene (in data "depthType": "type" names the component).
     TYPE type = TYPE::STATIC;
 
     void UpdateDepth();
@@ -29,5 +38,11 @@ protected:
 private:
     engine::Ref<engine::SceneObject> translation_;
 };
+
+constexpr std::array<engine::EnumMember<SpriterDepthBehaviour::TYPE>, 2> EnumMembers(
+    SpriterDepthBehaviour::TYPE) {
+    return {{{"STATIC", SpriterDepthBehaviour::TYPE::STATIC},
+             {"DYNAMIC", SpriterDepthBehaviour::TYPE::DYNAMIC}}};
+}
 
 }  // namespace game

@@ -2,12 +2,26 @@
 
 #include <memory>
 
+#include "engine/data/FieldList.h"
 #include "engine/render/Material.h"
 #include "engine/render/OrthoCamera.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 
 namespace game {
+
+void TextOutlineBehaviour::DescribeFields(engine::FieldList<TextOutlineBehaviour>& f) {
+    f.Add("pixelSize", &TextOutlineBehaviour::pixelSize)
+        .Add("outlineColor", &TextOutlineBehaviour::outlineColor)
+        .Add("resolutionDependant", &TextOutlineBehaviour::resolutionDependant)
+        .Add("doubleResolution", &TextOutlineBehaviour::doubleResolution)
+        .Check([](const TextOutlineBehaviour& t) {
+            if (t.pixelSize < 0.0f) {
+                return "pixelSize must not be negative";
+            }
+            return t.doubleResolution > 0 ? "" : "doubleResolution must be more than 0";
+        });
+}
 
 engine::Vec3 TextOutlineBehaviour::GetOffset(int i) {
     static constexpr engine::Vec3 kOffsets[OUTLINE_COUNT] = {

@@ -8,6 +8,11 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
 
+namespace engine {
+template <class T>
+class FieldList;
+}  // namespace engine
+
 namespace game {
 
 // Draws an outline around a world-space text with eight copies of it, shifted by a few screen
@@ -16,6 +21,8 @@ namespace game {
 // alpha is the square of the text's.
 class TextOutlineBehaviour : public engine::Behaviour {
 public:
+    static void DescribeFields(engine::FieldList<TextOutlineBehaviour>& f);
+
     static constexpr int OUTLINE_COUNT = 8;
 
     // Set by the scene.

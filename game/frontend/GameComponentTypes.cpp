@@ -10,9 +10,23 @@
 #include "game/actor/UnitAttribute.h"
 #include "game/actor/UnitBehaviour.h"
 #include "game/actor/ZombieAttribute.h"
+#include "game/audio/MusicBehaviour.h"
+#include "game/audio/SoundManager.h"
 #include "game/core/BezierCurveMovement.h"
 #include "game/core/ExposableBehaviour.h"
 #include "game/core/GlobalEventBehaviour.h"
+#include "game/effects/AnimatorDefaultState.h"
+#include "game/effects/CameraShake.h"
+#include "game/effects/Collider2DTriggerRedirectBehaviour.h"
+#include "game/effects/ColliderTriggerRedirectBehaviour.h"
+#include "game/effects/ContactSource3D.h"
+#include "game/effects/DepthBehaviour.h"
+#include "game/effects/FloatingTextBehaviour.h"
+#include "game/effects/MouseEventRedirectBehaviour.h"
+#include "game/effects/SpecialEffectBehaviour.h"
+#include "game/effects/SpecialEffectPool.h"
+#include "game/effects/SpriterDepthBehaviour.h"
+#include "game/effects/TextOutlineBehaviour.h"
 #include "game/frontend/GameSessionInformation.h"
 
 namespace game {
@@ -33,6 +47,22 @@ void RegisterGameComponentTypes(engine::ComponentRegistry& registry) {
     registry.Register<ActorAIBehaviour>("ActorAIBehaviour");
 
     registry.Register<GameSessionInformation>("GameSessionInformation");
+
+    registry.Register<SpecialEffectPool>("SpecialEffectPool");
+    registry.Register<SpecialEffectBehaviour>("SpecialEffectBehaviour");
+    registry.Register<FloatingTextBehaviour>("FloatingTextBehaviour");
+    registry.Register<TextOutlineBehaviour>("TextOutlineBehaviour");
+    registry.Register<DepthBehaviour>("DepthBehaviour");
+    registry.Register<SpriterDepthBehaviour>("SpriterDepthBehaviour");
+    registry.Register<CameraShake>("CameraShake");
+    registry.Register<AnimatorDefaultState>("AnimatorDefaultState");
+    registry.Register<ContactSource3D>("ContactSource3D");
+    registry.Register<ColliderTriggerRedirectBehaviour>("ColliderTriggerRedirectBehaviour");
+    registry.Register<Collider2DTriggerRedirectBehaviour>("Collider2DTriggerRedirectBehaviour");
+    registry.Register<MouseEventRedirectBehaviour>("MouseEventRedirectBehaviour");
+
+    registry.Register<SoundManager>("SoundManager");
+    registry.Register<MusicBehaviour>("MusicBehaviour");
 }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/app/EngineComponentTypes.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/data/AssetFiles.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/FieldList.h"
@@ -21,9 +22,22 @@
 #include "game/actor/ProjectileAttribute.h"
 #include "game/actor/UnitBehaviour.h"
 #include "game/actor/ZombieAttribute.h"
+#include "game/audio/MusicBehaviour.h"
+#include "game/audio/SoundManager.h"
 #include "game/core/BezierCurveMovement.h"
 #include "game/core/ExposableBehaviour.h"
 #include "game/core/GlobalEventBehaviour.h"
+#include "game/effects/AnimatorDefaultState.h"
+#include "game/effects/CameraShake.h"
+#include "game/effects/Collider2DTriggerRedirectBehaviour.h"
+#include "game/effects/ContactSource3D.h"
+#include "game/effects/DepthBehaviour.h"
+#include "game/effects/FloatingTextBehaviour.h"
+#include "game/effects/MouseEventRedirectBehaviour.h"
+#include "game/effects/SpecialEffectBehaviour.h"
+#include "game/effects/SpecialEffectPool.h"
+#include "game/effects/SpriterDepthBehaviour.h"
+#include "game/effects/TextOutlineBehaviour.h"
 #include "game/frontend/GameComponentTypes.h"
 #include "game/frontend/GameSessionInformation.h"
 
@@ -251,6 +265,63 @@ const TypeCase kTypes[] = {
          EXPECT_EQ(buff.Level(), 2);
          EXPECT_FALSE(buff.clearOnDeath);
      }},
+    {"SpecialEffectPool", R"("initialQuanity": 6, "effectTemplate": null)",
+     [](const SceneObject& o) {
+         const auto& pool = Only<game::SpecialEffectPool>(o);
+         EXPECT_EQ(pool.initialQuanity, 6);
+         EXPECT_EQ(pool.effectTemplate.Get(), nullptr);
+     }},
+    {"SpecialEffectBehaviour",
+     R"("material": {"name": "effect", "color": [1, 0, 0, 0.5]}, "autoPlaySound": false)",
+     [](const SceneObject& o) {
+         const auto& sfx = Only<game::SpecialEffectBehaviour>(o);
+         ASSERT_NE(sfx.material, nullptr);
+         EXPECT_EQ(sfx.material->Name(), "effect");
+         EXPECT_EQ(sfx.material->Tint(), engine::Color(1, 0, 0, 0.5f));
+         EXPECT_FALSE(sfx.AutoPlaySound());
+     }},
+    {"FloatingTextBehaviour", "",
+     [](const SceneObject& o) { Only<game::FloatingTextBehaviour>(o); }},
+    {"TextOutlineBehaviour",
+     R"("pixelSize": 2.5, "outlineColor": "#102030", "resolutionDependant": true,
+        "doubleResolution": 2048)",
+     [](const SceneObject& o) {
+         const auto& outline = Only<game::TextOutlineBehaviour>(o);
+         EXPECT_EQ(outline.pixelSize, 2.5f);
+         EXPECT_NEAR(outline.outlineColor.g, 32.0f / 255.0f, 1e-6f);
+         EXPECT_TRUE(outline.resolutionDependant);
+         EXPECT_EQ(outline.doubleResolution, 2048);
+     }},
+    {"DepthBehaviour", R"("depthType": "DYNAMIC")",
+     [](const SceneObject& o) {
+         EXPECT_EQ(Only<game::DepthBehaviour>(o).type, game::DepthBehaviour::TYPE::DYNAMIC);
+     }},
+    {"SpriterDepthBehaviour", R"("depthType": "DYNAMIC")",
+     [](const SceneObject& o) {
+         EXPECT_EQ(Only<game::SpriterDepthBehaviour>(o).type,
+                   game::SpriterDepthBehaviour::TYPE::DYNAMIC);
+     }},
+    // The shaken node is the object itself: each copy shakes itself, not the prototype.
+    {"CameraShake", R"("camTransform": ".", "shakeAmount": 0.3, "decreaseFactor": 2)",
+     [](const SceneObject& o) {
+         const auto& shake = Only<game::CameraShake>(o);
+         EXPECT_EQ(shake.camTransform.Get(), &o);
+         EXPECT_EQ(shake.shakeAmount, 0.3f);
+         EXPECT_EQ(shake.decreaseFactor, 2.0f);
+     }},
+    {"AnimatorDefaultState",
+     R"("defaultState": "idle", "defaultSpeed": 1.5, "buttonClickState": "press",
+        "startingDelay": 0.25)",
+     [](const SceneObject& o) {
+         const auto& state = Only<game::AnimatorDefaultState>(o);
+         EXPECT_EQ(state.defaultState, "idle");
+         EXPECT_EQ(state.defaultSpeed, 1.5f);
+         EXPECT_EQ(state.buttonClickState, "press");
+         EXPECT_EQ(state.startingDelay, 0.25f);
+     }},
+    {"ContactSource3D", "", [](const SceneObject& o) { Only<game::ContactSource3D>(o); }},
+    {"MusicBehaviour", R"("volume": 0.4)",
+     [](const SceneObject& o) { EXPECT_EQ(Only<game::MusicBehaviour>(o).Volume(), 0.4f); }},
 };
 
 class GameTypeFields : public GameTypes, public ::testing::WithParamInterface<TypeCase> {};
@@ -305,6 +376,15 @@ const Refused kRefused[] = {
     {"ProbeBuff", R"("id": "ST03")", "/id: ProbeBuff has no field \"id\""},
     {"GameSessionInformation", R"("simulatedLoadingTime": -1)",
      ": simulatedLoadingTime must not be negative"},
+    {"SpecialEffectPool", R"("initialQuanity": -1)", ": initialQuanity must not be negative"},
+    {"SpecialEffectBehaviour", R"("material": {"tint": "#ffffff"})",
+     "/material/tint: unknown field, expected one of name, color"},
+    {"TextOutlineBehaviour", R"("doubleResolution": 0)", ": doubleResolution must be more than 0"},
+    {"TextOutlineBehaviour", R"("pixelSize": -1)", ": pixelSize must not be negative"},
+    {"DepthBehaviour", R"("depthType": "FLOATING")",
+     "/depthType: unknown member \"FLOATING\", expected one of STATIC, DYNAMIC"},
+    {"CameraShake", R"("decreaseFactor": 0)", ": decreaseFactor must be more than 0"},
+    {"MusicBehaviour", R"("volume": 1.5)", ": volume must be within 0..1"},
 };
 
 class RefusedGameFields : public GameTypes, public ::testing::WithParamInterface<Refused> {};
@@ -317,6 +397,45 @@ TEST_P(RefusedGameFields, FailTheLoadWithTheReason) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, RefusedGameFields, ::testing::ValuesIn(kRefused));
+
+// The forwarders and the sound manager point at other objects of their template: every copy
+// points at its own.
+TEST_F(GameTypes, ReferencesOfEffectsAndSoundsPointIntoEachCopy) {
+    files.AddInline("templates/linked.json", R"({"name": "Wall", "components": [
+        {"type": "GlobalEventBehaviour"},
+        {"type": "SoundManager", "sndButton": "Sounds/Button", "sndTick": "Sounds/Tick",
+         "sndWarn": null}],
+      "children": [
+        {"name": "Trigger", "components": [{"type": "ContactSource3D"},
+            {"type": "ColliderTriggerRedirectBehaviour", "targetRedirect": ".."}]},
+        {"name": "Trigger2D", "components": [
+            {"type": "Collider2DTriggerRedirectBehaviour", "targetRedirect": "/"}]},
+        {"name": "Button", "components": [
+            {"type": "MouseEventRedirectBehaviour", "targetRedirect": ".."}]},
+        {"name": "Sounds", "children": [
+            {"name": "Button", "components": [{"type": "AudioSource"}]},
+            {"name": "Tick", "components": [{"type": "AudioSource"}]}]}]})");
+    SceneObject* prototype = templates.Load("linked.json");
+    ASSERT_NE(prototype, nullptr) << templates.LastErrors().Summary();
+    SceneObject* copy = world.Instantiate(*prototype);
+    ASSERT_NE(copy, nullptr);
+    const auto* events = copy->FindComponent<game::GlobalEventBehaviour>();
+    EXPECT_EQ(
+        Only<game::ColliderTriggerRedirectBehaviour>(*copy->FindChild("Trigger")).TargetRedirect(),
+        events);
+    EXPECT_EQ(Only<game::Collider2DTriggerRedirectBehaviour>(*copy->FindChild("Trigger2D"))
+                  .TargetRedirect(),
+              events);
+    EXPECT_EQ(
+        Only<game::MouseEventRedirectBehaviour>(*copy->FindChild("Button")).targetRedirect.Get(),
+        events);
+    const auto& sounds = Only<game::SoundManager>(*copy);
+    const SceneObject* shelf = copy->FindChild("Sounds");
+    EXPECT_EQ(sounds.sndButton.Get(),
+              shelf->FindChild("Button")->FindComponent<engine::AudioSource>());
+    EXPECT_EQ(sounds.sndTick.Get(), shelf->FindChild("Tick")->FindComponent<engine::AudioSource>());
+    EXPECT_EQ(sounds.sndWarn.Get(), nullptr);
+}
 
 // Categories are written back by their flag names, the empty one as NONE.
 TEST_F(GameTypes, TargetCategoriesAreWrittenByFlagNames) {
