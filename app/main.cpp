@@ -16,14 +16,15 @@
 namespace {
 
 // The first scene: the skeleton viewer when --viewer names a skeleton, else the test picture.
-void BuildFirstScene(engine::World& world, const engine::CommandLine::Options& options) {
+void BuildFirstScene(engine::World& world, engine::TemplateLibrary& templates,
+                     const engine::CommandLine::Options& options) {
     if (options.viewerSkeleton.empty()) {
         engine::TestCard::Build(world);
         return;
     }
     std::string error;
-    if (!game::SkeletonViewer::Build(world, options.viewerSkeleton, error)) {
-        engine::Log::Error(error);  // checked at start-up; only a file changed since gets here
+    if (!game::SkeletonViewer::Build(world, templates, options.viewerSkeleton, error)) {
+        engine::Log::Error(error);  // the skeleton was checked at start-up; a template was not
     }
 }
 
@@ -38,7 +39,7 @@ int main(int argc, char** argv) {
     });
     launcher.SetSceneSetup(
         [&launcher](engine::World& world) -> std::unique_ptr<engine::WorldSystem> {
-            BuildFirstScene(world, launcher.LaunchOptions());
+            BuildFirstScene(world, *launcher.Templates(), launcher.LaunchOptions());
             return std::make_unique<game::GameServices>(world);
         });
 #ifdef EIGHTLANES_HAS_SDL

@@ -99,6 +99,12 @@ int Launcher::RunWorld(Mode mode) {
     const bool silent = mode == Mode::HEADLESS || options_.headless || !audioOpener_;
     AudioSystem audio(world, silent ? std::make_unique<NullAudioBackend>() : audioOpener_());
     WorldData data(world, physics.Layers(), AssetFiles(), componentTypes_);
+    // The templates go with the world data at the end of the run.
+    templates_ = &data.Templates();
+    struct ForgetTemplates {
+        TemplateLibrary*& templates;
+        ~ForgetTemplates() { templates = nullptr; }
+    } forgetTemplates{templates_};
     std::unique_ptr<WorldSystem> game = sceneSetup_ ? sceneSetup_(world) : nullptr;
     QuitSignal::Install();
     if (mode != Mode::HEADLESS) {

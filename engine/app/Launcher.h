@@ -15,6 +15,7 @@ class AudioBackend;
 class ComponentRegistry;
 class InputSink;
 class RenderSystem;
+class TemplateLibrary;
 class World;
 class WindowFrontEnd;
 class WorldSystem;
@@ -61,6 +62,8 @@ public:
 
     // The options of the last Run.
     const CommandLine::Options& LaunchOptions() const { return options_; }
+    // The world's templates while Run runs (the scene set-up builds from them); null otherwise.
+    TemplateLibrary* Templates() const { return templates_; }
 
     // True when DISPLAY or WAYLAND_DISPLAY is set, or SDL_VIDEODRIVER names a driver.
     static bool EnvironmentHasDisplay();
@@ -86,6 +89,7 @@ private:
     InputSink* input_ = nullptr;
     std::function<bool()> hasDisplay_ = &Launcher::EnvironmentHasDisplay;
     CommandLine::Options options_;
+    TemplateLibrary* templates_ = nullptr;
 };
 
 }  // namespace engine

@@ -1,17 +1,23 @@
 #include "game/viewer/SkeletonViewer.h"
 
 #include <memory>
+#include <string>
 
 #include "engine/anim/SkeletonAnimator.h"
 #include "engine/anim/SkeletonLibrary.h"
+#include "engine/data/TemplateLibrary.h"
 #include "engine/render/MeshDrawable.h"
 #include "engine/render/OrthoCamera.h"
 #include "engine/render/SkeletonMesh.h"
 #include "engine/render/SpriteDrawable.h"
 #include "engine/render/TextDrawable.h"
 #include "engine/scene/World.h"
+#include "game/core/BezierCurve2D.h"
+#include "game/core/GlobalEventBehaviour.h"
+#include "game/effects/FloatingTextBehaviour.h"
+#include "game/effects/SpecialEffectBehaviour.h"
+#include "game/effects/SpecialEffectPool.h"
 #include "game/viewer/AnimationShowcase.h"
-#include "game/viewer/StrikeMarker.h"
 
 namespace game {
 
@@ -56,8 +62,9 @@ engine::TextDrawable* AddText(engine::World& world, const char* name, engine::Ve
 
 }  // namespace
 
-bool SkeletonViewer::Build(engine::World& world, std::string_view name, std::string& error) {
-    return Build(world, engine::SkeletonLibrary::DefaultFolder(), name, error);
+bool SkeletonViewer::Build(engine::World& world, engine::TemplateLibrary& templates,
+                           std::string_view name, std::string& error) {
+    return Build(world, templates, engine::SkeletonLibrary::DefaultFolder(), name, error);
 }
 
 bool SkeletonViewer::Check(std::string_view name, std::string& error) {
@@ -79,10 +86,13 @@ std::shared_ptr<const engine::SkeletonModel> SkeletonViewer::Load(
     return model;
 }
 
-bool SkeletonViewer::Build(engine::World& world, const std::filesystem::path& folder,
-                           std::string_view name, std::string& error) {
+bool SkeletonViewer::Build(engine::World& world, engine::TemplateLibrary& templates,
+                           const std::filesystem::path& folder, std::string_view name,
+                           std::string& error) {
     auto model = Load(folder, name, error);
-    if (model == nullptr) {
+    engine::SceneObject* floatingText =
+        model != nullptr ? AddStrikeServices(world, templates, error) : nullptr;
+    if (floatingText == nullptr) {
         return false;
     }
     AddCamera(world);
@@ -96,7 +106,8 @@ bool SkeletonViewer::Build(engine::World& world, const std::filesystem::path& fo
     skeleton->AddComponent<engine::SkeletonMesh>();
     auto* showcase = skeleton->AddComponent<AnimationShowcase>();
     showcase->SetLabel(label);
-    showcase->SetStrikeHandler([&world](engine::Vec2 where) { OnStrike(world, where); });
+    showcase->SetStrikeHandler([&world, numbers = engine::Ref<engine::SceneObject>(floatingText)](
+                                   engine::Vec2 where) { OnStrike(world, numbers.Get(), where); });
     return true;
 }
 
@@ -104,8 +115,40 @@ engine::SceneObject* SkeletonViewer::FindSkeleton(const engine::World& world) {
     return world.FindByName(kSkeletonObject);
 }
 
-void SkeletonViewer::OnStrike(engine::World& world, engine::Vec2 where) {
-    StrikeMarker::Spawn(world, where);
+engine::SceneObject* SkeletonViewer::AddStrikeServices(engine::World& world,
+                                                       engine::TemplateLibrary& templates,
+                                                       std::string& error) {
+    engine::SceneObject* effect = templates.Load(kEffectTemplate);
+    engine::SceneObject* floatingText =
+        effect != nullptr ? templates.Load(kFloatingTextTemplate) : nullptr;
+    if (floatingText == nullptr) {
+        error = "--viewer: " + templates.LastErrors().Summary();
+        return nullptr;
+    }
+    // The pool announces each effect it lends on the event hub.
+    world.CreateObject("GlobalEvents")->AddComponent<GlobalEventBehaviour>();
+    auto* pool = world.CreateObject("SpecialEffectPool")->AddComponent<SpecialEffectPool>();
+    pool->effectTemplate = effect;
+    pool->initialQuanity = 2;
+    return floatingText;
+}
+
+void SkeletonViewer::OnStrike(engine::World& world, engine::SceneObject* floatingText,
+                              engine::Vec2 where) {
+    if (SpecialEffectPool* pool = SpecialEffectPool::Instance()) {
+        pool->Take(SpecialEffectPool::PROFILE::RED_BLOOD, {where.x, where.y, 0.0f}, 0);
+    }
+    const int32_t damage = world.Rng().Range(kDamageMin, kDamageMax + 1);
+    // Up and a little aside, slowing as it goes; fading over the second half of its life.
+    static const BezierCurve2D rise =
+        BezierCurve2D::Create({{0.0f, 0.0f}, {0.05f, 0.25f}, {0.1f, 0.3f}});
+    FloatingTextBehaviour* number =
+        FloatingTextBehaviour::Create(floatingText, nullptr, "Damage", std::to_string(damage),
+                                      kNumberLife, kNumberLife * 0.5f, kNumberLife * 0.5f, &rise);
+    if (number != nullptr) {
+        number->Owner()->SetLocalPosition({where.x, where.y + 0.1f, 0.0f});
+        number->SetTextColor({1.0f, 0.85f, 0.3f});
+    }
 }
 
 void SkeletonViewer::AddCamera(engine::World& world) {

@@ -5,14 +5,20 @@
 #include <utility>
 #include <vector>
 
+#include "engine/anim/AnimationTracks.h"
 #include "engine/anim/SkeletonAnimator.h"
+#include "engine/app/WorldData.h"
+#include "engine/physics/PhysicsWorld2D.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/TextDrawable.h"
 #include "engine/scene/World.h"
+#include "game/effects/FloatingTextBehaviour.h"
+#include "game/effects/SpecialEffectBehaviour.h"
+#include "game/effects/SpecialEffectPool.h"
+#include "game/frontend/GameComponentTypes.h"
 #include "game/viewer/AnimationShowcase.h"
 #include "game/viewer/SkeletonViewer.h"
-#include "game/viewer/StrikeMarker.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -49,7 +55,7 @@ protected:
     }
 
     bool Build(const std::string& name) {
-        return SkeletonViewer::Build(world, folder.Path(), name, error);
+        return SkeletonViewer::Build(world, data.Templates(), folder.Path(), name, error);
     }
 
     AnimationShowcase* Showcase() {
@@ -60,6 +66,9 @@ protected:
     engine::World world;
     engine::NullRenderBackend backend;
     engine::RenderSystem render{world, &backend};
+    engine::PhysicsWorld2D physics{world};
+    engine::WorldData data{world, physics.Layers(), engine::AssetFiles(EIGHTLANES_SOURCE_ASSETS),
+                           game::RegisterGameComponentTypes};
     std::string error;
 };
 
@@ -129,25 +138,76 @@ TEST_F(SkeletonViewerFixture, ReportsEachStrikeWhereTheHandIsThatFrame) {
     }
 }
 
-TEST_F(SkeletonViewerFixture, ShowsAFlashAtEachStrikeUntilEffectsTakeOver) {
+// Every live floating number of the scene.
+std::vector<game::FloatingTextBehaviour*> Numbers(engine::World& world) {
+    std::vector<game::FloatingTextBehaviour*> found;
+    world.ForEachObject([&](engine::SceneObject& o) {
+        if (auto* number = o.FindComponent<game::FloatingTextBehaviour>();
+            number != nullptr && !o.IsDestroyRequested()) {
+            found.push_back(number);
+        }
+    });
+    return found;
+}
+
+bool Drawn(const engine::NullRenderBackend& backend, const engine::SceneObject* object) {
+    for (size_t i = 0; i < backend.LastList().Size(); ++i) {
+        if (backend.LastList().At(i).source->Owner() == object) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(SkeletonViewerFixture, EachStrikeShowsABloodEffectFromThePoolAndADamageNumber) {
     ASSERT_TRUE(Build("probe")) << error;
+    world.Step();
+    const game::SpecialEffectPool* pool = game::SpecialEffectPool::Instance();
+    ASSERT_NE(pool, nullptr);
+    const size_t idle = pool->IdleCount();
+    ASSERT_GT(idle, 0u);
     const int swipeStart = 60 * 3 + 90;
-    for (int frame = 0; frame < swipeStart + 24 + 1; ++frame) {
+    for (int frame = 1; frame < swipeStart + 24 + 1; ++frame) {
         world.Step();
     }
     ASSERT_EQ(Showcase()->StrikeCount(), 1);
-    const engine::SceneObject* flash = world.FindByName("StrikeMarker");
-    ASSERT_NE(flash, nullptr);
-    bool drawn = false;
-    for (size_t i = 0; i < backend.LastList().Size(); ++i) {
-        drawn = drawn || backend.LastList().At(i).source->Owner() == flash;
-    }
-    EXPECT_TRUE(drawn) << "the flash is in the frame of the strike";
-    for (int frame = 0; frame < static_cast<int>(60 * game::StrikeMarker::kLifeSeconds) + 2;
-         ++frame) {
+    EXPECT_EQ(pool->IdleCount(), idle - 1) << "one effect is out of the pool";
+
+    // The effect shows itself once it starts playing, a frame or two after it was taken.
+    world.Step();
+    world.Step();
+    game::SpecialEffectBehaviour* lent = nullptr;
+    world.ForEachObject(
+        [&](engine::SceneObject& o) {
+            auto* sfx = o.FindComponent<game::SpecialEffectBehaviour>();
+            if (sfx != nullptr && o.IsActiveSelf()) {
+                EXPECT_EQ(lent, nullptr) << "only one effect is out";
+                lent = sfx;
+            }
+        },
+        true);
+    ASSERT_NE(lent, nullptr);
+    EXPECT_EQ(lent->Profile(), game::SpecialEffectPool::PROFILE::RED_BLOOD);
+    ASSERT_NE(lent->Animator()->Tracks()->Current(0), nullptr);
+    EXPECT_EQ(lent->Animator()->Tracks()->Current(0)->AnimationName(), "toe_mau_mc");
+    EXPECT_TRUE(Drawn(backend, lent->Mesh()->Owner())) << "the effect is in the frame";
+
+    const std::vector<game::FloatingTextBehaviour*> numbers = Numbers(world);
+    ASSERT_EQ(numbers.size(), 1u);
+    const int damage = std::stoi(numbers[0]->TextMesh()->Text());
+    EXPECT_GE(damage, SkeletonViewer::kDamageMin);
+    EXPECT_LE(damage, SkeletonViewer::kDamageMax);
+    EXPECT_TRUE(Drawn(backend, numbers[0]->TextMesh()->Owner())) << "the number is in the frame";
+
+    // The next strike comes 0.8 s later; by then the effect is back, and after the number's
+    // second of life the number is gone.
+    const engine::Ref<game::FloatingTextBehaviour> number(numbers[0]);
+    for (int frame = 0; frame < static_cast<int>(60 * SkeletonViewer::kNumberLife) + 2; ++frame) {
         world.Step();
     }
-    EXPECT_EQ(world.FindByName("StrikeMarker"), nullptr) << "the flash is gone after its life";
+    EXPECT_EQ(number.Get(), nullptr) << "the number is gone after its life";
+    EXPECT_FALSE(lent->Owner()->IsActiveSelf());
+    EXPECT_EQ(lent->Owner()->Parent(), pool->Box()) << "the effect is back in the pool";
 }
 
 TEST_F(SkeletonViewerFixture, ABadSkeletonBuildsNothingAndSaysWhy) {

@@ -8,13 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/WorldData.h"
 #include "engine/app/sdl/SdlWindowFrontEnd.h"
 #include "engine/app/sdl/XvfbDisplay.h"
+#include "engine/physics/PhysicsWorld2D.h"
 #include "engine/render/MeshDrawable.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/OrthoCamera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/World.h"
+#include "game/frontend/GameComponentTypes.h"
 #include "game/viewer/SkeletonViewer.h"
 
 namespace {
@@ -86,7 +89,8 @@ protected:
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         std::string error;
-        ASSERT_TRUE(game::SkeletonViewer::Build(world_, "zombie1", error)) << error;
+        ASSERT_TRUE(game::SkeletonViewer::Build(world_, data_.Templates(), "zombie1", error))
+            << error;
         engine::WindowFrontEnd::Settings settings;
         settings.logicalSize = kLogical;
         settings.windowSize = kLogical;
@@ -145,6 +149,9 @@ protected:
     engine::World world_;
     engine::NullRenderBackend null_;
     engine::RenderSystem render_{world_, &null_};
+    engine::PhysicsWorld2D physics_{world_};
+    engine::WorldData data_{world_, physics_.Layers(), engine::AssetFiles(EIGHTLANES_SOURCE_ASSETS),
+                            game::RegisterGameComponentTypes};
     engine::SdlWindowFrontEnd window_;
 };
 
