@@ -104,10 +104,20 @@ TEST_P(ShippedSkeletonTable, HasWhatTheGameAsksFor) {
     }
 }
 
-TEST_P(ShippedSkeletonTable, StandsFacesLeftAndFallsDown) {
-    if (GetParam().lyingAfter == nullptr) {
-        GTEST_SKIP() << "not a unit";
+// The rows that are units: they stand on the ground, so their shapes are checked too.
+class ShippedUnitSkeletonTable : public ShippedSkeletonTable {};
+
+std::vector<ShippedSkeleton> UnitRows() {
+    std::vector<ShippedSkeleton> units;
+    for (const ShippedSkeleton& s : kShipped) {
+        if (s.lyingAfter != nullptr) {
+            units.push_back(s);
+        }
     }
+    return units;
+}
+
+TEST_P(ShippedUnitSkeletonTable, StandsFacesLeftAndFallsDown) {
     const engine::Bounds2 standing = DrawnBox(model);
     EXPECT_NEAR(standing.min.y, 0.0f, 0.05f) << "feet on the origin";
     EXPECT_GT(standing.max.y, 0.85f);
@@ -128,10 +138,7 @@ TEST_P(ShippedSkeletonTable, StandsFacesLeftAndFallsDown) {
     EXPECT_GT(lying.max.x - lying.min.x, standing.max.y) << "lying at full length";
 }
 
-TEST_P(ShippedSkeletonTable, NoAnimationSinksIntoTheGround) {
-    if (GetParam().lyingAfter == nullptr) {
-        GTEST_SKIP() << "not a unit";
-    }
+TEST_P(ShippedUnitSkeletonTable, NoAnimationSinksIntoTheGround) {
     for (const engine::KeyframeAnimation& animation : model->Animations()) {
         for (float t = 0.0f; t <= animation.Duration(); t += 1.0f / 30.0f) {
             EXPECT_GT(DrawnBox(model, animation.Name().c_str(), t).min.y, -0.05f)
@@ -140,10 +147,12 @@ TEST_P(ShippedSkeletonTable, NoAnimationSinksIntoTheGround) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Assets, ShippedSkeletonTable, testing::ValuesIn(kShipped),
-                         [](const testing::TestParamInfo<ShippedSkeleton>& param) {
-                             return std::string(param.param.name);
-                         });
+std::string RowName(const testing::TestParamInfo<ShippedSkeleton>& param) {
+    return param.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Assets, ShippedSkeletonTable, testing::ValuesIn(kShipped), RowName);
+INSTANTIATE_TEST_SUITE_P(Assets, ShippedUnitSkeletonTable, testing::ValuesIn(UnitRows()), RowName);
 
 TEST(ShippedSkeletons, EveryFileHasItsRow) {
     std::set<std::string> listed;
