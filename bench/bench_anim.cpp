@@ -13,27 +13,11 @@
 #include "engine/anim/SkeletonModel.h"
 #include "engine/anim/SkeletonPose.h"
 
+#include "support/AllocationCounter.h"
+
 // Counts heap allocations, so the benchmarks can show that a frame allocates nothing once the
 // crowd is warmed up.
-std::atomic<long> gAllocations{0};
 
-void* operator new(std::size_t size) {
-    ++gAllocations;
-    if (void* p = std::malloc(size > 0 ? size : 1)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-// The replaced operator new above allocates with malloc, so free is the matching release.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -98,7 +82,7 @@ std::vector<std::unique_ptr<Animated>> MakeCrowd(int count) {
 
 void SetPerSkeleton(benchmark::State& state, int count, long allocationsBefore) {
     state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(gAllocations - allocationsBefore) /
+        benchmark::Counter(static_cast<double>(bench_support::Allocations() - allocationsBefore) /
                            static_cast<double>(state.iterations()));
     state.SetItemsProcessed(state.iterations() * count);
     state.counters["per_skeleton"] =
@@ -110,7 +94,7 @@ void SetPerSkeleton(benchmark::State& state, int count, long allocationsBefore) 
 void BM_AnimateFrame(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     auto crowd = MakeCrowd(count);
-    const long allocations = gAllocations;
+    const long allocations = bench_support::Allocations();
     for (auto _ : state) {
         for (auto& a : crowd) {
             a->tracks.Advance(kFrame);
@@ -136,7 +120,7 @@ void BM_BuildGeometry(benchmark::State& state) {
     for (auto& b : buffers) {
         b.Build(crowd.front()->pose);
     }
-    const long allocations = gAllocations;
+    const long allocations = bench_support::Allocations();
     for (auto _ : state) {
         for (int i = 0; i < count; ++i) {
             buffers[i].Build(crowd[i]->pose);

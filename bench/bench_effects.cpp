@@ -22,27 +22,11 @@
 #include "game/effects/SpecialEffectBehaviour.h"
 #include "game/effects/SpecialEffectPool.h"
 
+#include "support/AllocationCounter.h"
+
 // Counts heap allocations, so the benchmark can show what a frame of effects allocates once
 // the pool is warm.
-std::atomic<long> gAllocations{0};
 
-void* operator new(std::size_t size) {
-    ++gAllocations;
-    if (void* p = std::malloc(size > 0 ? size : 1)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-// The replaced operator new above allocates with malloc, so free is the matching release.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -137,12 +121,12 @@ void BM_EffectFrame(benchmark::State& state) {
     for (int i = 0; i < 120; ++i) {
         battle.Frame();  // warm-up: every splash has come back at least once
     }
-    const long before = gAllocations.load();
+    const long before = bench_support::Allocations();
     for (auto _ : state) {
         battle.Frame();
     }
     state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(gAllocations.load() - before) /
+        benchmark::Counter(static_cast<double>(bench_support::Allocations() - before) /
                            static_cast<double>(state.iterations()));
     state.counters["effects"] = static_cast<double>(state.range(0)) + 1.0;
 }

@@ -19,27 +19,7 @@
 #include "engine/physics/PhysicsWorld2D.h"
 #include "engine/scene/World.h"
 
-namespace {
-
-std::atomic<long> allocations{0};
-
-}  // namespace
-
-// Counting replacements of the global allocation functions. Out of line, so the compiler
-// does not pair an inlined free() with a new it knows as built in.
-[[gnu::noinline]] void* operator new(size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, size_t) noexcept {
-    std::free(p);
-}
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -108,13 +88,13 @@ void RunQuery(benchmark::State& state, Query query) {
     size_t hits = 0;
     size_t i = 0;
     query(0);  // the first move grows the list of moved colliders once
-    const long before = allocations.load();
+    const long before = bench_support::Allocations();
     for (auto _ : state) {
         const size_t found = query(i++ % PROBES);
         benchmark::DoNotOptimize(found);
         hits += found;
     }
-    const long allocated = allocations.load() - before;  // before the counters allocate
+    const long allocated = bench_support::Allocations() - before;  // before the counters allocate
     const double iterations = static_cast<double>(state.iterations());
     state.counters["hits"] = static_cast<double>(hits) / iterations;
     state.counters["allocs"] = static_cast<double>(allocated) / iterations;
@@ -193,11 +173,11 @@ void FrameWithAllMoving(benchmark::State& state) {
     };
     moveAll();  // the first frame grows the work lists to their steady size
     moveAll();
-    const long before = allocations.load();
+    const long before = bench_support::Allocations();
     for (auto _ : state) {
         moveAll();
     }
-    const long allocated = allocations.load() - before;
+    const long allocated = bench_support::Allocations() - before;
     state.SetItemsProcessed(state.iterations() * state.range(0));
     state.counters["allocs"] =
         static_cast<double>(allocated) / static_cast<double>(state.iterations());

@@ -1,8 +1,6 @@
 // Building the draw list: 500 mesh drawables of 20 quads each (stand-ins for skeletons) and
 // 500 sprites, spread over the lanes with depth orders, as a battle frame would have them.
 
-// The counting operator new below pairs malloc with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 #include <benchmark/benchmark.h>
 
@@ -18,26 +16,8 @@
 #include "engine/render/SpriteDrawable.h"
 #include "engine/scene/World.h"
 
-namespace {
+#include "support/AllocationCounter.h"
 
-std::atomic<uint64_t> allocations{0};
-
-}  // namespace
-
-// Counts heap allocations, so the benchmark can show that a warm frame makes none.
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -100,11 +80,11 @@ void BM_BuildDrawList(benchmark::State& state) {
     BattleFrame frame(static_cast<int>(state.range(0)));
     frame.render.BuildDrawList();  // warm-up: the buffers grow to size once
     constexpr int kCountedFrames = 100;
-    const uint64_t before = allocations.load();
+    const uint64_t before = bench_support::Allocations();
     for (int i = 0; i < kCountedFrames; ++i) {
         frame.render.BuildDrawList();
     }
-    const uint64_t allocated = allocations.load() - before;
+    const uint64_t allocated = bench_support::Allocations() - before;
     for (auto _ : state) {
         frame.render.BuildDrawList();
         benchmark::DoNotOptimize(frame.render.LastList().Size());

@@ -3,8 +3,6 @@
 // the render system builds the draw list. Also the same crowd on a frame nobody sees (headless),
 // where the meshes build nothing.
 
-// The counting operator new below pairs malloc with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 #include <benchmark/benchmark.h>
 
@@ -21,26 +19,8 @@
 #include "engine/render/SkeletonMesh.h"
 #include "engine/scene/World.h"
 
-namespace {
+#include "support/AllocationCounter.h"
 
-std::atomic<uint64_t> allocations{0};
-
-}  // namespace
-
-// Counts heap allocations, so the benchmark can show that a warm frame makes none.
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -87,11 +67,11 @@ void RunFrames(benchmark::State& state, bool drawn) {
         crowd.world.Step();  // warm-up: pools and buffers grow to size
     }
     constexpr int kCountedFrames = 50;
-    const uint64_t before = allocations.load();
+    const uint64_t before = bench_support::Allocations();
     for (int i = 0; i < kCountedFrames; ++i) {
         crowd.world.Step();
     }
-    const uint64_t allocated = allocations.load() - before;
+    const uint64_t allocated = bench_support::Allocations() - before;
     for (auto _ : state) {
         crowd.world.Step();
     }

@@ -16,27 +16,11 @@
 #include "game/actor/UnitAttribute.h"
 #include "game/actor/UnitBehaviour.h"
 
+#include "support/AllocationCounter.h"
+
 // Counts heap allocations, so the benchmark can show that a frame of walking, attacking units
 // allocates nothing once the crowd is warmed up.
-std::atomic<long> gAllocations{0};
 
-void* operator new(std::size_t size) {
-    ++gAllocations;
-    if (void* p = std::malloc(size > 0 ? size : 1)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-// The replaced operator new above allocates with malloc, so free is the matching release.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -123,11 +107,11 @@ void BM_UnitsFrame(benchmark::State& state) {
         world.Step();
     }
     const long launchesBefore = Launches(units);
-    const long allocations = gAllocations;
+    const long allocations = bench_support::Allocations();
     for (auto _ : state) {
         world.Step();
     }
-    const long allocated = gAllocations - allocations;
+    const long allocated = bench_support::Allocations() - allocations;
     // Each unit launches once per 0.5 s swing: about one in 30 per frame.
     state.counters["launches_per_frame"] =
         benchmark::Counter(static_cast<double>(Launches(units) - launchesBefore) /
