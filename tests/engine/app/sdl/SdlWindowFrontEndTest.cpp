@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/sdl/PngPicture.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -148,39 +150,7 @@ protected:
 std::unique_ptr<engine::XvfbDisplay> SdlWindowFixture::xvfb_;
 std::string SdlWindowFixture::xvfbError_;
 
-// A saved PNG, read back as 0xRRGGBB pixels.
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<uint32_t> pixels;
-
-    static Picture Load(const std::string& path) {
-        Picture p;
-        SDL_Surface* loaded = IMG_Load(path.c_str());
-        if (loaded == nullptr) {
-            ADD_FAILURE() << "cannot load " << path << ": " << IMG_GetError();
-            return p;
-        }
-        SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(loaded);
-        p.width = argb->w;
-        p.height = argb->h;
-        for (int y = 0; y < argb->h; ++y) {
-            const auto* row = reinterpret_cast<const uint32_t*>(
-                static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
-            for (int x = 0; x < argb->w; ++x) {
-                p.pixels.push_back(row[x] & 0xFFFFFFu);
-            }
-        }
-        SDL_FreeSurface(argb);
-        return p;
-    }
-    uint32_t At(Vec2 logical, float scale = 1.0f) const {
-        const int x = static_cast<int>(logical.x * scale);
-        const int y = static_cast<int>(logical.y * scale);
-        return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
-    }
-};
+using Picture = test_support::PngPicture;
 
 TEST_F(SdlWindowFixture, ScreenshotShowsTheLastFrameWithLayersOrdersAndText) {
     AddSquare({-4, 0}, 2, Color(1, 0, 0), "Foreground", -10);  // on top of the green one

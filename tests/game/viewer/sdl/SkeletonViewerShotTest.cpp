@@ -19,6 +19,7 @@
 #include "engine/scene/World.h"
 #include "game/frontend/GameComponentTypes.h"
 #include "game/viewer/SkeletonViewer.h"
+#include "support/sdl/PngPicture.h"
 
 namespace {
 
@@ -26,35 +27,7 @@ using engine::Vec2;
 
 constexpr Vec2 kLogical{640, 360};
 
-// A saved PNG as 0xRRGGBB pixels.
-struct Shot {
-    int width = 0;
-    int height = 0;
-    std::vector<uint32_t> pixels;
-
-    static Shot Load(const std::string& path) {
-        Shot shot;
-        SDL_Surface* loaded = IMG_Load(path.c_str());
-        if (loaded == nullptr) {
-            ADD_FAILURE() << "cannot load " << path << ": " << IMG_GetError();
-            return shot;
-        }
-        SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(loaded);
-        shot.width = argb->w;
-        shot.height = argb->h;
-        for (int y = 0; y < argb->h; ++y) {
-            const auto* row = reinterpret_cast<const uint32_t*>(
-                static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
-            shot.pixels.insert(shot.pixels.end(), row, row + argb->w);
-        }
-        SDL_FreeSurface(argb);
-        return shot;
-    }
-    uint32_t At(int x, int y) const {
-        return pixels[static_cast<size_t>(y * width + x)] & 0xFFFFFF;
-    }
-};
+using Shot = test_support::PngPicture;
 
 // The zombie's skin: clearly green, unlike the sky, the ground, the shadow and the labels.
 bool IsZombieSkin(uint32_t rgb) {
