@@ -1,48 +1,14 @@
 #pragma once
 
-#include <array>
-#include <cstdint>
-
-#include "engine/data/EnumMember.h"
-#include "engine/scene/Ref.h"
-#include "engine/scene/SceneObject.h"
-#include "game/core/BehaviourBase.h"
-
-namespace engine {
-template <class T>
-class FieldList;
-}  // namespace engine
+#include "game/effects/DepthBehaviour.h"
 
 namespace game {
 
-// Keeps the depth of skeleton-animated objects in step with their height on the battlefield
-// (DepthSorting): once when constructed and whenever enabled (STATIC), or every frame
-// (DYNAMIC).
-class SpriterDepthBehaviour : public BehaviourBase {
+// The depth sorter of skeleton-animated objects: the same fields and rules as DepthBehaviour
+// (its own name in scenes, its TYPE the same enumeration).
+class SpriterDepthBehaviour : public DepthBehaviour {
 public:
     static void DescribeFields(engine::FieldList<SpriterDepthBehaviour>& f);
-
-    enum class TYPE : int32_t { STATIC = 0, DYNAMIC = 1 };
-
-    // Set by the scene (in data "depthType": "type" names the component).
-    TYPE type = TYPE::STATIC;
-
-    void UpdateDepth();
-    engine::SceneObject* Translation() const { return translation_.Get(); }
-
-protected:
-    void Construct() override;
-    void OnEnabled() override;
-    void Tick() override;
-
-private:
-    engine::Ref<engine::SceneObject> translation_;
 };
-
-constexpr std::array<engine::EnumMember<SpriterDepthBehaviour::TYPE>, 2> EnumMembers(
-    SpriterDepthBehaviour::TYPE) {
-    return {{{"STATIC", SpriterDepthBehaviour::TYPE::STATIC},
-             {"DYNAMIC", SpriterDepthBehaviour::TYPE::DYNAMIC}}};
-}
 
 }  // namespace game
