@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ComponentTypeCase.h"
+
 #include "engine/anim/ProbeSkeleton.h"
 #include "engine/anim/SkeletonAnimator.h"
 #include "engine/anim/SkeletonSystem.h"
@@ -57,8 +59,7 @@ protected:
     // The template "probe.json": one object on layer "Actor" with one component.
     SceneObject* LoadComponent(const std::string& type, const std::string& fields) {
         files.AddInline("templates/probe.json",
-                        R"({"name": "Probe", "layer": "Actor", "components": [{"type": ")" + type +
-                            "\"" + (fields.empty() ? "" : ", " + fields) + "}]}");
+                        test_support::ProbeTemplate(type, fields, R"("layer": "Actor", )"));
         return templates.Load("probe.json");
     }
 
@@ -72,17 +73,7 @@ protected:
     engine::TemplateLibrary templates{world, registry, files};
 };
 
-// A component type, a few of its fields away from their defaults, and what a live copy of
-// the template must show for them.
-struct TypeCase {
-    const char* type;
-    const char* fields;
-    std::function<void(const SceneObject&)> expect;
-};
-
-void PrintTo(const TypeCase& c, std::ostream* os) {
-    *os << c.type;
-}
+using test_support::TypeCase;
 
 template <class T>
 const T& Only(const SceneObject& object) {
@@ -223,12 +214,7 @@ TEST_P(EngineTypeFields, ArriveInTheCopiesOfATemplate) {
     const TypeCase& c = GetParam();
     SceneObject* prototype = LoadComponent(c.type, c.fields);
     ASSERT_NE(prototype, nullptr) << templates.LastErrors().Summary();
-    SceneObject* copy = world.Instantiate(*prototype);
-    ASSERT_NE(copy, nullptr);
-    c.expect(*copy);
-    SceneObject* copyOfCopy = world.Instantiate(*copy);
-    ASSERT_NE(copyOfCopy, nullptr);
-    c.expect(*copyOfCopy);
+    test_support::ExpectFieldsInCopies(world, *prototype, c);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, EngineTypeFields, ::testing::ValuesIn(kTypes));

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ComponentTypeCase.h"
+
 #include "engine/app/EngineComponentTypes.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/data/AssetFiles.h"
@@ -95,9 +97,7 @@ protected:
     }
 
     SceneObject* LoadComponent(const std::string& type, const std::string& fields) {
-        files.AddInline("templates/probe.json", R"({"name": "Probe", "components": [{"type": ")" +
-                                                    type + "\"" +
-                                                    (fields.empty() ? "" : ", " + fields) + "}]}");
+        files.AddInline("templates/probe.json", test_support::ProbeTemplate(type, fields));
         return templates.Load("probe.json");
     }
 
@@ -116,15 +116,7 @@ T& Only(const SceneObject& object) {
     return *found;
 }
 
-struct TypeCase {
-    const char* type;
-    const char* fields;
-    std::function<void(const SceneObject&)> expect;
-};
-
-void PrintTo(const TypeCase& c, std::ostream* os) {
-    *os << c.type;
-}
+using test_support::TypeCase;
 
 constexpr const char* kUnitFields = R"("ownerId": "zombie", "targetFlag": "GROUND", "level": 3,
     "dataHitpoint": {"baseValue": 100, "bonusLevel": 10},
@@ -330,12 +322,7 @@ TEST_P(GameTypeFields, ArriveInTheCopiesOfATemplate) {
     const TypeCase& c = GetParam();
     SceneObject* prototype = LoadComponent(c.type, c.fields);
     ASSERT_NE(prototype, nullptr) << templates.LastErrors().Summary();
-    SceneObject* copy = world.Instantiate(*prototype);
-    ASSERT_NE(copy, nullptr);
-    c.expect(*copy);
-    SceneObject* copyOfCopy = world.Instantiate(*copy);
-    ASSERT_NE(copyOfCopy, nullptr);
-    c.expect(*copyOfCopy);
+    test_support::ExpectFieldsInCopies(world, *prototype, c);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, GameTypeFields, ::testing::ValuesIn(kTypes));
