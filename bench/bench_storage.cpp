@@ -6,7 +6,7 @@
 
 #include "engine/storage/AppDataDir.h"
 #include "engine/storage/SettingsStore.h"
-#include "game/frontend/Logger.h"
+#include "game/core/Logger.h"
 
 namespace {
 

@@ -61,7 +61,7 @@ SkeletonAnimator::~SkeletonAnimator() = default;
 // Replacing the tracks while they call handlers would pull them from under their own loop.
 void SkeletonAnimator::SetModel(std::shared_ptr<const SkeletonModel> model) {
     if (tracks_ != nullptr && tracks_->IsDelivering()) {
-        Log::Warning("SkeletonAnimator::SetModel called from a notice handler; ignored", Owner());
+        Log::Warning("SkeletonAnimator::SetModel called from a notice handler; ignored", OwnerPath());
         return;
     }
     tracks_.reset();
@@ -110,8 +110,7 @@ void SkeletonAnimator::StartFromData() {
         model = skeletons != nullptr ? skeletons->Get(skeleton_.name, error) : nullptr;
         if (model == nullptr) {
             Log::Error(fmt::format("SkeletonAnimator: cannot load skeleton \"{0}\": {1}",
-                                   skeleton_.name, error),
-                       Owner());
+                                   skeleton_.name, error), OwnerPath());
             return;
         }
     }
@@ -121,7 +120,7 @@ void SkeletonAnimator::StartFromData() {
 
 void SkeletonAnimator::ApplyStartSettings() {
     if (!skin_.empty() && !pose_->UseSkin(skin_)) {
-        Log::Error(fmt::format("SkeletonAnimator: no skin \"{0}\"", skin_), Owner());
+        Log::Error(fmt::format("SkeletonAnimator: no skin \"{0}\"", skin_), OwnerPath());
     }
     tracks_->SetTimeScale(timeScale_);
     if (!animation_.empty()) {

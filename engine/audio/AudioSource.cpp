@@ -72,7 +72,7 @@ bool AudioSource::CanStart() {
     }
     if (problem != nullptr && !warned_) {
         warned_ = true;
-        Log::Warning(problem, Owner());
+        Log::Warning(problem, OwnerPath());
     }
     return problem == nullptr;
 }

@@ -12,7 +12,7 @@
 
 #include "engine/data/AssetFiles.h"
 #include "engine/data/LoadErrors.h"
-#include "engine/scene/Ref.h"
+#include "engine/object/Ref.h"
 
 namespace engine {
 

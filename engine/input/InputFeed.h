@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/app/InputSink.h"
+#include "engine/input/InputSink.h"
 
 namespace engine {
 

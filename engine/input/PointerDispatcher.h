@@ -7,7 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/PointerEvent.h"
 #include "engine/input/PointerTrigger.h"
-#include "engine/scene/Ref.h"
+#include "engine/object/Ref.h"
 #include "engine/scene/SceneObject.h"
 
 namespace engine {

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <mutex>
 
-#include "engine/scene/SceneObject.h"
 
 namespace engine {
 
@@ -34,15 +33,15 @@ const char* LevelName(Log::Level level) {
 
 }  // namespace
 
-void Log::Info(std::string_view message, const SceneObject* context) {
+void Log::Info(std::string_view message, std::string_view context) {
     Write(Level::INFO, message, context);
 }
 
-void Log::Warning(std::string_view message, const SceneObject* context) {
+void Log::Warning(std::string_view message, std::string_view context) {
     Write(Level::WARNING, message, context);
 }
 
-void Log::Error(std::string_view message, const SceneObject* context) {
+void Log::Error(std::string_view message, std::string_view context) {
     Write(Level::ERROR, message, context);
 }
 
@@ -58,8 +57,8 @@ void Log::SetMinimumLevel(Level level) {
     State().minimum = level;
 }
 
-void Log::Write(Level level, std::string_view message, const SceneObject* context) {
-    Entry entry{level, std::string(message), context != nullptr ? context->Path() : std::string()};
+void Log::Write(Level level, std::string_view message, std::string_view context) {
+    Entry entry{level, std::string(message), std::string(context)};
     Sink sink;
     {
         std::lock_guard lock(State().mutex);

@@ -82,7 +82,7 @@ std::string Collider::NegativeProblem(float value, std::string_view what) {
 }
 
 void Collider::LogRefusal(std::string_view reason) const {
-    Log::Error(fmt::format("Collider setting refused: {0}", reason), Owner());
+    Log::Error(fmt::format("Collider setting refused: {0}", reason), OwnerPath());
 }
 
 void Collider::OnCreated() {

@@ -93,7 +93,7 @@ int32_t Drawable::ResolveLayerRank(const SortingLayerTable& layers) {
     if (layerRank_ == SortingLayerTable::kNotFound) {
         Log::Warning("Unknown sorting layer \"" + layerName_ + "\"; drawing on \"" +
                          std::string(SortingLayerTable::kDefaultLayer) + "\"",
-                     Owner());
+                     OwnerPath());
         layerRank_ = layers.DefaultRank();
     }
     layerTableVersion_ = layers.Version();

@@ -32,7 +32,7 @@ void MeshDrawable::SetGeometry(std::span<const MeshVertex> vertices,
     if (dropped && !warnedBadGeometry_) {
         warnedBadGeometry_ = true;
         Log::Warning("Mesh geometry has triangles with missing vertices; they are not drawn",
-                     Owner());
+                     OwnerPath());
     }
 }
 

@@ -6,7 +6,7 @@
 #include "engine/math/Affine2.h"
 #include "engine/render/MeshDrawable.h"
 #include "engine/scene/Behaviour.h"
-#include "engine/scene/Ref.h"
+#include "engine/object/Ref.h"
 
 namespace engine {
 

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "engine/scene/Object.h"
+#include <string>
+
+#include "engine/object/Object.h"
 
 namespace engine {
 
@@ -15,6 +17,8 @@ public:
     ~Component() override = default;
 
     SceneObject* Owner() const { return owner_; }
+    // The owner's path for log lines; empty for a component that has no owner.
+    std::string OwnerPath() const;
     World* OwnerWorld() const;
 
     bool IsEnabled() const { return enabled_; }

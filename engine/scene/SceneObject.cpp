@@ -91,7 +91,7 @@ std::unique_ptr<SceneObject> SceneObject::DetachFromParent() {
 
 void SceneObject::SetParent(SceneObject* newParent, bool keepWorld) {
     if (newParent == this || (newParent != nullptr && newParent->IsDescendantOf(this))) {
-        Log::Error("Cannot attach a scene object under itself or its own descendant", this);
+        Log::Error("Cannot attach a scene object under itself or its own descendant", Path());
         return;
     }
     if (newParent == parent_) {

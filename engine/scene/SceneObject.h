@@ -12,7 +12,7 @@
 #include "engine/math/Quat.h"
 #include "engine/math/Vec3.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Object.h"
+#include "engine/object/Object.h"
 
 namespace engine {
 

@@ -182,7 +182,7 @@ SceneObject* World::Instantiate(const SceneObject& source, SceneObject* parent, 
         error = "no component copier is installed";
     }
     if (!copied) {
-        Log::Error("Cannot instantiate \"" + source.Name() + "\": " + error, &source);
+        Log::Error("Cannot instantiate \"" + source.Name() + "\": " + error, source.Path());
         inert_->TakeRoot(copy);
         return nullptr;
     }

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/random/Random.h"
-#include "engine/scene/Ref.h"
+#include "engine/object/Ref.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/SceneSource.h"

@@ -76,7 +76,7 @@ void StateAnimator::OnCreated() {
 
 bool StateAnimator::AddState(AnimatorState state) {
     if (std::string problem = StateProblem(state); !problem.empty()) {
-        Log::Error("StateAnimator: " + problem, Owner());
+        Log::Error("StateAnimator: " + problem, OwnerPath());
         return false;
     }
     Normalize(state);
@@ -106,7 +106,7 @@ int StateAnimator::FindState(std::string_view name) const {
 bool StateAnimator::Play(std::string_view name, float normalizedTime) {
     const int index = FindState(name);
     if (index < 0) {
-        Log::Warning(fmt::format("StateAnimator: no state \"{0}\"", name), Owner());
+        Log::Warning(fmt::format("StateAnimator: no state \"{0}\"", name), OwnerPath());
         return false;
     }
     const StateClip& clip = states_[static_cast<size_t>(index)].clip;

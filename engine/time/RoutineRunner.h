@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/scene/Ref.h"
+#include "engine/object/Ref.h"
 #include "engine/time/Routine.h"
 
 namespace engine {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/scene/Ref.h"
+#include "engine/object/Ref.h"
 
 namespace engine {
 

@@ -96,7 +96,7 @@ void ActorAbilityBehaviour::StopCast() {
                 unit->Idle();
             }
         } else {
-            engine::Log::Error("Only units cast abilities", Owner());
+            engine::Log::Error("Only units cast abilities", OwnerPath());
         }
     }
     transition = 0;

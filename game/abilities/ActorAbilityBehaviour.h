@@ -8,7 +8,7 @@
 
 #include "engine/data/EnumMember.h"
 #include "engine/math/Vec3.h"
-#include "engine/scene/Ref.h"
+#include "engine/object/Ref.h"
 #include "game/actor/TargetCategory.h"
 #include "game/core/BehaviourBase.h"
 #include "game/core/OneArgEvent.h"

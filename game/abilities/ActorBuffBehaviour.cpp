@@ -4,7 +4,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/data/FieldList.h"
-#include "game/frontend/Logger.h"
+#include "game/core/Logger.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/scene/Ref.h"
+#include "engine/object/Ref.h"
 #include "game/actor/ActorBehaviour.h"
 #include "game/core/BehaviourBase.h"
 #include "game/core/OneArgEvent.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/math/Vec3.h"
-#include "engine/scene/Ref.h"
+#include "engine/object/Ref.h"
 #include "game/actor/ActorOrder.h"
 #include "game/core/BehaviourBase.h"
 

@@ -145,7 +145,7 @@ void ActorBehaviour::ApplyBuff(ActorBuffBehaviour* buff) {
     }
     engine::SceneObject* node = trfBuff.Get();
     if (node == nullptr) {
-        engine::Log::Error("An actor without a buff node cannot carry a buff", Owner());
+        engine::Log::Error("An actor without a buff node cannot carry a buff", OwnerPath());
         return;
     }
     buff->Owner()->SetParent(node, false);

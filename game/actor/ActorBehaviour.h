@@ -8,7 +8,7 @@
 #include <typeindex>
 
 #include "engine/math/Vec3.h"
-#include "engine/scene/Ref.h"
+#include "engine/object/Ref.h"
 #include "engine/scene/SceneObject.h"
 #include "game/actor/ActorAttribute.h"
 #include "game/core/ActorEventData.h"

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "engine/math/Vec3.h"
-#include "engine/scene/Ref.h"
+#include "engine/object/Ref.h"
 
 namespace game {
 

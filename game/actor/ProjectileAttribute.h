@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "engine/math/Vec3.h"
-#include "engine/scene/Ref.h"
+#include "engine/object/Ref.h"
 #include "game/actor/ActorAttribute.h"
 #include "game/actor/TargetCategory.h"
 #include "game/core/ActorDamageEventData.h"

@@ -374,7 +374,7 @@ void UnitBehaviour::Construct() {
             cldBody = SceneObjectExtensions::GetCollider2DComponent(body);
         }
     } else {
-        engine::Log::Error("Unit has no child named Skeleton", Owner());
+        engine::Log::Error("Unit has no child named Skeleton", OwnerPath());
     }
     if (const engine::SceneObject* contact = Owner()->FindChild("BoxContact")) {
         cldContact = SceneObjectExtensions::GetCollider2DComponent(contact);

@@ -7,7 +7,7 @@
 
 #include "engine/anim/KeyframeAnimation.h"
 #include "engine/math/Vec3.h"
-#include "engine/scene/Ref.h"
+#include "engine/object/Ref.h"
 #include "game/actor/ActorBehaviour.h"
 
 namespace engine {

@@ -5,7 +5,7 @@
 #include "engine/data/FieldList.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
-#include "game/frontend/Logger.h"
+#include "game/core/Logger.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/audio/AudioSource.h"
-#include "engine/scene/Ref.h"
+#include "engine/object/Ref.h"
 #include "game/core/BehaviourBase.h"
 
 namespace engine {

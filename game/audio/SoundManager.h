@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "engine/audio/AudioSource.h"
-#include "engine/scene/Ref.h"
+#include "engine/object/Ref.h"
 #include "game/audio/MusicBehaviour.h"
 #include "game/core/Singleton.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <type_traits>
 
-#include "engine/scene/Ref.h"
+#include "engine/object/Ref.h"
 #include "game/core/EventValue.h"
 
 namespace game {

@@ -7,7 +7,7 @@
 #include <variant>
 
 #include "engine/scene/Component.h"
-#include "engine/scene/Ref.h"
+#include "engine/object/Ref.h"
 #include "engine/scene/SceneObject.h"
 
 namespace game {

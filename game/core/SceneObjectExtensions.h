@@ -61,7 +61,7 @@ T* SceneObjectExtensions::GetSafeComponent(const engine::SceneObject* object) {
     if (found == nullptr) {
         engine::Log::Error("Expected to find component of type " +
                                StringUtils::FullTypeName(typeid(T)) + " but found none",
-                           object);
+                           object != nullptr ? object->Path() : std::string());
     }
     return found;
 }

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/log/Log.h"
-#include "engine/scene/Ref.h"
+#include "engine/object/Ref.h"
 #include "engine/scene/World.h"
 #include "game/core/BehaviourBase.h"
 #include "game/core/StringUtils.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/input/PointerTrigger.h"
-#include "engine/scene/Ref.h"
+#include "engine/object/Ref.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/states/StateAnimator.h"
 #include "game/core/BehaviourBase.h"

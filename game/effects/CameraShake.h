@@ -2,7 +2,7 @@
 
 #include "engine/math/Vec3.h"
 #include "engine/scene/Behaviour.h"
-#include "engine/scene/Ref.h"
+#include "engine/object/Ref.h"
 #include "engine/scene/SceneObject.h"
 
 namespace engine {

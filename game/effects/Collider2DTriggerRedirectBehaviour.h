@@ -2,7 +2,7 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/TriggerContactListener.h"
-#include "engine/scene/Ref.h"
+#include "engine/object/Ref.h"
 #include "game/effects/ColliderTriggerRedirectBehaviour.h"
 
 namespace engine {

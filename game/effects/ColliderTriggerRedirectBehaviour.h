@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/scene/Behaviour.h"
-#include "engine/scene/Ref.h"
+#include "engine/object/Ref.h"
 #include "game/core/BehaviourBase.h"
 #include "game/effects/ContactListener3D.h"
 #include "game/effects/ContactSource3D.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "engine/data/EnumMember.h"
-#include "engine/scene/Ref.h"
+#include "engine/object/Ref.h"
 #include "engine/scene/SceneObject.h"
 #include "game/core/BehaviourBase.h"
 

@@ -10,7 +10,7 @@
 #include "engine/render/ShapeSprite.h"
 #include "engine/render/SpriteDrawable.h"
 #include "engine/render/TextDrawable.h"
-#include "engine/scene/Ref.h"
+#include "engine/object/Ref.h"
 #include "engine/scene/SceneObject.h"
 #include "game/core/BehaviourBase.h"
 #include "game/core/BezierCurve2D.h"

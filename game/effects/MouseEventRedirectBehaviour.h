@@ -2,7 +2,7 @@
 
 #include "engine/input/WorldClickHandler.h"
 #include "engine/scene/Behaviour.h"
-#include "engine/scene/Ref.h"
+#include "engine/object/Ref.h"
 #include "game/core/BehaviourBase.h"
 
 namespace engine {

@@ -15,7 +15,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshDrawable.h"
 #include "engine/render/SkeletonSplit.h"
-#include "engine/scene/Ref.h"
+#include "engine/object/Ref.h"
 #include "game/core/BehaviourBase.h"
 #include "game/core/OneArgEvent.h"
 #include "game/effects/SpecialEffectPool.h"

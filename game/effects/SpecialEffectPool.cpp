@@ -83,7 +83,7 @@ void SpecialEffectPool::Construct() {
 SpecialEffectBehaviour* SpecialEffectPool::CreateEffect() {
     const engine::SceneObject* prototype = effectTemplate.Get();
     if (prototype == nullptr) {
-        engine::Log::Error("SpecialEffectPool: the effect template is not set", Owner());
+        engine::Log::Error("SpecialEffectPool: the effect template is not set", OwnerPath());
         return nullptr;
     }
     engine::World* world = OwnerWorld();

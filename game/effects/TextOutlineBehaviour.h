@@ -6,7 +6,7 @@
 #include "engine/math/Vec3.h"
 #include "engine/render/TextDrawable.h"
 #include "engine/scene/Behaviour.h"
-#include "engine/scene/Ref.h"
+#include "engine/object/Ref.h"
 
 namespace engine {
 template <class T>

@@ -2,7 +2,7 @@
 
 #include "engine/app/QuitSignal.h"
 #include "engine/input/InputSystem.h"
-#include "game/frontend/Logger.h"
+#include "game/core/Logger.h"
 #include "game/frontend/PlayerSettings.h"
 
 namespace game {

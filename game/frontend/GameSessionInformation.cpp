@@ -1,7 +1,7 @@
 #include "game/frontend/GameSessionInformation.h"
 
 #include "engine/data/FieldList.h"
-#include "game/frontend/Logger.h"
+#include "game/core/Logger.h"
 #include "game/frontend/PlayerSettings.h"
 
 namespace game {

@@ -8,7 +8,7 @@
 
 #include "engine/math/Vec2.h"
 #include "engine/scene/Behaviour.h"
-#include "engine/scene/Ref.h"
+#include "engine/object/Ref.h"
 
 namespace engine {
 class SkeletonAnimator;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/app/FixedStepTimer.h"
-#include "engine/app/InputSink.h"
+#include "engine/input/InputSink.h"
 #include "engine/app/QuitSignal.h"
 #include "engine/input/sdl/SdlKeyMap.h"
 #include "engine/render/RenderSystem.h"

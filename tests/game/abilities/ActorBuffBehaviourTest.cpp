@@ -8,7 +8,7 @@
 #include "../actor/ActorFixtures.h"
 #include "engine/storage/AppDataDir.h"
 #include "game/abilities/ActorBuffBehaviour.h"
-#include "game/frontend/Logger.h"
+#include "game/core/Logger.h"
 #include "support/TempDir.h"
 
 namespace {

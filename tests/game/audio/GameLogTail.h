@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/storage/AppDataDir.h"
-#include "game/frontend/Logger.h"
+#include "game/core/Logger.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 

@@ -10,7 +10,7 @@
 #include "engine/storage/AppDataDir.h"
 #include "engine/storage/SettingsStore.h"
 #include "game/core/CoreTestSupport.h"
-#include "game/frontend/Logger.h"
+#include "game/core/Logger.h"
 #include "game/frontend/PlayerSettings.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"

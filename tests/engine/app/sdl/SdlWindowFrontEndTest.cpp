@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/InputSink.h"
+#include "engine/input/InputSink.h"
 #include "engine/app/sdl/SdlWindowFrontEnd.h"
 #include "engine/app/sdl/XvfbDisplay.h"
 #include "engine/render/NullRenderBackend.h"

@@ -1,4 +1,4 @@
-#include "game/frontend/Logger.h"
+#include "game/core/Logger.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "game/frontend/Logger.h"
+#include "game/core/Logger.h"
 
 #include "engine/app/AppInfo.h"
 #include "engine/log/Log.h"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <type_traits>
 
-#include "engine/scene/Object.h"
+#include "engine/object/Object.h"
 
 namespace engine {
 
