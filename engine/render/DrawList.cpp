@@ -66,10 +66,17 @@ void DrawList::Sort() {
     // every key unique, so the unstable sort gives the same order each frame.
     sorted_.clear();
     for (uint32_t i = 0; i < items_.size(); ++i) {
-        sorted_.push_back({items_[i].key.Primary(), items_[i].key.serial, i});
+        const DrawSortKey& key = items_[i].key;
+        sorted_.push_back({key.Primary(), key.depth, key.serial, i});
     }
     std::sort(sorted_.begin(), sorted_.end(), [](const SortEntry& a, const SortEntry& b) {
-        return a.primary != b.primary ? a.primary < b.primary : a.serial < b.serial;
+        if (a.primary != b.primary) {
+            return a.primary < b.primary;
+        }
+        if (a.depth != b.depth) {
+            return a.depth > b.depth;
+        }
+        return a.serial < b.serial;
     });
 }
 

@@ -19,12 +19,15 @@ struct DrawVertex {
     Color color;
 };
 
-// Where an item goes in the picture: its sorting layer's rank, its order inside the layer and
-// the drawable's creation serial, which breaks ties the same way every frame.
+// Where an item goes in the picture: its sorting layer's rank, its order inside the layer, its
+// depth (the node's world z: the depth sorters put a lane's ground y there, so a larger depth is
+// farther back and drawn first) and the drawable's creation serial, which breaks the remaining
+// ties the same way every frame.
 struct DrawSortKey {
     int32_t layerRank = 0;
     int32_t order = 0;
     uint64_t serial = 0;
+    float depth = 0.0f;
 
     // One integer for layer and order, so the sort compares two words.
     uint64_t Primary() const {
@@ -51,7 +54,7 @@ struct DrawItem {
 };
 
 // The picture of one frame, back to front: what the render system collected, sorted by layer,
-// then order, then creation. Built anew every frame into the same buffers, so once their
+// then order, then depth (farther first), then creation. Built anew every frame into the same buffers, so once their
 // capacity suffices building allocates nothing. Sources stay valid until the next frame's
 // destruction phase.
 class DrawList {
@@ -86,6 +89,7 @@ public:
 private:
     struct SortEntry {
         uint64_t primary;
+        float depth;
         uint64_t serial;
         uint32_t index;
     };

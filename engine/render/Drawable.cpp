@@ -106,7 +106,7 @@ void Drawable::AppendTo(DrawList& list, const SortingLayerTable& layers) {
     if (context.tint.a <= 0.0f) {
         return;  // fully transparent: nothing to see
     }
-    context.key = {ResolveLayerRank(layers), order_, serial_};
+    context.key = {ResolveLayerRank(layers), order_, serial_, Owner()->WorldPosition().z};
     context.toWorld = NodeToWorld();
     Emit(list, context);
 }

@@ -25,8 +25,10 @@ protected:
     }
     ~DrawOrderFixture() override { engine::Log::SetSink(previousSink); }
 
-    SpriteDrawable* AddSprite(const std::string& name, const std::string& layer, int order) {
+    SpriteDrawable* AddSprite(const std::string& name, const std::string& layer, int order,
+                              float depth = 0.0f) {
         engine::SceneObject* object = world.CreateObject(name);
+        object->SetLocalPosition({0.0f, 0.0f, depth});
         auto* sprite = object->AddComponent<SpriteDrawable>();
         sprite->SetSprite(square);
         sprite->SetSortingLayer(layer);
@@ -57,6 +59,7 @@ struct SpriteSetup {
     const char* name;
     const char* layer;
     int order;
+    float depth = 0.0f;  // the node's z, as the depth sorters set it
 };
 
 struct OrderCase {
@@ -74,7 +77,7 @@ class DrawOrderTable : public DrawOrderFixture, public testing::WithParamInterfa
 
 TEST_P(DrawOrderTable, DrawsBackToFront) {
     for (const SpriteSetup& s : GetParam().created) {
-        AddSprite(s.name, s.layer, s.order);
+        AddSprite(s.name, s.layer, s.order, s.depth);
     }
     EXPECT_EQ(DrawnNames(), GetParam().expected) << GetParam().what;
 }
@@ -100,6 +103,15 @@ INSTANTIATE_TEST_SUITE_P(
         OrderCase{"ties: the later creation draws on top",
                   {{"first", "Actor", 7}, {"second", "Actor", 7}, {"third", "Actor", 7}},
                   {"first", "second", "third"}},
+        OrderCase{"within a layer and order, the farther depth draws first",
+                  {{"near", "Actor", 0, -2.0f}, {"far", "Actor", 0, 3.0f}, {"mid", "Actor", 0, 0.5f}},
+                  {"far", "mid", "near"}},
+        OrderCase{"depth never outranks the order",
+                  {{"front", "Actor", 1, 9.0f}, {"back", "Actor", 0, -9.0f}},
+                  {"back", "front"}},
+        OrderCase{"equal depths fall back to creation order",
+                  {{"first", "Actor", 0, 1.0f}, {"second", "Actor", 0, 1.0f}},
+                  {"first", "second"}},
         OrderCase{"the default layer lies between background and actors",
                   {{"actor", "Actor", 0}, {"default", "Default", 0}, {"bg", "Background", 0}},
                   {"bg", "default", "actor"}},
