@@ -1,6 +1,9 @@
 #include "game/frontend/GameComponentTypes.h"
 
 #include "engine/data/ComponentRegistry.h"
+#include "game/abilities/ImmobilizeStatusBehaviour.h"
+#include "game/abilities/KnockStatusBehaviour.h"
+#include "game/abilities/StunStatusBehaviour.h"
 #include "game/actor/ActorAIBehaviour.h"
 #include "game/actor/ActorAttribute.h"
 #include "game/actor/ActorBehaviour.h"
@@ -45,6 +48,10 @@ void RegisterGameComponentTypes(engine::ComponentRegistry& registry) {
     registry.Register<ActorBehaviour>("ActorBehaviour");
     registry.Register<UnitBehaviour>("UnitBehaviour");
     registry.Register<ActorAIBehaviour>("ActorAIBehaviour");
+
+    registry.Register<KnockStatusBehaviour>("KnockStatusBehaviour");
+    registry.Register<ImmobilizeStatusBehaviour>("ImmobilizeStatusBehaviour");
+    registry.Register<StunStatusBehaviour>("StunStatusBehaviour");
 
     registry.Register<GameSessionInformation>("GameSessionInformation");
 

@@ -18,6 +18,9 @@
 #include "game/abilities/ActorAbilityBehaviour.h"
 #include "game/abilities/ActorBuffBehaviour.h"
 #include "game/abilities/ActorPassiveAbilityBehaviour.h"
+#include "game/abilities/ImmobilizeStatusBehaviour.h"
+#include "game/abilities/KnockStatusBehaviour.h"
+#include "game/abilities/StunStatusBehaviour.h"
 #include "game/actor/ActorAIBehaviour.h"
 #include "game/actor/BuildingAttribute.h"
 #include "game/actor/HeroAttribute.h"
@@ -257,6 +260,25 @@ const TypeCase kTypes[] = {
          EXPECT_EQ(buff.Level(), 2);
          EXPECT_FALSE(buff.clearOnDeath);
      }},
+    {"KnockStatusBehaviour", R"("duration": 2, "level": 2)",
+     [](const SceneObject& o) {
+         const auto& knock = Only<game::KnockStatusBehaviour>(o);
+         EXPECT_EQ(knock.duration, 2.0f);
+         EXPECT_EQ(knock.Level(), 2);
+         EXPECT_TRUE(knock.clearOnDeath);
+     }},
+    {"ImmobilizeStatusBehaviour", R"("duration": 1.5, "clearOnDeath": false)",
+     [](const SceneObject& o) {
+         const auto& root = Only<game::ImmobilizeStatusBehaviour>(o);
+         EXPECT_EQ(root.duration, 1.5f);
+         EXPECT_FALSE(root.clearOnDeath);
+     }},
+    {"StunStatusBehaviour", R"("duration": 3, "level": 3)",
+     [](const SceneObject& o) {
+         const auto& stun = Only<game::StunStatusBehaviour>(o);
+         EXPECT_EQ(stun.duration, 3.0f);
+         EXPECT_EQ(stun.Level(), 3);
+     }},
     {"SpecialEffectPool", R"("initialQuanity": 6, "effectTemplate": null)",
      [](const SceneObject& o) {
          const auto& pool = Only<game::SpecialEffectPool>(o);
@@ -361,6 +383,7 @@ const Refused kRefused[] = {
     {"ProbeAbility", R"("castType": "AREA")",
      "/castType: unknown member \"AREA\", expected one of INSTANT, UNIT_TARGET, GROUND_TARGET"},
     {"ProbeBuff", R"("id": "ST03")", "/id: ProbeBuff has no field \"id\""},
+    {"StunStatusBehaviour", R"("level": -1)", "/level: expected an integer from 0 to 255, got -1"},
     {"GameSessionInformation", R"("simulatedLoadingTime": -1)",
      ": simulatedLoadingTime must not be negative"},
     {"SpecialEffectPool", R"("initialQuanity": -1)", ": initialQuanity must not be negative"},
