@@ -260,6 +260,15 @@ TEST_F(BleedTest, RefreshRestartsTheTimeAndTheCoolDown) {
     EXPECT_EQ(intake.entries.size(), 2u) << "the cool-down starts afresh";
 }
 
+TEST_F(BleedTest, ADestroyedBleedNoLongerListens) {
+    BleedStatusBehaviour* bleed = BleedStatusBehaviour::ApplyOn(healer, unit, 10.0f);
+    world.Destroy(bleed->Owner());
+    Frames(1);
+    EXPECT_TRUE(Act());
+    EXPECT_TRUE(Act("CastAbility"));
+    EXPECT_TRUE(intake.entries.empty());
+}
+
 TEST_F(BleedTest, OnlyUnitsThatAreNoWallBleed) {
     auto* actor = actor_test::MakeActor(world, {.name = "actor"});
     FixtureUnit* wall = MakeStatusUnit("wall");

@@ -115,6 +115,17 @@ TEST_P(StatusLooks, CarriesItsIdAndShowsItsEffectUntilItEnds) {
     EXPECT_EQ(pool->IdleCount(), 2u) << "back in the pool";
 }
 
+// A unit cleared away with its statuses still running (the battlefield emptied) gives their
+// effects back to the pool instead of leaving them looping where it stood.
+TEST_P(StatusLooks, EffectGoesBackWhenTheUnitIsDestroyedWhileItRuns) {
+    GetParam().apply(caster, unit);
+    Frames(3);
+    world.Destroy(unit->Owner());
+    Frames(7);
+    EXPECT_EQ(PlayingEffects(GetParam().profile).size(), 0u);
+    EXPECT_EQ(pool->IdleCount(), 2u);
+}
+
 // The unit's death ends every status it carries: counters down, bonuses off, effects back.
 TEST_F(StatusTest, DeathEndsEveryStatusAtOnce) {
     FixtureUnit* caster = MakeStatusUnit("caster");
