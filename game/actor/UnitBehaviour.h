@@ -222,6 +222,7 @@ private:
     float MoveSpeedFactor() const;
     void ConstructAbilities();
     bool CarriesStun() const;
+    void StopCastForCrowdControl();
 
     engine::Ref<engine::SceneObject> skeletonNode_;
     uint64_t noticeSubscription_ = 0;
