@@ -115,6 +115,27 @@ const std::vector<ShippedSkeleton> kShipped = {
      {},
      kUnitBox,
      &kZombie1Shape},
+    // Flights loop and impacts play once; the pool's profile table names them all.
+    {"projectile",
+     {"sungluc_idle", "sungluc_hit_001", "tieulien_idle", "tieulien_hit_001", "empty",
+      "luudan_001", "ludan_002", "rock_idle", "rock_hit"},
+     {},
+     {"root"},
+     {"default"},
+     {},
+     {},
+     kEffectBox,
+     nullptr},
+    // The wall is a still picture: the setup pose in the skin of its health.
+    {"wall",
+     {},
+     {},
+     {"root"},
+     {"whole", "damaged", "broken"},
+     {"shadow"},
+     {{"shadow", "shadow"}},
+     kUnitBox,
+     nullptr},
     // Every profile's animation is checked against the effect pool's table in the effect tests.
     {"special_effect",
      {"empty", "crush_dground"},
@@ -301,6 +322,33 @@ std::string RowName(const testing::TestParamInfo<ShippedSkeleton>& param) {
 
 INSTANTIATE_TEST_SUITE_P(Assets, ShippedSkeletonTable, testing::ValuesIn(kShipped), RowName);
 INSTANTIATE_TEST_SUITE_P(Assets, ShippedUnitSkeletonTable, testing::ValuesIn(UnitRows()), RowName);
+
+// The blast of the shotgun is the muzzle effect alone: its projectile must not show.
+TEST(ShippedSkeletons, TheShotgunBlastDrawsNothing) {
+    engine::SkeletonLibrary library{Folder()};
+    std::string error;
+    auto model = library.Get("projectile", error);
+    ASSERT_NE(model, nullptr) << error;
+    EXPECT_TRUE(DrawnBox(model, "default").IsEmpty()) << "setup pose";
+    EXPECT_TRUE(DrawnBox(model, "default", "empty", 0.05f).IsEmpty()) << "empty";
+    EXPECT_FALSE(DrawnBox(model, "default", "sungluc_idle", 0.05f).IsEmpty()) << "a bullet shows";
+}
+
+// Each picture of the wall looks lower as it breaks: a heap is not as tall as a whole wall.
+TEST(ShippedSkeletons, TheWallCrumblesPictureByPicture) {
+    engine::SkeletonLibrary library{Folder()};
+    std::string error;
+    auto model = library.Get("wall", error);
+    ASSERT_NE(model, nullptr) << error;
+    const float whole = DrawnBox(model, "whole").max.y;
+    const float damaged = DrawnBox(model, "damaged").max.y;
+    const float broken = DrawnBox(model, "broken").max.y;
+    EXPECT_GT(whole, 1.2f);
+    EXPECT_LE(damaged, whole);
+    EXPECT_LT(broken, 0.6f * whole);
+    EXPECT_NEAR(DrawnBox(model, "broken").min.y, DrawnBox(model, "whole").min.y, 0.01f)
+        << "all pictures stand on the same ground";
+}
 
 TEST(ShippedSkeletons, EveryFileHasItsRow) {
     std::set<std::string> listed;

@@ -512,7 +512,7 @@ def cast_heal():
 
 
 def cast_repair():
-    a = sk.anim('cast_repair', 1.6)
+    a = sk.anim('cast_repair', 1.7)
     kneel = legs((0.12, 0.0), (-0.12, 0.0), (0.0, HIP_Y - 0.1))
     hold = far_arm((0.3, -0.22))
     frames = [(0, dict(stand(), torso=0))]
@@ -522,7 +522,7 @@ def cast_repair():
                                       **hold)))
         frames.append((t + 0.3, dict(kneel, torso=18, **near_arm((0.24, -0.1), 10), **hold)))
         a.cue('skill_point', t + 0.3)
-    frames.append((1.6, dict(stand(), torso=0)))
+    frames.append((1.7, dict(stand(), torso=0)))
     sk.keyed(a, frames)
     hide_weapon(a)
     a.att('tool', [(0, 'hammer')])

@@ -2,7 +2,7 @@
 """Draws skeleton poses into one PNG sheet, for checking the art without the game.
 
 usage: preview.py FILE.json OUT.png [--skin NAME] [--size PX] [--box x0 y0 x1 y1]
-                  ANIMATION[@t1,t2,...] ...
+                  ANIMATION[%SKIN][@t1,t2,...] ...
 An animation without times is drawn at six moments spread over its length; "setup" is the
 setup pose. Poses follow the game's rules: a bone's world map is its parent's times
 translate-rotate-scale, keyed rotation and position add to the setup, keyed scale multiplies;
@@ -186,6 +186,8 @@ def main(argv):
     cells = []
     for r in requests:
         name, _, times = r.partition('@')
+        name, _, cell_skin = name.partition('%')
+        cell_skin = cell_skin or skin
         anim = None if name == 'setup' else model.anims[name]
         if times:
             ts = [float(v) for v in times.split(',')]
@@ -194,7 +196,7 @@ def main(argv):
         else:
             ts = [anim['duration'] * k / 5 for k in range(6)]
         for t in ts:
-            cells.append((anim, t))
+            cells.append((anim, t, cell_skin))
     cols = min(6, len(cells))
     rows = (len(cells) + cols - 1) // cols
     aspect = (box[3] - box[1]) / (box[2] - box[0])
@@ -203,13 +205,13 @@ def main(argv):
     buf = bytearray([40, 46, 61] * (W * H))
     img = (buf, W)
     sx = cw / (box[2] - box[0])
-    for n, (anim, t) in enumerate(cells):
+    for n, (anim, t, cell_skin) in enumerate(cells):
         ox, oy = (n % cols) * cw, (n // cols) * ch
         # ground line and cell border
         gy = int((box[3] - 0) * sx)
         fill(img, cw, ch, ox, oy, [(0, gy), (cw, gy), (cw, ch), (0, ch)], [0.33, 0.28, 0.22, 1])
         fill(img, cw, ch, ox, oy, [(cw - 1, 0), (cw, 0), (cw, ch), (cw - 1, ch)], [0, 0, 0, 1])
-        shapes, _ = model.pose(anim, t, skin)
+        shapes, _ = model.pose(anim, t, cell_skin)
         for pts, color in shapes:
             fill(img, cw, ch, ox, oy,
                  [((x - box[0]) * sx, (box[3] - y) * sx) for x, y in pts], color)
