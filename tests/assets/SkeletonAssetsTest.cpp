@@ -21,11 +21,14 @@ struct SlotAttachment {
     std::string attachment;
 };
 
-// How a unit stands: about `height` tall on its origin, its strike point ("off_fire" in
-// `skin`) in front of it, and lying on the ground at the end of `lyingAfter`.
+// How a unit stands: its lowest point between `lowMin` and `lowMax` (0 for feet on the
+// origin, higher for a flyer), its top between `heightMin` and `heightMax`, its strike point
+// ("off_fire" in `skin`) in front of it, and lying on the ground after `lyingAfter`.
 struct UnitShape {
     const char* skin;
     bool facesRight;
+    float lowMin;
+    float lowMax;
     float heightMin;
     float heightMax;
     const char* lyingAfter;
@@ -90,10 +93,22 @@ std::vector<std::string> HeroBones() {
     return bones;
 }
 
-const UnitShape kHeroShape{"pistol", true, 0.9f, 1.1f, "dead"};
-const UnitShape kZombie1Shape{"default", false, 0.85f, 1.15f, "death1"};
+const UnitShape kHeroShape{"pistol", true, -0.05f, 0.05f, 0.9f, 1.1f, "dead"};
+const UnitShape kZombie1Shape{"default", false, -0.05f, 0.05f, 0.85f, 1.15f, "death1"};
+// The second kind towers over the first; the flyer hangs in the air.
+const UnitShape kZombie2Shape{"default", false, -0.05f, 0.05f, 1.3f, 1.6f, "dead2"};
+const UnitShape kZombie3Shape{"default", false, 0.4f, 0.75f, 0.95f, 1.45f, "dead1A"};
 
-constexpr engine::Bounds2 kUnitBox = engine::Bounds2::FromMinMax({-1.5f, -0.05f}, {1.5f, 2.2f});
+// What every zombie kind shows when it takes a hit or a critical hit.
+const std::vector<std::string> kZombieHits = {"hit", "critical"};
+
+std::vector<std::string> With(std::vector<std::string> names,
+                              const std::vector<std::string>& more) {
+    names.insert(names.end(), more.begin(), more.end());
+    return names;
+}
+
+constexpr engine::Bounds2 kUnitBox = engine::Bounds2::FromMinMax({-2.0f, -0.05f}, {2.0f, 2.2f});
 constexpr engine::Bounds2 kEffectBox = engine::Bounds2::FromMinMax({-2.0f, -1.0f}, {2.0f, 3.0f});
 
 const std::vector<ShippedSkeleton> kShipped = {
@@ -107,14 +122,45 @@ const std::vector<ShippedSkeleton> kShipped = {
      kUnitBox,
      &kHeroShape},
     {"zombie1",
-     {"idle1", "walk1", "attack1", "death1"},
-     {{"attack1", "attack_point"}},
-     {"off_fire", "ref_overhead", "ref_chest", "ref_origin"},
+     With({"idle1", "idle2", "walk1", "walk2", "walk3", "walk4", "walk5", "run", "attack1",
+           "attack3", "cast_bite", "cast_straggle", "death1", "death2", "death4"},
+          kZombieHits),
+     {{"attack1", "attack_point"},
+      {"attack3", "attack_point"},
+      {"cast_bite", "attack_point"},
+      {"cast_straggle", "skill_point"}},
+     {"off_fire", "ref_overhead", "ref_chest", "ref_origin", "ref_head", "ref_shoulder_left",
+      "ref_shoulder_right"},
      {"default", "Skin2"},
      {},
      {},
      kUnitBox,
      &kZombie1Shape},
+    {"zombie2",
+     With({"idle1", "idle2", "walk1", "walk2", "run", "attack1", "attack4", "attack5",
+           "cast_throw", "dead2"},
+          kZombieHits),
+     {{"attack1", "attack_point"},
+      {"attack4", "attack_point"},
+      {"attack5", "attack_point"},
+      {"cast_throw", "skill_point"}},
+     {"off_fire", "ref_overhead", "ref_chest", "ref_origin", "ref_head", "ref_shoulder_left",
+      "ref_shoulder_right"},
+     {"default"},
+     {"rock"},
+     {{"rock", "rock"}},
+     kUnitBox,
+     &kZombie2Shape},
+    {"zombie3",
+     With({"fly1", "fly2", "peck", "dead1A", "stun"}, kZombieHits),
+     {{"peck", "attack_point"}},
+     {"off_fire", "ref_overhead", "ref_chest", "ref_origin", "ref_head", "ref_shoulder_left",
+      "ref_shoulder_right"},
+     {"default"},
+     {},
+     {},
+     kUnitBox,
+     &kZombie3Shape},
     // Flights loop and impacts play once; the pool's profile table names them all.
     {"projectile",
      {"sungluc_idle", "sungluc_hit_001", "tieulien_idle", "tieulien_hit_001", "empty",
@@ -281,7 +327,8 @@ std::vector<ShippedSkeleton> UnitRows() {
 TEST_P(ShippedUnitSkeletonTable, StandsFacesItsWayAndFallsDown) {
     const UnitShape& shape = *GetParam().unit;
     const engine::Bounds2 standing = DrawnBox(model, shape.skin);
-    EXPECT_NEAR(standing.min.y, 0.0f, 0.05f) << "feet on the origin";
+    EXPECT_GE(standing.min.y, shape.lowMin) << "feet on the ground, or flying";
+    EXPECT_LE(standing.min.y, shape.lowMax) << "feet on the ground, or flying";
     EXPECT_GT(standing.max.y, shape.heightMin);
     EXPECT_LT(standing.max.y, shape.heightMax);
 
@@ -302,6 +349,7 @@ TEST_P(ShippedUnitSkeletonTable, StandsFacesItsWayAndFallsDown) {
     const engine::Bounds2 lying =
         DrawnBox(model, shape.skin, fall, model->FindAnimation(fall)->Duration());
     EXPECT_LT(lying.max.y, 0.5f * standing.max.y) << fall << " ends on the ground";
+    EXPECT_LT(lying.min.y, 0.05f) << fall << " ends on the ground, not in the air";
     EXPECT_GT(lying.min.y, -0.05f) << fall << " does not sink into it";
     EXPECT_GT(lying.max.x - lying.min.x, 0.8f * standing.max.y) << "lying at full length";
 }
@@ -348,6 +396,20 @@ TEST(ShippedSkeletons, TheWallCrumblesPictureByPicture) {
     EXPECT_LT(broken, 0.6f * whole);
     EXPECT_NEAR(DrawnBox(model, "broken").min.y, DrawnBox(model, "whole").min.y, 0.01f)
         << "all pictures stand on the same ground";
+}
+
+// The kinds are told apart by size first: the big one is clearly bigger than the first.
+TEST(ShippedSkeletons, TheSecondKindTowersOverTheFirst) {
+    engine::SkeletonLibrary library{Folder()};
+    std::string error;
+    auto first = library.Get("zombie1", error);
+    auto second = library.Get("zombie2", error);
+    ASSERT_NE(first, nullptr) << error;
+    ASSERT_NE(second, nullptr) << error;
+    const engine::Vec2 small = DrawnBox(first, "default").Size();
+    const engine::Vec2 big = DrawnBox(second, "default").Size();
+    EXPECT_GT(big.y, 1.25f * small.y);
+    EXPECT_GT(big.x, 1.25f * small.x);
 }
 
 TEST(ShippedSkeletons, EveryFileHasItsRow) {
