@@ -291,6 +291,21 @@ TEST_P(ShippedSkeletonTable, EveryAttackStrikesBeforeItEnds) {
     }
 }
 
+// Two channels on one property of one bone or slot: the later silently wins, so a key the
+// artist set does nothing.
+TEST_P(ShippedSkeletonTable, NoAnimationKeysAPropertyTwice) {
+    for (const engine::KeyframeAnimation& animation : model->Animations()) {
+        std::set<std::pair<int, int>> keyed;
+        for (const engine::KeyframeAnimation::Channel& channel : animation.Channels()) {
+            const bool added =
+                keyed.emplace(static_cast<int>(channel.target), channel.index).second;
+            EXPECT_TRUE(added) << animation.Name() << " keys channel kind "
+                               << static_cast<int>(channel.target) << " of " << channel.index
+                               << " twice";
+        }
+    }
+}
+
 TEST_P(ShippedSkeletonTable, DrawsInsideASaneBoxInEverySkin) {
     const engine::Bounds2& sane = GetParam().sane;
     for (const auto& skin : model->Skins()) {

@@ -24,7 +24,7 @@ GRIP, FOREGRIP, AIM = (0.2, -0.08), (0.3, -0.08), 0.0
 
 WEAPON_SLOTS = ['gun_back', 'gun_body', 'gun_detail', 'gun_mag', 'gun_pump', 'gun_edge']
 SKINS = ['pistol', 'smg', 'shotgun', 'melee']
-MUZZLES = {'pistol': (0.15, 0.045), 'smg': (0.3, 0.04), 'shotgun': (0.34, 0.055),
+MUZZLES = {'pistol': (0.17, 0.047), 'smg': (0.3, 0.04), 'shotgun': (0.34, 0.055),
            'melee': (0.46, 0.01)}
 
 sk = Rig()
@@ -216,10 +216,10 @@ sk.poly('icon_ongtiem2', 'icon_ongtiem', [(0.0, -0.02), (0.0, 0.02), (0.1, 0.025
         '#5fd0e0')
 
 # weapons, in the weapon bone's frame: grip at the origin, barrel along +x
-sk.rect('gun_body', 'gun_body', (0.18, 0.045), '#3c4048', (0.055, 0.045), skin='pistol')
+sk.rect('gun_body', 'gun_body', (0.21, 0.055), '#6a707a', (0.065, 0.047), skin='pistol')
 sk.poly('gun_back', 'gun_back', [(-0.03, 0.03), (0.02, 0.03), (0.01, -0.06), (-0.035, -0.06)],
         '#26282c', skin='pistol')
-sk.rect('gun_detail', 'gun_detail', (0.12, 0.01), '#8a8f98', (0.06, 0.06), skin='pistol')
+sk.rect('gun_detail', 'gun_detail', (0.15, 0.012), '#aab0b8', (0.07, 0.066), skin='pistol')
 sk.rect('gun_mag', 'gun_mag', (0.03, 0.03), '#1c1d20', (-0.012, -0.07), skin='pistol')
 
 sk.poly('gun_back', 'gun_back', [(-0.02, 0.06), (-0.15, 0.04), (-0.15, 0.0), (-0.13, 0.0),
@@ -247,9 +247,9 @@ sk.poly('gun_edge', 'gun_edge', [(0.14, -0.012), (0.49, -0.004), (0.49, -0.012),
 for s in SKINS:
     sk.point('off_fire', 'off_fire', MUZZLES[s], skin=s)
     # the magazine, shell or whetstone that shows in the far hand while reloading
-sk.rect('item_throw', 'reload_pistol', (0.03, 0.05), '#1c1d20', (0.02, 0), skin='pistol')
+sk.rect('item_throw', 'reload_pistol', (0.04, 0.075), '#8a8f98', (0.02, 0), skin='pistol')
 sk.poly('item_throw', 'reload_smg', [(0.0, 0.02), (0.03, 0.02), (0.05, -0.1), (0.02, -0.105)],
-        '#1c1d20', skin='smg')
+        '#8a8f98', skin='smg')
 sk.rect('item_throw', 'reload_shotgun', (0.05, 0.025), '#c0392b', (0.025, 0), skin='shotgun')
 sk.rect('item_throw', 'reload_melee', (0.07, 0.025), '#6d6a62', (0.03, 0), skin='melee')
 
