@@ -161,7 +161,8 @@ def burst(a, first, count, shape, dist, dur, color, spread=(0, 360), up=0.0, siz
             a.rot(b, [(0, ang)])
         a.pos(b, [(0, 0, 0), (start, 0, 0), (start + dur * 0.6, dx, dy),
                   (start + dur, dx * 1.15, dy * 1.15 - gravity)])
-        a.scale(b, [(start, size[0], size[0]), (start + dur, size[1], size[1])])
+        v = rng.uniform(0.65, 1.35)
+        a.scale(b, [(start, size[0] * v, size[0] * v), (start + dur, size[1] * v, size[1] * v)])
         a.color(s, [(start, rgba(color, 1)), (start + dur * 0.6, rgba(color, 1)),
                     (start + dur, rgba(color, 0))])
 
