@@ -427,6 +427,24 @@ TEST(ShippedSkeletons, TheSecondKindTowersOverTheFirst) {
     EXPECT_GT(big.x, 1.25f * small.x);
 }
 
+// The grenade and the syringe show only while the game puts them in hand.
+TEST(ShippedSkeletons, TheHerosItemsStartOutOfHand) {
+    engine::SkeletonLibrary library{Folder()};
+    std::string error;
+    auto model = library.Get("hero_brak", error);
+    ASSERT_NE(model, nullptr) << error;
+    for (const auto& skin : model->Skins()) {
+        engine::SkeletonPose pose(model);
+        ASSERT_TRUE(pose.UseSkin(skin.name));
+        for (const char* slot : {"item_throw", "icon_ongtiem2"}) {
+            ASSERT_NE(pose.SlotByName(slot), nullptr) << slot;
+            EXPECT_EQ(pose.SlotByName(slot)->Attachment(), nullptr) << skin.name << " " << slot;
+        }
+        EXPECT_TRUE(pose.ShowAttachment("item_throw", "icon_granet")) << skin.name;
+        EXPECT_TRUE(pose.ShowAttachment("icon_ongtiem2", "icon_ongtiem")) << skin.name;
+    }
+}
+
 TEST(ShippedSkeletons, EveryFileHasItsRow) {
     std::set<std::string> listed;
     for (const ShippedSkeleton& s : kShipped) {

@@ -203,6 +203,7 @@ for s in WEAPON_SLOTS:
     sk.slot(s, 'pump' if s == 'gun_pump' else 'weapon', s)
 sk.slot('tool', 'hand_front')
 sk.slot('item_throw', 'hand_back')
+sk.slot('reload_item', 'hand_back')
 sk.slot('icon_ongtiem2', 'hand_back')
 arm_slots('front', False)
 sk.slot('off_fire', 'weapon', 'off_fire')
@@ -247,11 +248,11 @@ sk.poly('gun_edge', 'gun_edge', [(0.14, -0.012), (0.49, -0.004), (0.49, -0.012),
 for s in SKINS:
     sk.point('off_fire', 'off_fire', MUZZLES[s], skin=s)
     # the magazine, shell or whetstone that shows in the far hand while reloading
-sk.rect('item_throw', 'reload_pistol', (0.04, 0.075), '#8a8f98', (0.02, 0), skin='pistol')
-sk.poly('item_throw', 'reload_smg', [(0.0, 0.02), (0.03, 0.02), (0.05, -0.1), (0.02, -0.105)],
+sk.rect('reload_item', 'reload_pistol', (0.04, 0.075), '#8a8f98', (0.02, 0), skin='pistol')
+sk.poly('reload_item', 'reload_smg', [(0.0, 0.02), (0.03, 0.02), (0.05, -0.1), (0.02, -0.105)],
         '#8a8f98', skin='smg')
-sk.rect('item_throw', 'reload_shotgun', (0.05, 0.025), '#c0392b', (0.025, 0), skin='shotgun')
-sk.rect('item_throw', 'reload_melee', (0.07, 0.025), '#6d6a62', (0.03, 0), skin='melee')
+sk.rect('reload_item', 'reload_shotgun', (0.05, 0.025), '#c0392b', (0.025, 0), skin='shotgun')
+sk.rect('reload_item', 'reload_melee', (0.07, 0.025), '#6d6a62', (0.03, 0), skin='melee')
 
 
 # ---------------------------------------------------------------- animations
@@ -401,9 +402,9 @@ def reload(skin, duration):
                           else 0)) for t, p in frames])
     if skin != 'melee':
         a.att('gun_mag', [(duration * 0.25, None), (duration * 0.72, 'gun_mag')])
-        a.att('item_throw', [(duration * 0.35, 'reload_' + skin), (duration * 0.72, None)])
+        a.att('reload_item', [(duration * 0.35, 'reload_' + skin), (duration * 0.72, None)])
     else:
-        a.att('item_throw', [(0.15, 'reload_melee'), (0.75, None)])
+        a.att('reload_item', [(0.15, 'reload_melee'), (0.75, None)])
     if skin == 'shotgun':
         a.pos('pump', [(0, 0, 0), (duration * 0.85, 0, 0), (duration * 0.9, -0.07, 0),
                        (duration, 0, 0)])
