@@ -10,9 +10,9 @@ import random
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from skel import Skeleton  # noqa: E402
+from skel import Skeleton, out_path  # noqa: E402
 
-OUT = os.path.join(os.path.dirname(__file__), '../../assets/skeletons/special_effect.json')
+OUT = out_path('special_effect.json')
 N = 12  # particles
 
 RED, RED_DARK = '#c0141c', '#7a0a10'

@@ -7,9 +7,9 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from skel import Rig  # noqa: E402
+from skel import Rig, out_path  # noqa: E402
 
-OUT = os.path.join(os.path.dirname(__file__), '../../assets/skeletons/zombie3.json')
+OUT = out_path('zombie3.json')
 FEATHER, FEATHER_FAR, TIP, BONE = '#2e2438', '#221a2a', '#4d3d5c', '#d8d0c0'
 SKIN, EYE, BEAK = '#c79a9a', '#ff3b2f', '#c9a23a'
 BODY_Y = 0.78

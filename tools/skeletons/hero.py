@@ -6,9 +6,9 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from skel import Rig, ik  # noqa: E402
+from skel import Rig, ik, out_path  # noqa: E402
 
-OUT = os.path.join(os.path.dirname(__file__), '../../assets/skeletons/hero_brak.json')
+OUT = out_path('hero_brak.json')
 
 SKIN, SKIN_FAR, GLOVE = '#d09060', '#a8714a', '#3a2f28'
 VEST, VEST_DARK, PANTS, PANTS_FAR = '#2b4a78', '#1f3557', '#7d6c48', '#5f5236'

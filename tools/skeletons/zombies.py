@@ -8,12 +8,13 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from skel import Animation, r, write  # noqa: E402
+from skel import ASSETS, Animation, out_path, r, write  # noqa: E402
 from preview import Model, sample  # noqa: E402
 
-HERE = os.path.dirname(__file__)
-Z1 = os.path.join(HERE, '../../assets/skeletons/zombie1.json')
-Z2 = os.path.join(HERE, '../../assets/skeletons/zombie2.json')
+# The first kind's own bones, shapes and first animations are read from the shipped file.
+Z1_SOURCE = os.path.join(ASSETS, 'zombie1.json')
+Z1 = out_path('zombie1.json')
+Z2 = out_path('zombie2.json')
 FIRST = ['idle1', 'walk1', 'attack1', 'death1']
 
 
@@ -216,7 +217,7 @@ def add_refs(data):
 
 
 def build_zombie1():
-    data = json.load(open(Z1))
+    data = json.load(open(Z1_SOURCE))
     data['animations'] = [a for a in data['animations'] if a['name'] in FIRST]
     add_refs(data)
     extra = [a.to_json() for a in zombie1_extra()]
