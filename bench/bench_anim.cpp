@@ -60,7 +60,7 @@ std::shared_ptr<const engine::SkeletonModel> MakeModel() {
 struct Animated {
     explicit Animated(std::shared_ptr<const engine::SkeletonModel> model, int index)
         : pose(std::move(model)), tracks(pose) {
-        tracks.Subscribe([this](const engine::TrackNotice& notice) {
+        counting = tracks.Subscribe([this](const engine::TrackNotice& notice) {
             cues += notice.kind == engine::TrackNotice::Kind::CUE ? 1 : 0;
         });
         tracks.Play(0, "walk", true);
@@ -68,6 +68,7 @@ struct Animated {
     }
     engine::SkeletonPose pose;
     engine::AnimationTracks tracks;
+    engine::TrackSubscription counting;
     int cues = 0;
 };
 

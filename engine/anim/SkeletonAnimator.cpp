@@ -71,8 +71,12 @@ void SkeletonAnimator::SetModel(std::shared_ptr<const SkeletonModel> model) {
     skeleton_.asset = model;
     if (model != nullptr) {
         pose_ = std::make_unique<SkeletonPose>(std::move(model));
-        tracks_ = std::make_unique<AnimationTracks>(*pose_);
+        tracks_ = std::make_unique<AnimationTracks>(*pose_, subscribers_);
     }
+}
+
+TrackSubscription SkeletonAnimator::Subscribe(TrackSubscribers::Handler handler) {
+    return subscribers_->Subscribe(std::move(handler));
 }
 
 bool SkeletonAnimator::AddSeparator(std::string_view slot) {

@@ -31,7 +31,7 @@ protected:
 
 TEST_F(Animator, AdvancesWithScaledGameTimeAndReportsInItsTick) {
     std::vector<uint64_t> completedAt;
-    animator->Tracks()->Subscribe([&](const TrackNotice& notice) {
+    const auto subscription = animator->Subscribe([&](const TrackNotice& notice) {
         if (notice.kind == TrackNotice::Kind::COMPLETE) {
             completedAt.push_back(world.Time().FrameCount());
         }
@@ -114,7 +114,8 @@ TEST_F(Animator, ModelSwapFromItsOwnHandlerIsRefused) {
     std::vector<std::string> warnings;
     auto previous = engine::Log::SetSink(
         [&](const engine::Log::Entry& entry) { warnings.push_back(entry.message); });
-    animator->Tracks()->Subscribe([this](const TrackNotice&) { animator->SetModel(nullptr); });
+    const auto subscription =
+        animator->Subscribe([this](const TrackNotice&) { animator->SetModel(nullptr); });
     animator->Tracks()->Play(0, "walk", true);
     Frames(1);
     engine::Log::SetSink(previous);
