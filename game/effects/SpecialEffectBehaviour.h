@@ -9,6 +9,7 @@
 
 #include "engine/anim/SkeletonAnimator.h"
 #include "engine/anim/TrackNotice.h"
+#include "engine/anim/TrackSubscription.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/math/Color.h"
@@ -152,7 +153,7 @@ private:
     engine::SceneObject* AnimatorNode() const;
     engine::Bone* FollowedBone() const;
     engine::AnimationTracks* Tracks() const;
-    static float SkeletonSign(const engine::SkeletonAnimator& skeleton);
+    void TakeBoneScale(const engine::Bone& bone);
     void PlaceOnBone(const engine::SkeletonAnimator& skeleton, const engine::Bone& bone,
                      bool followX);
 
@@ -179,8 +180,7 @@ private:
     uint8_t tickCleanup_ = 0;
     bool dynamicDepth_ = false;
     SpecialEffectPool::PROFILE profile_ = SpecialEffectPool::PROFILE::NONE;
-    uint64_t noticeSubscription_ = 0;
-    const engine::AnimationTracks* subscribedTracks_ = nullptr;
+    engine::TrackSubscription skeletonSubscription_;
 };
 
 }  // namespace game
