@@ -50,6 +50,9 @@ public:
     void Raise(PointerEventType type, const PointerEvent& event);
 
 protected:
+    // Heard before the entries of each event; interface controls built on a trigger (buttons,
+    // scrollbars) keep their own handling here, apart from the entries code adds and clears.
+    virtual void OnPointerEvent(PointerEventType /*type*/, const PointerEvent& /*event*/) {}
     void OnEnabled() override;
     void OnDisabled() override;
 
