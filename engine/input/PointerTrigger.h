@@ -40,6 +40,7 @@ public:
     // An axis-aligned screen rectangle, min and max corners included.
     void SetScreenRect(Vec2 min, Vec2 max);
     void SetHitTest(HitTest test) { hitTest_ = std::move(test); }
+    bool HasArea() const { return static_cast<bool>(hitTest_); }
     // False when no area was given.
     bool Contains(Vec2 screenPoint) const { return hitTest_ && hitTest_(screenPoint); }
 

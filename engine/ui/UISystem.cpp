@@ -41,7 +41,7 @@ void UISystem::Walk(SceneObject& object, OverlayList& list, const UICanvas& canv
     if (!object.IsActiveSelf()) {
         return;
     }
-    if (const UIRect* rect = object.FindComponent<UIRect>(); rect != nullptr && rect->IsEnabled()) {
+    if (UIRect* rect = object.FindComponent<UIRect>(); rect != nullptr && rect->IsEnabled()) {
         const Bounds2 screenRect = rect->ScreenRect();
         for (size_t i = 0; i < object.ComponentCount(); ++i) {
             Component* c = object.ComponentAt(i);
@@ -51,6 +51,9 @@ void UISystem::Walk(SceneObject& object, OverlayList& list, const UICanvas& canv
             if (const auto* graphic = dynamic_cast<const UIGraphic*>(c)) {
                 graphic->Emit(list, screenRect, canvas.Scale());
             } else if (auto* trigger = dynamic_cast<PointerTrigger*>(c)) {
+                if (!trigger->HasArea()) {
+                    rect->BindTriggers();  // added after the rectangle came to life
+                }
                 trigger->SetOrder(++order);
             }
         }
