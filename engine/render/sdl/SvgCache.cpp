@@ -48,6 +48,11 @@ SDL_Texture* SvgCache::Get(std::string_view name, int width, int height) {
     return texture;
 }
 
+bool SvgCache::Holds(std::string_view name, int width, int height) const {
+    const auto it = textures_.find(name);
+    return it != textures_.end() && it->second.contains({width, height});
+}
+
 // Missing files are remembered as empty sources, so the disk is asked once.
 const std::string* SvgCache::Source(std::string_view name) {
     auto it = sources_.find(name);

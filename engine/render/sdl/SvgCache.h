@@ -31,6 +31,8 @@ public:
 
     SDL_Texture* Get(std::string_view name, int width, int height);
     size_t Size() const { return textureCount_; }
+    // Whether the picture was rasterized at this size.
+    bool Holds(std::string_view name, int width, int height) const;
 
 private:
     const std::string* Source(std::string_view name);
