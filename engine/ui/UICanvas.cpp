@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/data/FieldList.h"
+#include "engine/scene/World.h"
+#include "engine/ui/UISystem.h"
 
 namespace engine {
 
@@ -14,6 +16,23 @@ void UICanvas::DescribeFields(FieldList<UICanvas>& f) {
                        ? ""
                        : "referenceResolution must be positive on both axes";
         });
+}
+
+UICanvas::~UICanvas() {
+    OnDisabled();
+}
+
+void UICanvas::OnEnabled() {
+    World* world = OwnerWorld();
+    if (UISystem* system = world != nullptr ? world->FindSystem<UISystem>() : nullptr) {
+        system->Register(*this);
+    }
+}
+
+void UICanvas::OnDisabled() {
+    if (system_ != nullptr) {
+        system_->Unregister(*this);
+    }
 }
 
 float UICanvas::Scale() const {

@@ -7,6 +7,7 @@ namespace engine {
 
 template <class T>
 class FieldList;
+class UISystem;
 
 // The root of an interface tree: the rectangles below it are laid out in reference units (a
 // 1280 x 720 screen unless data says otherwise) and drawn over the world in screen space.
@@ -21,6 +22,7 @@ public:
     // Data fields: "referenceResolution", "sortOrder" (higher canvases draw and take presses
     // over lower ones).
     static void DescribeFields(FieldList<UICanvas>& f);
+    ~UICanvas() override;
 
     Vec2 ReferenceResolution() const { return reference_; }
     void SetReferenceResolution(Vec2 size) { reference_ = size; }
@@ -40,7 +42,14 @@ public:
     // False when the scale is 0.
     bool ScreenToCanvas(Vec2 screenPoint, Vec2& canvasPoint) const;
 
+protected:
+    void OnEnabled() override;
+    void OnDisabled() override;
+
 private:
+    friend class UISystem;
+
+    UISystem* system_ = nullptr;  // the interface system listing this canvas while active
     Vec2 reference_{1280.0f, 720.0f};
     Vec2 screen_{1280.0f, 720.0f};
     int sortOrder_ = 0;

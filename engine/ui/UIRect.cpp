@@ -25,23 +25,39 @@ void UIRect::DescribeFields(FieldList<UIRect>& f) {
         .Add("anchoredPosition", &UIRect::anchoredPosition_);
 }
 
-UICanvas* UIRect::Canvas() const {
+void UIRect::Resolve() const {
+    const SceneObject* parent = Owner() != nullptr ? Owner()->Parent() : nullptr;
+    const bool stale = parentIsRect_ ? !parentRect_.IsAlive() : !canvas_.IsAlive();
+    if (parent == resolvedFor_ && Owner() != nullptr && !stale) {
+        return;
+    }
+    resolvedFor_ = parent;
+    parentRect_ = nullptr;
+    canvas_ = nullptr;
+    parentIsRect_ = false;
     for (SceneObject* node = Owner(); node != nullptr; node = node->Parent()) {
         if (auto* canvas = node->FindComponent<UICanvas>()) {
-            return canvas;
+            canvas_ = canvas;
+            break;
         }
     }
-    return nullptr;
+    if (parent != nullptr && parent->FindComponent<UICanvas>() == nullptr) {
+        parentRect_ = parent->FindComponent<UIRect>();
+        parentIsRect_ = parentRect_.IsAlive();
+    }
+}
+
+UICanvas* UIRect::Canvas() const {
+    Resolve();
+    return canvas_.Get();
 }
 
 Bounds2 UIRect::ParentCanvasRect() const {
-    SceneObject* parent = Owner() != nullptr ? Owner()->Parent() : nullptr;
-    if (parent != nullptr && parent->FindComponent<UICanvas>() == nullptr) {
-        if (auto* rect = parent->FindComponent<UIRect>()) {
-            return rect->CanvasRect();
-        }
+    Resolve();
+    if (const UIRect* parent = parentIsRect_ ? parentRect_.Get() : nullptr) {
+        return parent->CanvasRect();
     }
-    const UICanvas* canvas = Canvas();
+    const UICanvas* canvas = canvas_.Get();
     const Vec2 reference = canvas != nullptr ? canvas->ReferenceResolution() : Vec2{};
     return Bounds2::FromMinMax({0.0f, 0.0f}, reference);
 }
@@ -49,7 +65,10 @@ Bounds2 UIRect::ParentCanvasRect() const {
 // Walks up the parents each time: interface trees are shallow and a rectangle moved by code
 // is right at once, with no layout pass to wait for.
 Bounds2 UIRect::CanvasRect() const {
-    const Bounds2 parent = ParentCanvasRect();
+    return CanvasRectWithin(ParentCanvasRect());
+}
+
+Bounds2 UIRect::CanvasRectWithin(const Bounds2& parent) const {
     const Vec2 parentSize = parent.max - parent.min;
     const Vec2 lo = parent.min + Times(anchorMin_, parentSize);
     const Vec2 hi = parent.min + Times(anchorMax_, parentSize);

@@ -2,12 +2,14 @@
 
 #include "engine/math/Bounds2.h"
 #include "engine/math/Vec2.h"
+#include "engine/object/Ref.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
 
 template <class T>
 class FieldList;
+class SceneObject;
 class UICanvas;
 
 // A rectangle of the interface, placed inside its parent's rectangle (or the canvas's
@@ -42,6 +44,9 @@ public:
     UICanvas* Canvas() const;
     // The rectangle in reference units of its canvas (origin at the canvas's bottom-left).
     Bounds2 CanvasRect() const;
+    // The rectangle for a given parent rectangle (reference units); a layout pass that walks
+    // down the tree passes each parent's rectangle instead of looking it up.
+    Bounds2 CanvasRectWithin(const Bounds2& parent) const;
     // Its size in reference units.
     Vec2 Size() const { return CanvasRect().Size(); }
     // The rectangle on the screen; empty without a canvas.
@@ -61,6 +66,9 @@ protected:
     void OnEnabled() override;
 
 private:
+    // The parent's rectangle and the canvas, looked up once per parent node: a rectangle
+    // moved under another parent, or whose parent's rectangle is gone, looks them up again.
+    void Resolve() const;
     Bounds2 ParentCanvasRect() const;
     Vec2 PivotPoint(const Bounds2& rect) const;
 
@@ -69,6 +77,10 @@ private:
     Vec2 pivot_{0.5f, 0.5f};
     Vec2 size_{100.0f, 100.0f};
     Vec2 anchoredPosition_;
+    mutable const SceneObject* resolvedFor_ = nullptr;
+    mutable Ref<UIRect> parentRect_;
+    mutable Ref<UICanvas> canvas_;
+    mutable bool parentIsRect_ = false;
 };
 
 }  // namespace engine
