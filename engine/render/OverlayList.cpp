@@ -40,7 +40,7 @@ uint32_t* OverlayList::AppendIndices(uint32_t n) {
 
 void OverlayList::AddText(std::string_view text, const TextLayout::Settings& settings,
                           Vec2 origin, const Color& color, const Color& outlineColor,
-                          float outlineWidth) {
+                          float outlineWidth, std::span<const TextColorRun> colorRuns) {
     OverlayItem item;
     item.kind = OverlayItem::Kind::TEXT;
     item.text = text;
@@ -49,6 +49,7 @@ void OverlayList::AddText(std::string_view text, const TextLayout::Settings& set
     item.color = color;
     item.outlineColor = outlineColor;
     item.outlineWidth = outlineWidth;
+    item.colorRuns = colorRuns;
     items_.push_back(item);
 }
 

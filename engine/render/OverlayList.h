@@ -19,10 +19,18 @@ struct OverlayVertex {
     Vec2 uv;
 };
 
+// From the glyph `firstGlyph` of a text on (counting the glyphs its layout visits), the text
+// is drawn in `color`, until the next run.
+struct TextColorRun {
+    uint32_t firstGlyph = 0;
+    Color color;
+};
+
 // One thing the overlay draws. SHAPE items are flat triangles; IMAGE items are triangles
 // textured with the named picture, rasterized at `pixelSize` screen points (the backend scales
 // that by the window's own scale); TEXT items are a string laid out by TextLayout with its
-// pen origin at `origin`, drawn in `color` over an outline of `outlineWidth` points.
+// pen origin at `origin`, drawn in `color` (or its colour runs) over an outline of
+// `outlineWidth` points.
 struct OverlayItem {
     enum class Kind : uint8_t { SHAPE, IMAGE, TEXT };
 
@@ -34,6 +42,7 @@ struct OverlayItem {
     std::string_view image;
     Vec2 pixelSize;
     std::string_view text;
+    std::span<const TextColorRun> colorRuns;
     TextLayout::Settings textSettings;
     Vec2 origin;
     Color color;
@@ -54,7 +63,8 @@ public:
     OverlayVertex* AppendVertices(uint32_t n);
     uint32_t* AppendIndices(uint32_t n);
     void AddText(std::string_view text, const TextLayout::Settings& settings, Vec2 origin,
-                 const Color& color, const Color& outlineColor, float outlineWidth);
+                 const Color& color, const Color& outlineColor, float outlineWidth,
+                 std::span<const TextColorRun> colorRuns = {});
 
     size_t Size() const { return items_.size(); }
     const OverlayItem& At(size_t i) const { return items_[i]; }

@@ -2,7 +2,9 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "engine/render/OverlayList.h"
 #include "engine/render/TextLayout.h"
 #include "engine/ui/UIGraphic.h"
 
@@ -15,7 +17,9 @@ namespace engine {
 // round the glyphs when the width is above 0.
 //
 // With rich text on, the markup tags <b>, <i>, <size=…>, <color=…>, <material=…> and their
-// closing tags are taken out before layout: the label shows the words, in its own colour.
+// closing tags are taken out before layout. <color=#RRGGBB> and <color=#RRGGBBAA> colour the
+// words up to their </color> (nested ones inside; an unreadable colour keeps the one around
+// it); the other tags show the words as they are.
 class UIText : public UIGraphic {
 public:
     // Data fields: the graphic's, "text", "fontSize", "alignment", "anchor", "lineSpacing",
@@ -45,8 +49,13 @@ public:
     // The text's layout in reference units, placed relative to the anchor point.
     TextLayout Layout(float scale = 1.0f) const;
 
-    // Appends `text` without the markup tags a rich-text label understands.
-    static void StripMarkup(std::string_view text, std::string& out);
+    // Appends `text` without the markup tags a rich-text label understands; with `runs`,
+    // also the colour runs of its <color> tags, starting in `base`.
+    static void StripMarkup(std::string_view text, std::string& out,
+                            std::vector<TextColorRun>* runs = nullptr,
+                            const Color& base = Color::White());
+    // The colour runs of the shown text; empty when it is drawn in the label's colour only.
+    const std::vector<TextColorRun>& ColorRuns() const;
 
     void Emit(OverlayList& list, const Bounds2& screenRect, float scale) const override;
 
@@ -65,6 +74,8 @@ private:
     // The stripped text and the text it was made from, remade only when the text changes.
     mutable std::string shown_;
     mutable std::string shownSource_;
+    mutable std::vector<TextColorRun> runs_;
+    mutable Color runsBase_;
 };
 
 }  // namespace engine

@@ -114,9 +114,16 @@ void SdlRenderBackend::DrawText(const DrawList& list, const DrawItem& item) {
 
 template <class ToPixel>
 void SdlRenderBackend::DrawGlyphs(const TextLayout& layout, int pixelSize, float unitsPerPixel,
-                                  SDL_Color color, ToPixel toPixel) {
+                                  SDL_Color color, ToPixel toPixel,
+                                  std::span<const TextColorRun> runs) {
     const int quad[6] = {0, 1, 2, 0, 2, 3};
+    uint32_t index = 0;
+    size_t run = 0;
     layout.ForEachGlyph([&](char32_t c, Vec2 pen) {
+        while (run < runs.size() && runs[run].firstGlyph <= index) {
+            color = ToSdl(runs[run++].color);
+        }
+        ++index;
         const GlyphCache::Glyph* glyph = glyphs_.Get(c, pixelSize);
         if (glyph == nullptr || glyph->texture == nullptr) {
             return;
@@ -205,7 +212,7 @@ void SdlRenderBackend::DrawOverlayText(const OverlayItem& item) {
             DrawGlyphs(layout, pixelSize, unitsPerPixel, ToSdl(item.outlineColor), at(offset));
         }
     }
-    DrawGlyphs(layout, pixelSize, unitsPerPixel, ToSdl(item.color), at({0, 0}));
+    DrawGlyphs(layout, pixelSize, unitsPerPixel, ToSdl(item.color), at({0, 0}), item.colorRuns);
 }
 
 }  // namespace engine

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "engine/render/RenderBackend.h"
+#include "engine/render/OverlayList.h"
 #include "engine/render/TextLayout.h"
 #include "engine/render/sdl/GlyphCache.h"
 #include "engine/render/sdl/SvgCache.h"
@@ -44,9 +46,10 @@ private:
     void DrawOverlayText(const OverlayItem& item);
     // Draws a laid-out text; `toPixel` maps a layout point to a logical pixel, `pixelSize` is
     // the glyphs' rendered size and `unitsPerPixel` the layout units one of its pixels covers.
+    // Glyphs from a colour run's first on take the run's colour.
     template <class ToPixel>
     void DrawGlyphs(const TextLayout& layout, int pixelSize, float unitsPerPixel,
-                    SDL_Color color, ToPixel toPixel);
+                    SDL_Color color, ToPixel toPixel, std::span<const TextColorRun> runs = {});
     float WindowScale() const;
 
     SDL_Renderer* renderer_;

@@ -11,6 +11,7 @@
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIRect.h"
 #include "engine/ui/UIText.h"
+#include "engine/render/OverlayList.h"
 #include "engine/ui/UISystem.h"
 
 namespace engine {
@@ -164,6 +165,24 @@ TEST_P(UITextMarkup, StripsOnlyTheTagsItKnows) {
     std::string out;
     UIText::StripMarkup(GetParam().text, out);
     EXPECT_EQ(out, GetParam().shown);
+}
+
+TEST(UITextColours, ColourTagsColourTheirWordsAndCloseBackToTheLabelColour) {
+    std::string shown;
+    std::vector<TextColorRun> runs;
+    const Color base{1, 0.8f, 0, 0.5f};
+    UIText::StripMarkup("2<color=#FFFFFF>/3</color> x<color=#FF000080>y<color=bad>z</color></color>",
+                        shown, &runs, base);
+    EXPECT_EQ(shown, "2/3 xyz");
+    ASSERT_EQ(runs.size(), 5u);
+    EXPECT_EQ(runs[0].firstGlyph, 1u);  // "/3" white, at the label's alpha
+    EXPECT_EQ(runs[0].color, Color(1, 1, 1, 0.5f));
+    EXPECT_EQ(runs[1].firstGlyph, 3u);  // " x" back in the label's colour
+    EXPECT_EQ(runs[1].color, base);
+    EXPECT_EQ(runs[2].firstGlyph, 5u);  // "y" red, half transparent on top
+    EXPECT_NEAR(runs[2].color.a, 0.5f * 128.0f / 255.0f, 1e-4f);
+    EXPECT_EQ(runs[3].color, runs[2].color) << "an unreadable colour keeps the one around it";
+    EXPECT_EQ(runs[4].firstGlyph, 7u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
