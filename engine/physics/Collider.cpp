@@ -1,5 +1,7 @@
 #include "engine/physics/Collider.h"
 
+#include <cmath>
+
 #include <fmt/format.h>
 
 #include "engine/data/FieldList.h"
@@ -9,6 +11,16 @@
 #include "engine/scene/World.h"
 
 namespace engine {
+
+namespace {
+
+// Finite corners in order, as the broadphase needs them.
+bool IsSoundBox(const Bounds2& box) {
+    return std::isfinite(box.min.x) && std::isfinite(box.min.y) && std::isfinite(box.max.x) &&
+           std::isfinite(box.max.y) && box.min.x <= box.max.x && box.min.y <= box.max.y;
+}
+
+}  // namespace
 
 void Collider::DescribeFields(FieldList<Collider>& f) {
     f.Add("offset", &Collider::offset_).Add("trigger", &Collider::trigger_);
@@ -41,11 +53,10 @@ const ConvexShape2D& Collider::WorldShape() const {
     if (shapeStale_ || !watchingPlacement_) {
         const Affine2 placement = Owner() != nullptr ? Owner()->PlaneMap() : Affine2{};
         BuildWorldShape(placement, shape_);
-        aabb_ = shape_.Aabb();
-        if (!aabb_.IsValid()) {
+        aabb_ = shape_.Bounds();
+        if (!IsSoundBox(aabb_)) {
             // A node placed at infinity or NaN: keep the broadphase sound; it matches nothing.
-            aabb_.lowerBound.SetZero();
-            aabb_.upperBound.SetZero();
+            aabb_ = Bounds2::FromMinMax({}, {});
         }
         shapeStale_ = false;
         ++shapeStamp_;
@@ -53,7 +64,7 @@ const ConvexShape2D& Collider::WorldShape() const {
     return shape_;
 }
 
-const b2AABB& Collider::WorldAabb() const {
+const Bounds2& Collider::WorldAabb() const {
     WorldShape();
     return aabb_;
 }

@@ -65,7 +65,7 @@ private:
 
     void LeavePhysics();
     // The bounding box of WorldShape(), as the broadphase keeps it.
-    const b2AABB& WorldAabb() const;
+    const Bounds2& WorldAabb() const;
 
     Vec2 offset_;
     bool trigger_;
@@ -75,7 +75,7 @@ private:
     // Counts rebuilds of the shape, so contacts retest only pairs that changed.
     mutable uint32_t shapeStamp_ = 0;
     mutable ConvexShape2D shape_;
-    mutable b2AABB aabb_{};
+    mutable Bounds2 aabb_;
 
     // Bookkeeping of the PhysicsWorld2D while the collider is in its broadphase.
     PhysicsWorld2D* physics_ = nullptr;
@@ -84,6 +84,8 @@ private:
     int movedSlot_ = -1;
     int searchSlot_ = -1;
     int firstContact_ = -1;
+    // A TriggerContactListener sits on the object, so its pairs are kept.
+    bool heard_ = false;
 };
 
 }  // namespace engine

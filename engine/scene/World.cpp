@@ -212,6 +212,9 @@ void World::ComponentAttached(Component* component) {
     component->created_ = true;
     component->OnCreated();
     component->RefreshActivation();
+    for (size_t i = 0; i < systems_.size(); ++i) {
+        systems_[i]->OnComponentAttached(*component);
+    }
 }
 
 void World::BringToLife(SceneObject& root) {

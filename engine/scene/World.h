@@ -27,6 +27,9 @@ class WorldSystem {
 public:
     virtual ~WorldSystem() = default;
     virtual void OnFramePhase(FramePhase phase) = 0;
+    // A component joined an object of a live scene (components of trees brought to life
+    // together are all in place before any of them is enabled).
+    virtual void OnComponentAttached(Component& /*component*/) {}
 };
 
 // An asynchronous scene load. It builds the scene, then waits at progress 0.9 until activation
