@@ -66,8 +66,9 @@ TEST(ContactPairTable, AgreesWithAMapThroughGrowthAndErasure) {
     EXPECT_EQ(table.Size(), reference.size());
     table.Clear();
     EXPECT_EQ(table.Size(), 0u);
-    EXPECT_EQ(table.Find(Fake(reference.begin()->first.first), Fake(reference.begin()->first.second)),
-              -1);
+    EXPECT_EQ(
+        table.Find(Fake(reference.begin()->first.first), Fake(reference.begin()->first.second)),
+        -1);
 }
 
 }  // namespace

@@ -47,8 +47,9 @@ protected:
     }
     // A collider on an object without a listener.
     Collider* Quiet(const std::string& name, Vec2 at, bool trigger, float radius = 0.5f) {
-        return Node({Vec3(at)}, name)->AddComponent<engine::ColliderCircle>(
-            engine::ColliderCircleDef{.radius = radius, .trigger = trigger});
+        return Node({Vec3(at)}, name)
+            ->AddComponent<engine::ColliderCircle>(
+                engine::ColliderCircleDef{.radius = radius, .trigger = trigger});
     }
     ContactProbe* ProbeOf(Collider* c) { return c->Owner()->FindComponent<ContactProbe>(); }
     // Runs one frame and hands over what it reported, sorted: which side of a pair hears
