@@ -86,6 +86,8 @@ private:
     int firstContact_ = -1;
     // A TriggerContactListener sits on the object, so its pairs are kept.
     bool heard_ = false;
+    // The layer as the contacts last read it: on joining and whenever its pairs are looked for.
+    int contactLayer_ = 0;
 };
 
 }  // namespace engine

@@ -44,8 +44,7 @@ public:
 
     // Whether colliders on layers `a` and `b` may make trigger contacts (queries ignore this).
     // Every pair of layers meets until told otherwise; a number outside 0..31 meets every
-    // layer. A change is seen by pairs looked for afterwards, and ends kept pairs that no
-    // longer meet at the next frame.
+    // layer.
     bool LayersMeet(int a, int b) const;
     // Refused, with an engine-log error, for a number outside 0..31. Symmetric.
     bool SetLayersMeet(int a, int b, bool meet);

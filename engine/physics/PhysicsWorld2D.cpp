@@ -26,6 +26,13 @@ b2AABB ToB2(const Bounds2& box) {
     return b;
 }
 
+// Whether two boxes overlap or lie closer than the exact test's tolerance for touching.
+bool BoxesOverlap(const Bounds2& a, const Bounds2& b) {
+    constexpr float SLACK = 1e-5f;
+    return a.min.x <= b.max.x + SLACK && b.min.x <= a.max.x + SLACK &&
+           a.min.y <= b.max.y + SLACK && b.min.y <= a.max.y + SLACK;
+}
+
 // Calls visit(collider) for every collider whose broadphase box overlaps `box`, while it
 // answers true.
 template <class Visit>
@@ -162,6 +169,7 @@ void PhysicsWorld2D::Add(Collider& collider) {
     }
     collider.physics_ = this;
     collider.memberSlot_ = static_cast<int>(members_.size());
+    collider.contactLayer_ = collider.Layer();
     members_.push_back(&collider);
     collider.proxyId_ = broadphase_->tree.CreateProxy(ToB2(collider.WorldAabb()), &collider);
     SetHeard(collider, HasListener(*collider.Owner()));
@@ -336,7 +344,7 @@ size_t PhysicsWorld2D::SweepCircle(Vec2 origin, float radius, Vec2 direction, fl
 
 bool PhysicsWorld2D::KeepsPair(const Collider& a, const Collider& b) const {
     return (a.trigger_ || b.trigger_) && (a.heard_ || b.heard_) &&
-           layers_.LayersMeet(a.Layer(), b.Layer());
+           layers_.LayersMeet(a.contactLayer_, b.contactLayer_);
 }
 
 void PhysicsWorld2D::UpdateContacts() {
@@ -352,6 +360,7 @@ void PhysicsWorld2D::FindNewContacts() {
             continue;
         }
         collider->searchSlot_ = -1;
+        collider->contactLayer_ = collider->Layer();
         // With nobody heard, no pair is kept; a collider that begins to be heard searches then.
         if (heardCount_ == 0) {
             continue;
@@ -403,7 +412,8 @@ void PhysicsWorld2D::RefreshContact(int index) {
     contact.tested = true;
     contact.stampA = a->shapeStamp_;
     contact.stampB = b->shapeStamp_;
-    const bool touching = shapeA.Overlaps(shapeB);
+    // Boxes apart settle most pairs of a crowd without the exact test.
+    const bool touching = BoxesOverlap(a->aabb_, b->aabb_) && shapeA.Overlaps(shapeB);
     if (touching != contact.touching) {
         contact.touching = touching;
         Report(a, b, touching);

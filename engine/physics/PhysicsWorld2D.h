@@ -30,7 +30,9 @@ class Collider;
 //
 // Trigger contacts are kept only for pairs somebody hears of: one of the two is a trigger, a
 // TriggerContactListener component sits on either object, and their layers meet
-// (PhysicsLayers::LayersMeet). A listener added to an object later counts from then on.
+// (PhysicsLayers::LayersMeet). A listener added to an object later counts from then on. The
+// layer of a collider's object is read when the collider joins and whenever its box leaves
+// its margin; a change of which layers meet reaches kept pairs at the next frame.
 class PhysicsWorld2D final : public WorldSystem {
 public:
     explicit PhysicsWorld2D(World& world);
