@@ -6,6 +6,10 @@
 
 #include "engine/data/FieldList.h"
 #include "engine/log/Log.h"
+#include "engine/physics/ColliderBox.h"
+#include "engine/physics/ColliderCapsule.h"
+#include "engine/physics/ColliderCircle.h"
+#include "engine/physics/ColliderPolygon.h"
 #include "engine/physics/PhysicsWorld2D.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
@@ -28,6 +32,25 @@ void Collider::DescribeFields(FieldList<Collider>& f) {
 
 Collider::Collider(Vec2 offset, bool trigger, bool enabled) : offset_(offset), trigger_(trigger) {
     SetEnabled(enabled);
+}
+
+Collider* Collider::AddTo(SceneObject& node, ColliderShape kind, bool trigger) {
+    switch (kind) {
+        case ColliderShape::BOX:
+            return node.AddComponent<ColliderBox>(ColliderBoxDef{.trigger = trigger});
+        case ColliderShape::CIRCLE:
+            return node.AddComponent<ColliderCircle>(ColliderCircleDef{.trigger = trigger});
+        case ColliderShape::CAPSULE:
+            return node.AddComponent<ColliderCapsule>(ColliderCapsuleDef{.trigger = trigger});
+        case ColliderShape::POLYGON:
+            return node.AddComponent<ColliderPolygon>(ColliderPolygonDef{.trigger = trigger});
+        default:
+            return nullptr;
+    }
+}
+
+bool Collider::CopyShapeFrom(const Collider& /*from*/) {
+    return false;
 }
 
 void Collider::SetTrigger(bool trigger) {
