@@ -223,16 +223,29 @@ struct Crowd {
     }
 };
 
-// The first four frames of `range(0)` triggers piled on one spot (with contact listeners when
-// range(1) is 1): every pair overlaps, so the work must follow the pairs and nothing more.
+// A listening trigger far from everything else.
+void AddListeningZone(engine::World& world, long& heard) {
+    engine::SceneObject* zone = world.CreateObject("zone");
+    zone->SetLocalPosition({-100.0f, -100.0f, 0.0f});
+    zone->AddComponent<ContactCounter>(heard);
+    zone->AddComponent<engine::ColliderCircle>(
+        engine::ColliderCircleDef{.radius = 1.0f, .trigger = true});
+}
+
+// The first four frames of `range(0)` triggers piled on one spot: every pair overlaps, so the
+// work must follow the pairs somebody hears of and nothing more. range(1) is 0 for no listener,
+// 1 for a listener on every one, 2 for none in the pile but one listening trigger elsewhere.
 void TriggerPileUp(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     long heard = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto crowd = std::make_unique<Crowd>(count, true, state.range(1) != 0, [](int i) {
+        auto crowd = std::make_unique<Crowd>(count, true, state.range(1) == 1, [](int i) {
             return Vec3(0.001f * static_cast<float>(i % 7), 0.0f, 0.0f);
         });
+        if (state.range(1) == 2) {
+            AddListeningZone(crowd->world, crowd->heard);
+        }
         state.ResumeTiming();
         for (int frame = 0; frame < 4; ++frame) {
             crowd->world.Step();
@@ -259,11 +272,7 @@ void DenseCrowdFrame(benchmark::State& state) {
         return Vec3(along, lane + rng.Range(-0.5f, 0.5f), 0.0f);
     });
     if (mode == 1) {
-        engine::SceneObject* zone = crowd.world.CreateObject("zone");
-        zone->SetLocalPosition({-100.0f, -100.0f, 0.0f});
-        zone->AddComponent<ContactCounter>(crowd.heard);
-        zone->AddComponent<engine::ColliderCircle>(
-            engine::ColliderCircleDef{.radius = 1.0f, .trigger = true});
+        AddListeningZone(crowd.world, crowd.heard);
     }
     float step = -0.02f;
     auto frame = [&] {
@@ -296,7 +305,7 @@ BENCHMARK(DistanceBetweenColliders)->Arg(100)->Arg(1000)->Arg(10000);
 BENCHMARK(WorldBoundsAfterMove)->Arg(100)->Arg(1000)->Arg(10000);
 BENCHMARK(FrameWithAllMoving)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(TriggerPileUp)
-    ->ArgsProduct({{250, 500, 1000, 2000}, {0, 1}})
+    ->ArgsProduct({{250, 500, 1000, 2000}, {0, 1, 2}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(DenseCrowdFrame)->ArgsProduct({{10000}, {0, 1, 2}})->Unit(benchmark::kMillisecond);

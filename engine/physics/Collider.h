@@ -94,6 +94,7 @@ private:
     // Bookkeeping of the PhysicsWorld2D while the collider is in its broadphase.
     PhysicsWorld2D* physics_ = nullptr;
     int proxyId_ = -1;
+    int heardProxyId_ = -1;
     int memberSlot_ = -1;
     int movedSlot_ = -1;
     int searchSlot_ = -1;

@@ -13,8 +13,11 @@
 
 namespace engine {
 
+// Every member is in `tree`; the heard ones are in `heard` too, with the same boxes, so that an
+// unheard collider looks for pairs among the few heard ones only.
 struct PhysicsWorld2D::Broadphase {
     b2DynamicTree tree;
+    b2DynamicTree heard;
 };
 
 namespace {
@@ -132,6 +135,7 @@ PhysicsWorld2D::~PhysicsWorld2D() {
         collider->searchSlot_ = -1;
         collider->firstContact_ = -1;
         collider->heard_ = false;
+        collider->heardProxyId_ = -1;
     }
     if (registered_) {
         world_.RemoveSystem(this);
@@ -181,15 +185,25 @@ void PhysicsWorld2D::SetHeard(Collider& collider, bool heard) {
         return;
     }
     collider.heard_ = heard;
-    heardCount_ = heard ? heardCount_ + 1 : heardCount_ - 1;
-    if (heard) {
-        QueueSearch(collider);  // its pairs with unheard neighbours begin to count
+    b2DynamicTree& tree = broadphase_->tree;
+    if (!heard) {
+        --heardCount_;
+        broadphase_->heard.DestroyProxy(collider.heardProxyId_);
+        collider.heardProxyId_ = -1;
+        return;
     }
+    ++heardCount_;
+    // Both trees get the box of the same moment; from then on they move alike.
+    const b2AABB box = ToB2(collider.WorldAabb());
+    tree.DestroyProxy(collider.proxyId_);
+    collider.proxyId_ = tree.CreateProxy(box, &collider);
+    collider.heardProxyId_ = broadphase_->heard.CreateProxy(box, &collider);
+    QueueSearch(collider);  // its pairs with unheard neighbours begin to count
 }
 
 void PhysicsWorld2D::Remove(Collider& collider) {
-    broadphase_->tree.DestroyProxy(collider.proxyId_);
     SetHeard(collider, false);
+    broadphase_->tree.DestroyProxy(collider.proxyId_);
     collider.proxyId_ = -1;
     Collider* last = members_.back();
     members_[collider.memberSlot_] = last;
@@ -243,8 +257,11 @@ void PhysicsWorld2D::SyncMoved() {
         }
         collider->movedSlot_ = -1;
         // A box that left its margin is re-inserted; only then can new pairs have appeared.
-        if (broadphase_->tree.MoveProxy(collider->proxyId_, ToB2(collider->WorldAabb()),
-                                        b2Vec2_zero)) {
+        const b2AABB box = ToB2(collider->WorldAabb());
+        if (collider->heardProxyId_ >= 0) {
+            broadphase_->heard.MoveProxy(collider->heardProxyId_, box, b2Vec2_zero);
+        }
+        if (broadphase_->tree.MoveProxy(collider->proxyId_, box, b2Vec2_zero)) {
             QueueSearch(*collider);
         }
     }
@@ -354,7 +371,6 @@ void PhysicsWorld2D::UpdateContacts() {
 }
 
 void PhysicsWorld2D::FindNewContacts() {
-    const b2DynamicTree& tree = broadphase_->tree;
     for (Collider* collider : search_) {
         if (collider == nullptr) {
             continue;
@@ -372,7 +388,9 @@ void PhysicsWorld2D::FindNewContacts() {
             }
             return true;
         };
-        VisitTree(tree, tree.GetFatAABB(collider->proxyId_), visit);
+        // A heard collider pairs with anyone, an unheard one only with heard ones.
+        const b2DynamicTree& among = collider->heard_ ? broadphase_->tree : broadphase_->heard;
+        VisitTree(among, broadphase_->tree.GetFatAABB(collider->proxyId_), visit);
     }
     search_.clear();
 }

@@ -202,18 +202,34 @@ TEST_F(TriggerContactTest, PairsNobodyHearsAreNotKept) {
     EXPECT_EQ(physics.ContactPairCount(), 1u);
 }
 
-TEST_F(TriggerContactTest, QuietColliderWalkingIntoAListeningZoneIsHeard) {
-    // The zone never moves, so the pair can only be found from the walker's side.
-    Body("zone", {0, 0}, true);
-    Collider* walker = Quiet("walker", {3, 0}, false);
-    Frame();
-    Journal heard;
-    for (int frame = 0; frame < 60 && heard.empty(); ++frame) {
-        walker->Owner()->SetLocalPosition({3.0f - 0.05f * static_cast<float>(frame), 0, 0});
-        heard = Frame();
+TEST_F(TriggerContactTest, OneListeningSideIsEnoughWhicheverMoves) {
+    // The zone never moves; the pair must be found whichever side is heard.
+    struct Case {
+        const char* name;
+        bool zoneListens;
+        Journal expected;
+    };
+    const Case cases[] = {
+        {"quiet walker into a listening zone", true, {"began zone-walker"}},
+        {"listening walker into a quiet zone", false, {"began walker-zone"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Collider* zone = c.zoneListens ? Body("zone", {0, 0}, true) : Quiet("zone", {0, 0}, true);
+        Collider* walker =
+            c.zoneListens ? Quiet("walker", {3, 0}, false) : Body("walker", {3, 0}, false);
+        Frame();
+        Journal heard;
+        for (int frame = 0; frame < 60 && heard.empty(); ++frame) {
+            walker->Owner()->SetLocalPosition({3.0f - 0.05f * static_cast<float>(frame), 0, 0});
+            heard = Frame();
+        }
+        EXPECT_EQ(heard, c.expected);
+        EXPECT_NEAR(walker->Owner()->LocalPosition().x, 1.0f, 0.051f) << "in the frame it touched";
+        world.Destroy(zone->Owner());
+        world.Destroy(walker->Owner());
+        Frame();
     }
-    EXPECT_EQ(heard, Journal{"began zone-walker"});
-    EXPECT_NEAR(walker->Owner()->LocalPosition().x, 1.0f, 0.051f) << "in the frame it touched";
 }
 
 TEST_F(TriggerContactTest, LayersThatDoNotMeetMakeNoContacts) {
