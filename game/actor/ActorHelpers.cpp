@@ -39,7 +39,6 @@ ActorQueryState* CurrentState(const char* purpose) {
     return &ActorQueryState::For(*world);
 }
 
-// The physics the queries run in: the World of the given component, else the current one.
 // What a query works with: the physics and the shared state of one World.
 struct QueryContext {
     engine::PhysicsWorld2D* physics = nullptr;
@@ -48,6 +47,7 @@ struct QueryContext {
     explicit operator bool() const { return physics != nullptr; }
 };
 
+// The context in the World of `near`, else the current one; empty, logged, without physics.
 QueryContext ContextFor(const engine::Component* near) {
     engine::World* world = WorldFor(near);
     engine::PhysicsWorld2D* physics =
