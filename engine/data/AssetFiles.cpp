@@ -65,7 +65,7 @@ std::optional<nlohmann::json> AssetFiles::ReadJson(std::string_view name, LoadEr
         if (const size_t end = reason.find("] "); end != std::string_view::npos) {
             reason.remove_prefix(end + 2);
         }
-        errors.Add(JsonSite(Label(name)), reason);
+        errors.AddFileProblem(Label(name), reason);
         return std::nullopt;
     }
 }
