@@ -124,8 +124,8 @@ bool ReadEnumName(std::string_view text, E& out, const FieldReader& r) {
             }
         }
         if (!found) {
-            return r.Fail(fmt::format("unknown member {0}, expected one of {1}", JsonText::Quote(piece),
-                                      EnumMemberList<E>()));
+            return r.Fail(fmt::format("unknown member {0}, expected one of {1}",
+                                      JsonText::Quote(piece), EnumMemberList<E>()));
         }
         if (bar == std::string_view::npos)
             break;

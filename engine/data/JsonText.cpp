@@ -47,12 +47,24 @@ bool IsControl(char32_t code) {
 
 void AppendEscaped(std::string& out, char32_t code) {
     switch (code) {
-        case '\n': out += "\\n"; return;
-        case '\r': out += "\\r"; return;
-        case '\t': out += "\\t"; return;
-        case '\b': out += "\\b"; return;
-        case '\f': out += "\\f"; return;
-        default: out += fmt::format("\\u{0:04x}", static_cast<uint32_t>(code)); return;
+        case '\n':
+            out += "\\n";
+            return;
+        case '\r':
+            out += "\\r";
+            return;
+        case '\t':
+            out += "\\t";
+            return;
+        case '\b':
+            out += "\\b";
+            return;
+        case '\f':
+            out += "\\f";
+            return;
+        default:
+            out += fmt::format("\\u{0:04x}", static_cast<uint32_t>(code));
+            return;
     }
 }
 

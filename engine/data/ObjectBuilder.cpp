@@ -282,7 +282,7 @@ void ObjectBuilder::ApplyComponent(const json& entry, const EntryContext& contex
     const ComponentType* type = registry_.Find(typeName->get_ref<const std::string&>());
     if (type == nullptr) {
         errors_.Add(typeSite, "unknown component type " +
-                                          JsonText::Quote(typeName->get_ref<const std::string&>()));
+                                  JsonText::Quote(typeName->get_ref<const std::string&>()));
         return;
     }
     size_t occurrence = seen[type]++;
@@ -317,7 +317,8 @@ void ObjectBuilder::ApplyFields(const json& entry, const EntryContext& context,
         }
         const FieldBinding* field = type.FindField(key);
         if (field == nullptr) {
-            errors_.Add(site, fmt::format("{0} has no field {1}", type.Name(), JsonText::Quote(key)));
+            errors_.Add(site,
+                        fmt::format("{0} has no field {1}", type.Name(), JsonText::Quote(key)));
             continue;
         }
         ForgetPending(component, field);  // a template's value is being replaced
@@ -389,8 +390,8 @@ void ObjectBuilder::Resolve(const PendingReference& ref) {
         return;
     }
     if (const std::type_info* missing = ref.bind(*target)) {
-        errors_.Add(ref.site,
-                    fmt::format("{0} has no {1}", JsonText::Quote(ref.target), registry_.NameOf(*missing)));
+        errors_.Add(ref.site, fmt::format("{0} has no {1}", JsonText::Quote(ref.target),
+                                          registry_.NameOf(*missing)));
     }
 }
 

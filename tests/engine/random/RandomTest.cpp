@@ -83,10 +83,8 @@ TEST(Random, InclusiveRangeReachesBothEndsUpToTheLimitsOfInt) {
     constexpr int32_t kMax = INT32_MAX;
     constexpr int32_t kMin = INT32_MIN;
     const InclusiveCase cases[] = {
-        {2, 4, {2, 3, 4}},
-        {kMax - 1, kMax, {kMax - 1, kMax}},
-        {kMax, kMax, {kMax}},
-        {kMin, kMin + 1, {kMin, kMin + 1}},
+        {2, 4, {2, 3, 4}},    {kMax - 1, kMax, {kMax - 1, kMax}},
+        {kMax, kMax, {kMax}}, {kMin, kMin + 1, {kMin, kMin + 1}},
         {-1, 0, {-1, 0}},
     };
     for (const InclusiveCase& c : cases) {
