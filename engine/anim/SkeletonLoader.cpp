@@ -329,7 +329,7 @@ std::shared_ptr<const SkeletonModel> SkeletonLoader::LoadFile(const std::filesys
     const JsonSite file{std::string(label)};
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        errors.Add(file, "cannot be read");
+        errors.AddFileProblem(file.File(), "cannot be read");
         return nullptr;
     }
     std::ostringstream text;

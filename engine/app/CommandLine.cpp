@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "engine/data/JsonText.h"
+
 namespace engine {
 
 namespace {
@@ -60,8 +62,8 @@ bool Store(const FlagInfo& flag, std::string_view value, CommandLine::Options& o
     const bool numeric = flag.kind == ValueKind::UNSIGNED || flag.kind == ValueKind::POSITIVE;
     if (numeric &&
         (!ParseUnsigned(value, number) || (flag.kind == ValueKind::POSITIVE && number == 0))) {
-        error = std::string(flag.name) + " needs " + Describe(flag.kind) + ", got '" +
-                std::string(value) + "'";
+        error = std::string(flag.name) + " needs " + Describe(flag.kind) + ", got " +
+                JsonText::Quote(value);
         return false;
     }
     if (flag.kind == ValueKind::TEXT && value.empty()) {
@@ -105,8 +107,8 @@ bool CommandLine::Parse(const std::vector<std::string_view>& args, Options& out,
         const std::string_view name = arg.substr(0, equals);
         const FlagInfo* flag = arg.starts_with("--") ? FindFlag(name) : nullptr;
         if (flag == nullptr) {
-            error = arg.starts_with("-") ? "unknown flag " + std::string(name)
-                                         : "unexpected argument '" + std::string(arg) + "'";
+            error = arg.starts_with("-") ? "unknown flag " + JsonText::Quote(name)
+                                         : "unexpected argument " + JsonText::Quote(arg);
             return false;
         }
         if (flag->kind == ValueKind::NONE) {

@@ -5,9 +5,9 @@
 namespace engine {
 
 AudioTimeSource SteadyAudioTime() {
-    using Clock = std::chrono::steady_clock;
-    static const Clock::time_point origin = Clock::now();
-    return [] { return std::chrono::duration<double>(Clock::now() - origin).count(); };
+    using SteadyClock = std::chrono::steady_clock;
+    static const SteadyClock::time_point origin = SteadyClock::now();
+    return [] { return std::chrono::duration<double>(SteadyClock::now() - origin).count(); };
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/data/FieldList.h"
+#include "engine/data/JsonText.h"
 #include "engine/log/Log.h"
 #include "engine/scene/SceneObject.h"
 
@@ -26,7 +27,7 @@ void AudioSource::DescribeFields(FieldList<AudioSource>& f) {
             const AudioSystem* audio =
                 world != nullptr ? world->FindSystem<AudioSystem>() : nullptr;
             if (s.clip_.Unresolved() && audio != nullptr && !audio->FindClip(s.clip_.name)) {
-                return fmt::format("unknown audio clip \"{0}\"", s.clip_.name);
+                return "unknown audio clip " + JsonText::Quote(s.clip_.name);
             }
             return std::string();
         });

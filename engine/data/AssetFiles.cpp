@@ -70,7 +70,7 @@ std::optional<nlohmann::json> AssetFiles::ParseJson(std::string_view text, const
         if (const size_t end = reason.find("] "); end != std::string_view::npos) {
             reason.remove_prefix(end + 2);
         }
-        errors.Add(file, reason);
+        errors.AddFileProblem(file.File(), reason);
         return std::nullopt;
     }
 }

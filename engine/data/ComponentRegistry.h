@@ -20,7 +20,7 @@ namespace engine {
 // one, registers its types and hands it to the template library and the world (as the copier
 // that Instantiate uses):
 //
-//   registry.Register<BoxCollider2D>("BoxCollider2D");
+//   registry.Register<ColliderBox>("ColliderBox");
 //   world.SetComponentCopier(&registry);
 //
 // Each registered type declares `static void DescribeFields(FieldList<T>&)`, even if empty.

@@ -24,6 +24,7 @@
 #include "engine/data/EnumMember.h"
 #include "engine/data/FieldReader.h"
 #include "engine/data/FieldWriter.h"
+#include "engine/data/JsonText.h"
 #include "engine/data/NamedAsset.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vec2.h"
@@ -123,8 +124,8 @@ bool ReadEnumName(std::string_view text, E& out, const FieldReader& r) {
             }
         }
         if (!found) {
-            return r.Fail(fmt::format("unknown member \"{0}\", expected one of {1}", piece,
-                                      EnumMemberList<E>()));
+            return r.Fail(fmt::format("unknown member {0}, expected one of {1}",
+                                      JsonText::Quote(piece), EnumMemberList<E>()));
         }
         if (bar == std::string_view::npos)
             break;

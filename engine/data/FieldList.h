@@ -14,12 +14,11 @@ namespace engine {
 // The one place where a component type declares what it stores in data. Each registered type
 // has a static DescribeFields:
 //
-//   static void DescribeFields(engine::FieldList<ZombieBehaviour>& f) {
-//       f.Inherit<UnitBehaviour>()
-//        .Add("speed", &ZombieBehaviour::speed_)
-//        .Add("hitEffect", &ZombieBehaviour::hitEffect_)
-//        .Check([](const ZombieBehaviour& z) {
-//            return z.speed_ >= 0 ? "" : "speed must not be negative"; });
+//   void ColliderCircle::DescribeFields(FieldList<ColliderCircle>& f) {
+//       f.Inherit<Collider>()
+//        .Add("radius", &ColliderCircle::radius_)
+//        .Check([](const ColliderCircle& c) {
+//            return c.radius_ >= 0 ? "" : "radius must not be negative"; });
 //   }
 template <class T>
 class FieldList {

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/data/JsonText.h"
+
 namespace engine {
 
 bool FieldReader::Fail(std::string_view reason) const {
@@ -34,7 +36,7 @@ bool FieldReader::ReadTemplateReference(const nlohmann::json& value, ReferenceBi
     bool ok = true;
     for (const auto& [key, member] : value.items()) {
         if (key != "template") {
-            ok = At(key).Fail(fmt::format("unknown key \"{0}\"", key));
+            ok = At(key).Fail("unknown key " + JsonText::Quote(key));
         }
     }
     const auto file = value.find("template");

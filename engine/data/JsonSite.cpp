@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/data/JsonText.h"
+
 namespace engine {
 
 JsonSite JsonSite::At(std::string_view key) const {
@@ -25,9 +27,9 @@ JsonSite JsonSite::At(size_t index) const {
 
 std::string JsonSite::Message(std::string_view reason) const {
     if (pointer_.empty()) {
-        return fmt::format("{0}: {1}", file_, reason);
+        return fmt::format("{0}: \"\": {1}", file_, reason);
     }
-    return fmt::format("{0}: {1}: {2}", file_, pointer_, reason);
+    return fmt::format("{0}: {1}: {2}", file_, JsonText::Escape(pointer_), reason);
 }
 
 std::string JsonSite::Describe(const nlohmann::json& value) {

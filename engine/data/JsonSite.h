@@ -23,7 +23,8 @@ public:
     JsonSite At(std::string_view key) const;
     JsonSite At(size_t index) const;
 
-    // "file: /pointer: reason", or "file: reason" for the whole document.
+    // "file: /pointer: reason"; the document's root is the empty pointer, written "". Keys in
+    // the pointer are escaped as JSON strings are, so the message stays one line.
     std::string Message(std::string_view reason) const;
 
     // How a value is named in messages: "a string", "an array", "null", or the number itself.

@@ -8,6 +8,10 @@ void LoadErrors::Add(const JsonSite& site, std::string_view reason) {
     Add(site.Message(reason));
 }
 
+void LoadErrors::AddFileProblem(std::string_view file, std::string_view reason) {
+    Add(fmt::format("{0}: {1}", file, reason));
+}
+
 void LoadErrors::Add(std::string message) {
     // A badly broken file can yield one problem per value; the first ones are what matters.
     if (messages_.size() < kMaxKept) {

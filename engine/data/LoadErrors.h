@@ -14,6 +14,8 @@ namespace engine {
 class LoadErrors {
 public:
     void Add(const JsonSite& site, std::string_view reason);
+    // A problem of the file as a whole (missing, unreadable, no JSON): "file: reason".
+    void AddFileProblem(std::string_view file, std::string_view reason);
     void Add(std::string message);
 
     bool Empty() const { return total_ == 0; }

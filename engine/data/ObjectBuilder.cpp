@@ -8,6 +8,7 @@
 #include "engine/data/AssetFiles.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/FieldCodec.h"
+#include "engine/data/JsonText.h"
 #include "engine/data/TemplateLibrary.h"
 #include "engine/scene/World.h"
 
@@ -51,9 +52,9 @@ SceneObject* WalkPath(SceneObject* start, std::string_view path, const SceneObje
 
 std::string TemplateReadProblem(std::string_view file, std::string_view readError) {
     if (readError == AssetFiles::kNotFound) {
-        return fmt::format("missing template \"{0}\"", file);
+        return "missing template " + JsonText::Quote(file);
     }
-    return fmt::format("template \"{0}\": {1}", file, readError);
+    return fmt::format("template {0}: {1}", JsonText::Quote(file), readError);
 }
 
 }  // namespace
@@ -143,7 +144,7 @@ SceneObject* ObjectBuilder::BuildFromTemplate(const json& name, const EntryConte
         for (const std::string& link : chain_) {
             cycle += link + " -> ";
         }
-        errors_.Add(site, fmt::format("template cycle: {0}{1}", cycle, file));
+        errors_.Add(site, "template cycle: " + JsonText::Escape(cycle + file));
         return nullptr;
     }
     std::string readError;
@@ -206,7 +207,7 @@ void ObjectBuilder::ApplyLayer(const json& value, const JsonSite& site, SceneObj
         const std::string& name = value.get_ref<const std::string&>();
         const std::optional<int> layer = templates_.FindLayer(name);
         if (!layer) {
-            reader.Fail(fmt::format("unknown layer \"{0}\"", name));
+            reader.Fail("unknown layer " + JsonText::Quote(name));
             return;
         }
         object.SetLayer(*layer);
@@ -235,7 +236,7 @@ bool ObjectBuilder::ReadName(const json& value, const JsonSite& site, std::strin
 void ObjectBuilder::ReportUnknownKeys(const json& entry, const JsonSite& site) {
     for (const auto& [key, value] : entry.items()) {
         if (std::find(kObjectKeys.begin(), kObjectKeys.end(), key) == kObjectKeys.end()) {
-            errors_.Add(site.At(key), fmt::format("unknown key \"{0}\"", key));
+            errors_.Add(site.At(key), "unknown key " + JsonText::Quote(key));
         }
     }
 }
@@ -280,8 +281,8 @@ void ObjectBuilder::ApplyComponent(const json& entry, const EntryContext& contex
     }
     const ComponentType* type = registry_.Find(typeName->get_ref<const std::string&>());
     if (type == nullptr) {
-        errors_.Add(typeSite, fmt::format("unknown component type \"{0}\"",
-                                          typeName->get_ref<const std::string&>()));
+        errors_.Add(typeSite, "unknown component type " +
+                                  JsonText::Quote(typeName->get_ref<const std::string&>()));
         return;
     }
     size_t occurrence = seen[type]++;
@@ -316,7 +317,8 @@ void ObjectBuilder::ApplyFields(const json& entry, const EntryContext& context,
         }
         const FieldBinding* field = type.FindField(key);
         if (field == nullptr) {
-            errors_.Add(site, fmt::format("{0} has no field \"{1}\"", type.Name(), key));
+            errors_.Add(site,
+                        fmt::format("{0} has no field {1}", type.Name(), JsonText::Quote(key)));
             continue;
         }
         ForgetPending(component, field);  // a template's value is being replaced
@@ -388,8 +390,8 @@ void ObjectBuilder::Resolve(const PendingReference& ref) {
         return;
     }
     if (const std::type_info* missing = ref.bind(*target)) {
-        errors_.Add(ref.site,
-                    fmt::format("\"{0}\" has no {1}", ref.target, registry_.NameOf(*missing)));
+        errors_.Add(ref.site, fmt::format("{0} has no {1}", JsonText::Quote(ref.target),
+                                          registry_.NameOf(*missing)));
     }
 }
 
@@ -404,7 +406,7 @@ SceneObject* ObjectBuilder::FindByPath(const PendingReference& ref) const {
         target = scene_->Find(path);
     }
     if (target == nullptr) {
-        errors_.Add(ref.site, fmt::format("no object at \"{0}\"", ref.target));
+        errors_.Add(ref.site, "no object at " + JsonText::Quote(ref.target));
     }
     return target;
 }

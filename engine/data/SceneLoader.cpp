@@ -4,6 +4,7 @@
 
 #include "engine/data/AssetFiles.h"
 #include "engine/data/FieldReader.h"
+#include "engine/data/JsonText.h"
 #include "engine/data/ObjectBuilder.h"
 #include "engine/data/TemplateLibrary.h"
 #include "engine/log/Log.h"
@@ -22,7 +23,7 @@ bool SceneLoader::BuildScene(World& world, std::string_view name, Scene& into, s
     std::string readError;
     std::optional<nlohmann::json> doc = templates_.Files().ReadJson(file, errors_, readError);
     if (!readError.empty()) {
-        errors_.Add(JsonSite(label), readError);
+        errors_.AddFileProblem(label, readError);
     }
     // Built aside: on any problem the partial scene goes away without a single hook running.
     Scene scratch(&world, std::string(name));
@@ -50,7 +51,7 @@ void SceneLoader::BuildObjects(const nlohmann::json& doc, const std::string& lab
     }
     for (const auto& [key, value] : doc.items()) {
         if (key != "objects") {
-            errors_.Add(site.At(key), fmt::format("unknown key \"{0}\"", key));
+            errors_.Add(site.At(key), "unknown key " + JsonText::Quote(key));
         }
     }
     const auto objects = doc.find("objects");

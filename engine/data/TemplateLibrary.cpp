@@ -29,7 +29,7 @@ SceneObject* TemplateLibrary::Load(std::string_view file) {
     lastErrors_ = LoadErrors();
     Acquired acquired = Acquire(file, lastErrors_);
     if (!acquired.readError.empty()) {
-        lastErrors_.Add(JsonSite(AssetFiles::Label(PathOf(file))), acquired.readError);
+        lastErrors_.AddFileProblem(AssetFiles::Label(PathOf(file)), acquired.readError);
     }
     return acquired.root;
 }

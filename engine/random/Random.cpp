@@ -1,5 +1,7 @@
 #include "engine/random/Random.h"
 
+#include <cstdint>
+
 namespace engine {
 
 namespace {
@@ -40,12 +42,12 @@ uint32_t Random::NextBits() {
     return result;
 }
 
-int32_t Random::Range(int32_t min, int32_t maxExclusive) {
-    if (maxExclusive <= min) {
-        return min;
+uint64_t Random::Below(uint64_t wideSpan) {
+    if (wideSpan > UINT32_MAX) {
+        return NextBits();  // all 2^32 values: every draw of 32 bits is one of them
     }
     // Lemire's multiply-shift with rejection: unbiased and exact on every platform.
-    const uint32_t span = static_cast<uint32_t>(static_cast<int64_t>(maxExclusive) - min);
+    const auto span = static_cast<uint32_t>(wideSpan);
     uint64_t product = static_cast<uint64_t>(NextBits()) * span;
     uint32_t low = static_cast<uint32_t>(product);
     if (low < span) {
@@ -55,7 +57,24 @@ int32_t Random::Range(int32_t min, int32_t maxExclusive) {
             low = static_cast<uint32_t>(product);
         }
     }
-    return static_cast<int32_t>(static_cast<int64_t>(min) + static_cast<int64_t>(product >> 32));
+    return product >> 32;
+}
+
+int32_t Random::Range(int32_t min, int32_t maxExclusive) {
+    if (maxExclusive <= min) {
+        return min;
+    }
+    const auto span = static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) - min);
+    return static_cast<int32_t>(static_cast<int64_t>(min) + static_cast<int64_t>(Below(span)));
+}
+
+int32_t Random::RangeInclusive(int32_t min, int32_t max) {
+    if (max < min) {
+        return min;
+    }
+    // The span of [INT32_MIN, INT32_MAX] is 2^32: counted in 64 bits, every end can be drawn.
+    const auto span = static_cast<uint64_t>(static_cast<int64_t>(max) - min + 1);
+    return static_cast<int32_t>(static_cast<int64_t>(min) + static_cast<int64_t>(Below(span)));
 }
 
 float Random::Value() {

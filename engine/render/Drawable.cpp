@@ -1,6 +1,7 @@
 #include "engine/render/Drawable.h"
 
 #include "engine/data/FieldList.h"
+#include "engine/data/JsonText.h"
 #include "engine/log/Log.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SortingLayerTable.h"
@@ -29,7 +30,7 @@ void Drawable::DescribeFields(FieldList<Drawable>& f) {
             if (render == nullptr || render->Layers().RankOf(d.layerName_) >= 0) {
                 return std::string();
             }
-            return "unknown sorting layer \"" + d.layerName_ + "\"";
+            return "unknown sorting layer " + JsonText::Quote(d.layerName_);
         });
 }
 

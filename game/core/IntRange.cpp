@@ -1,16 +1,11 @@
 #include "game/core/IntRange.h"
 
-#include <limits>
-
 #include "engine/scene/World.h"
 
 namespace game {
 
 int32_t IntRange::Random() const {
-    // The generator's upper bound is exclusive; the largest int has no successor, so a range
-    // ending there cannot draw its very last value.
-    const int32_t end = max == std::numeric_limits<int32_t>::max() ? max : max + 1;
-    return engine::World::Current()->Rng().Range(min, end);
+    return engine::World::Current()->Rng().RangeInclusive(min, max);
 }
 
 }  // namespace game

@@ -132,7 +132,7 @@ TEST_F(LauncherFixture, VersionAndHelpPrintAndLeave) {
 
 TEST_F(LauncherFixture, ABadFlagIsOneLineOnStderrAndStatusTwo) {
     EXPECT_EQ(Run({"--frames", "x"}), 2);
-    EXPECT_EQ(err.str(), "eightlanes: --frames needs a positive integer, got 'x'\n");
+    EXPECT_EQ(err.str(), "eightlanes: --frames needs a positive integer, got \"x\"\n");
     EXPECT_EQ(out.str(), "");
     EXPECT_EQ(counter, nullptr) << "no world was built";
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <set>
 #include <vector>
 
@@ -40,10 +43,80 @@ TEST(Random, FloatRangeStaysInsideBothEnds) {
     EXPECT_EQ(r.Range(4.0f, 4.0f), 4.0f);
 }
 
-TEST(Random, PointsInsideTheUnitSphere) {
+TEST(Random, PointsFillTheUnitSphereEvenly) {
+    // Uniform in the ball: every point inside, the mean at the centre, the mean squared
+    // distance 3/5, each octant an eighth, and points reaching out to the surface on each axis.
     engine::Random r(11);
-    for (int i = 0; i < 500; ++i) {
-        EXPECT_LE(r.InsideUnitSphere().LengthSquared(), 1.0f);
+    constexpr int kPoints = 4000;
+    engine::Vec3 sum{};
+    float sumSquared = 0.0f;
+    int octants[8] = {};
+    engine::Vec3 reach{};
+    for (int i = 0; i < kPoints; ++i) {
+        const engine::Vec3 p = r.InsideUnitSphere();
+        ASSERT_LE(p.LengthSquared(), 1.0f);
+        sum = sum + p;
+        sumSquared += p.LengthSquared();
+        ++octants[(p.x < 0) | (p.y < 0) << 1 | (p.z < 0) << 2];
+        reach = {std::max(reach.x, std::abs(p.x)), std::max(reach.y, std::abs(p.y)),
+                 std::max(reach.z, std::abs(p.z))};
+    }
+    EXPECT_NEAR(sum.x / kPoints, 0.0f, 0.04f);
+    EXPECT_NEAR(sum.y / kPoints, 0.0f, 0.04f);
+    EXPECT_NEAR(sum.z / kPoints, 0.0f, 0.04f);
+    EXPECT_NEAR(sumSquared / kPoints, 0.6f, 0.03f);
+    for (const int count : octants) {
+        EXPECT_NEAR(count, kPoints / 8, kPoints / 40);
+    }
+    EXPECT_GT(reach.x, 0.95f);
+    EXPECT_GT(reach.y, 0.95f);
+    EXPECT_GT(reach.z, 0.95f);
+}
+
+struct InclusiveCase {
+    int32_t min;
+    int32_t max;
+    std::set<int32_t> mustSee;  // each of these turns up within the draws
+};
+
+TEST(Random, InclusiveRangeReachesBothEndsUpToTheLimitsOfInt) {
+    constexpr int32_t kMax = INT32_MAX;
+    constexpr int32_t kMin = INT32_MIN;
+    const InclusiveCase cases[] = {
+        {2, 4, {2, 3, 4}},    {kMax - 1, kMax, {kMax - 1, kMax}},
+        {kMax, kMax, {kMax}}, {kMin, kMin + 1, {kMin, kMin + 1}},
+        {-1, 0, {-1, 0}},
+    };
+    for (const InclusiveCase& c : cases) {
+        engine::Random r(5);
+        std::set<int32_t> seen;
+        for (int i = 0; i < 200; ++i) {
+            const int32_t v = r.RangeInclusive(c.min, c.max);
+            ASSERT_GE(v, c.min);
+            ASSERT_LE(v, c.max);
+            seen.insert(v);
+        }
+        EXPECT_EQ(seen, c.mustSee) << c.min << ".." << c.max;
+    }
+    engine::Random r(5);
+    EXPECT_EQ(r.RangeInclusive(3, 2), 3) << "an empty range gives its lower bound";
+    // The whole range of int: both signs, and no value outside (the types hold that).
+    int negative = 0;
+    for (int i = 0; i < 200; ++i) {
+        negative += r.RangeInclusive(kMin, kMax) < 0;
+    }
+    EXPECT_GT(negative, 60);
+    EXPECT_LT(negative, 140);
+}
+
+TEST(Random, InclusiveRangeDrawsWhatTheExclusiveOneDraws) {
+    // Existing seeded battles must not change: [a, b] gives what [a, b + 1) gave.
+    engine::Random a(3);
+    engine::Random b(3);
+    for (int i = 0; i < 200; ++i) {
+        const int32_t low = -50 + i;
+        const int32_t high = low + i % 17;
+        ASSERT_EQ(a.RangeInclusive(low, high), b.Range(low, high + 1)) << i;
     }
 }
 

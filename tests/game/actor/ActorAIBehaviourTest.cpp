@@ -80,23 +80,33 @@ TEST_F(ActorAIBehaviourTest, AttackWaitsWhileTheActorCannotAttack) {
     EXPECT_EQ(Frame(), (Calls{"attack", "generic"}));
 }
 
-TEST_F(ActorAIBehaviourTest, NothingRunsBeforeReadyOrAfterDeath) {
+TEST_F(ActorAIBehaviourTest, NothingRunsBeforeReadyOrAfterDeathAndAllRunsBetween) {
     FixtureActor* fresh = MakeActor(world, {.name = "fresh"});
     auto* freshAI = fresh->Owner()->AddComponent<ProbeAI>();
     freshAI->QueueOrder("idle");
     world.Step();
     world.Step();
     EXPECT_TRUE(freshAI->calls.empty()) << "not ready";
+    // Ready: the order queued meanwhile is the first thing it does.
+    fresh->DispatchReady();
+    world.Step();
+    EXPECT_EQ(freshAI->calls, (Calls{"receive:idle", "idle", "generic"}));
 
     ai->IssueOrder("move", Vec3(1.0f, 0.0f, 0.0f));
+    EXPECT_EQ(Frame(), (Calls{"move", "generic"}));
     actor->alive = false;
-    EXPECT_TRUE(Frame().empty());
+    EXPECT_TRUE(Frame().empty()) << "dead";
+    EXPECT_TRUE(ai->CurrentOrder()->Is("move")) << "the order waits, it is not dropped";
+    actor->alive = true;
+    EXPECT_EQ(Frame(), (Calls{"move", "generic"}));
 }
 
 TEST_F(ActorAIBehaviourTest, AnAIWithoutActorDisablesItself) {
     auto* orphan = world.CreateObject("orphan")->AddComponent<ProbeAI>();
     world.Step();
     EXPECT_FALSE(orphan->IsEnabled());
+    EXPECT_TRUE(orphan->calls.empty());
+    EXPECT_TRUE(ai->IsEnabled()) << "one beside its actor stays on";
 }
 
 TEST_F(ActorAIBehaviourTest, IssueReplacesEveryOrderAndAppliesAtOnce) {

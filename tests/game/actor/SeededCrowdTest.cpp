@@ -83,3 +83,10 @@ TEST(SeededCrowd, TheSameSeedPlaysTheSameFight) {
     EXPECT_EQ(PlayCrowd(7), first);
     EXPECT_NE(PlayCrowd(8), first) << "the seed must reach the simulation";
 }
+
+TEST(SeededCrowd, TheFightEndsAsItAlwaysHas) {
+    // The golden result of seed 7, the same in every build (release and sanitizers) on every
+    // machine. A change of rules, flags, compiler or library that moves a single float moves
+    // it; when a rule changes it on purpose, put the new value here and say so in the commit.
+    EXPECT_EQ(PlayCrowd(7), 0x10255df87bb2e6f5ull);
+}

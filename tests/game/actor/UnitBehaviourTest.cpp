@@ -245,6 +245,11 @@ TEST_F(UnitBehaviourTest, TimeScaleZeroFreezesMovementAndAnimation) {
     Frames(10);
     EXPECT_EQ(unit->Owner()->LocalPosition(), before);
     EXPECT_EQ(MainTrackTime(), animTime);
+    // Time going on again takes both up from where they stood.
+    world.Time().SetTimeScale(1.0f);
+    Frames(1);
+    EXPECT_NEAR(unit->Owner()->LocalPosition().x, before.x + 2.0f * FRAME, 1e-5f);
+    EXPECT_DOUBLE_EQ(MainTrackTime(), animTime + FRAME);
 }
 
 // --- Alternate state and the side track -----------------------------------------------------
@@ -269,16 +274,16 @@ TEST_F(UnitBehaviourTest, AttackPlaysOnceOnTheSideTrackOverTheMainTrack) {
 TEST_F(UnitBehaviourTest, AttackPointAndCompletionDriveTheAttackAcrossFrames) {
     unit->Idle();
     unit->Attack();
-    std::vector<int> launchesPerFrame;
+    std::vector<size_t> noticesPerFrame;
     std::vector<std::string> sidePerFrame;
     for (int frame = 1; frame <= 7; ++frame) {
         Frames(1);
-        launchesPerFrame.push_back(unit->launches);
+        noticesPerFrame.push_back(unit->notices.size());
         sidePerFrame.push_back(unit->SideAnimation());
     }
-    // The cue at 0.3 s passes in frame 3, the swing ends in frame 4; the fixture then stops
-    // the attack, which empties the side track over 0.2 s.
-    EXPECT_THAT(launchesPerFrame, ElementsAre(0, 0, 1, 1, 1, 1, 1));
+    // The unit hands the cue at 0.3 s over in frame 3 and the swing's end in frame 4, once
+    // each; the fixture then stops the attack, which empties the side track over 0.2 s.
+    EXPECT_THAT(noticesPerFrame, ElementsAre(0, 0, 1, 2, 2, 2, 2));
     EXPECT_THAT(sidePerFrame, ElementsAre("attack", "attack", "attack", "fade", "fade", "-", "-"));
     EXPECT_THAT(unit->notices, ElementsAre("attack_point:attack", "complete:attack"));
     EXPECT_EQ(unit->AltState(), STATE::IDLE);
@@ -574,6 +579,9 @@ TEST_F(UnitBehaviourTest, DamageAndHealingReachTheUnitsOwnIntake) {
     unit->AddPriorityEventHandler("TakeDamage", interceptor.Canceller(), 100);
     Hit(*unit, "TakeDamage", 30.0f);
     EXPECT_EQ(unit->Attribute()->hitPoint, 80.0f);
+    unit->RemovePriorityEventHandler("TakeDamage", interceptor.Canceller());
+    Hit(*unit, "TakeDamage", 30.0f);
+    EXPECT_EQ(unit->Attribute()->hitPoint, 50.0f) << "without the interceptor the hit lands";
 }
 
 TEST_F(UnitBehaviourTest, ALethalHitKillsThroughTheStateMachineAndDeathComesLater) {
@@ -610,12 +618,20 @@ TEST_F(UnitBehaviourTest, ALethalHitKillsThroughTheStateMachineAndDeathComesLate
 }
 
 TEST_F(UnitBehaviourTest, ADestroyedUnitMissesItsDeferredDeath) {
-    DeathProbe probe(world);
-    unit->AddEventHandler("Death", probe.Bound());
+    // Two units die in the same frame; only the one still there when the death comes hears it.
+    FixtureUnit* survivor = MakeUnit(world, {.name = "survivor"});
+    Frames(1);
+    DeathProbe destroyedProbe(world);
+    DeathProbe survivorProbe(world);
+    unit->AddEventHandler("Death", destroyedProbe.Bound());
+    survivor->AddEventHandler("Death", survivorProbe.Bound());
+    const uint64_t dieFrame = world.Time().FrameCount();
     unit->Die();
+    survivor->Die();
     world.Destroy(unit->Owner());
     Frames(2);
-    EXPECT_TRUE(probe.frames.empty());
+    EXPECT_TRUE(destroyedProbe.frames.empty());
+    EXPECT_THAT(survivorProbe.frames, ElementsAre(dieFrame + 1));
 }
 
 // --- Becoming ready -------------------------------------------------------------------------

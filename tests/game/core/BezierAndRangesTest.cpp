@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <set>
 
 #include "engine/scene/World.h"
@@ -144,6 +145,16 @@ TEST(Ranges, IntRangeIncludesBothEnds) {
     for (int i = 0; i < 20; ++i) {
         EXPECT_EQ(game::IntRange(7, 7).Random(), 7);
     }
+    // At the limits of int, both ends are drawn as well.
+    std::set<int32_t> top;
+    std::set<int32_t> bottom;
+    for (int i = 0; i < 100; ++i) {
+        top.insert(game::IntRange(INT32_MAX - 1, INT32_MAX).Random());
+        bottom.insert(game::IntRange(INT32_MIN, INT32_MIN + 1).Random());
+    }
+    EXPECT_EQ(top, (std::set<int32_t>{INT32_MAX - 1, INT32_MAX}));
+    EXPECT_EQ(bottom, (std::set<int32_t>{INT32_MIN, INT32_MIN + 1}));
+    EXPECT_EQ(game::IntRange(INT32_MAX, INT32_MAX).Random(), INT32_MAX);
 }
 
 TEST(Ranges, FloatRangeStaysWithinBothEnds) {

@@ -15,6 +15,7 @@
 #include "game/core/ActorTargetEventData.h"
 #include "game/core/DamageType.h"
 #include "game/core/EventValue.h"
+#include "game/core/PriotirizedEventList.h"
 #include "game/core/RecordMemory.h"
 
 using game::ActorDamageEventData;
@@ -91,16 +92,56 @@ TEST(ActorDamageEventData, ChangeDamageTypeReplacesTheWholeSet) {
     EXPECT_EQ(record->DamageType().Flags(), 256);
 }
 
-TEST(ActorDamageEventData, HandlersAndRaiserShareOneRecord) {
-    auto record = ActorDamageEventData::CreateAttack(nullptr, nullptr, 10.0f);
-    game::ActorEventData& asBase = *record;
-    static_cast<ActorDamageEventData&>(asBase).SetDamage(4.0f);
-    static_cast<ActorDamageEventData&>(asBase).SetArmorRatio(0.5f);
-    asBase.Cancel();
-    EXPECT_EQ(record->Damage(), 4.0f);
-    EXPECT_EQ(record->ArmorRatio(), 0.5f);
-    EXPECT_TRUE(record->Cancelled());
-    EXPECT_EQ(asBase.shared_from_this(), record);
+// Handlers of a "TakeDamage" chain: an armour that changes the record it is handed, a shield
+// that may swallow the hit, and the victim's own handler that reads what is left.
+struct DamageChain {
+    bool shieldUp = false;
+    float damageSeen = -1.0f;
+    float armorRatioSeen = -1.0f;
+    int victimCalls = 0;
+
+    void Armour(game::ActorEventData& e) {
+        auto& hit = static_cast<ActorDamageEventData&>(e);
+        hit.SetDamage(hit.Damage() * 0.4f);
+        hit.SetArmorRatio(0.5f);
+    }
+    void Shield(game::ActorEventData& e) {
+        if (shieldUp) {
+            e.Cancel();
+        }
+    }
+    void Victim(game::ActorEventData& e) {
+        const auto& hit = static_cast<const ActorDamageEventData&>(e);
+        damageSeen = hit.Damage();
+        armorRatioSeen = hit.ArmorRatio();
+        ++victimCalls;
+    }
+};
+
+TEST(ActorDamageEventData, HandlersChangeTheRecordTheRaiserReadsBack) {
+    using List = game::PriotirizedEventList<game::ActorEventData>;
+    using Handler = List::Handler;
+    for (const bool shieldUp : {false, true}) {
+        DamageChain chain{shieldUp};
+        List events;
+        // Added out of order: the list runs the armour (20), the shield (10), then the victim.
+        events.AddListener("TakeDamage", Handler::Bind(&chain, &DamageChain::Victim), 0);
+        events.AddListener("TakeDamage", Handler::Bind(&chain, &DamageChain::Armour), 20);
+        events.AddListener("TakeDamage", Handler::Bind(&chain, &DamageChain::Shield), 10);
+        auto record = ActorDamageEventData::CreateAttack(nullptr, nullptr, 10.0f);
+        events.Invoke("TakeDamage", *record);
+        // The raiser's own record carries what the handlers did to it.
+        EXPECT_EQ(record->Damage(), 4.0f) << "shield up: " << shieldUp;
+        EXPECT_EQ(record->ArmorRatio(), 0.5f);
+        EXPECT_EQ(record->Cancelled(), shieldUp);
+        EXPECT_EQ(chain.victimCalls, shieldUp ? 0 : 1);
+        const game::ActorEventData& asBase = *record;
+        EXPECT_EQ(asBase.shared_from_this(), record) << "a handler may keep the record alive";
+        if (!shieldUp) {
+            EXPECT_EQ(chain.damageSeen, 4.0f) << "the victim reads the armour's change";
+            EXPECT_EQ(chain.armorRatioSeen, 0.5f);
+        }
+    }
 }
 
 TEST(ActorAttackEventData, MeleeCarriesTheDamageAndProjectileCarriesAttributes) {

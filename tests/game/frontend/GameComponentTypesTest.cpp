@@ -221,10 +221,13 @@ const TypeCase kTypes[] = {
          const game::ActorAIBehaviour& ai = Only<game::ActorAIBehaviour>(o);
          EXPECT_EQ(ai.*PeekAI::EndReachedDistance(), 0.5f);
      }},
-    {"GlobalEventBehaviour", "", [](const SceneObject& o) { Only<game::GlobalEventBehaviour>(o); }},
+    // Types with no field of their own still carry the "enabled" every behaviour has.
+    {"GlobalEventBehaviour", R"("enabled": false)",
+     [](const SceneObject& o) { EXPECT_FALSE(Only<game::GlobalEventBehaviour>(o).IsEnabled()); }},
     {"BezierCurveMovement", R"("enabled": false)",
      [](const SceneObject& o) { EXPECT_FALSE(Only<game::BezierCurveMovement>(o).IsEnabled()); }},
-    {"ExposableBehaviour", "", [](const SceneObject& o) { Only<game::ExposableBehaviour>(o); }},
+    {"ExposableBehaviour", R"("enabled": false)",
+     [](const SceneObject& o) { EXPECT_FALSE(Only<game::ExposableBehaviour>(o).IsEnabled()); }},
     {"GameSessionInformation", R"("simulatedLoadingTime": 2.5)",
      [](const SceneObject& o) {
          EXPECT_EQ(Only<game::GameSessionInformation>(o).simulatedLoadingTime, 2.5f);
@@ -339,8 +342,8 @@ const TypeCase kTypes[] = {
          EXPECT_EQ(sfx.material->Tint(), engine::Color(1, 0, 0, 0.5f));
          EXPECT_FALSE(sfx.AutoPlaySound());
      }},
-    {"FloatingTextBehaviour", "",
-     [](const SceneObject& o) { Only<game::FloatingTextBehaviour>(o); }},
+    {"FloatingTextBehaviour", R"("enabled": false)",
+     [](const SceneObject& o) { EXPECT_FALSE(Only<game::FloatingTextBehaviour>(o).IsEnabled()); }},
     {"TextOutlineBehaviour",
      R"("pixelSize": 2.5, "outlineColor": "#102030", "resolutionDependant": true,
         "doubleResolution": 2048)",
@@ -378,7 +381,8 @@ const TypeCase kTypes[] = {
          EXPECT_EQ(state.buttonClickState, "press");
          EXPECT_EQ(state.startingDelay, 0.25f);
      }},
-    {"ContactSource3D", "", [](const SceneObject& o) { Only<game::ContactSource3D>(o); }},
+    {"ContactSource3D", R"("enabled": false)",
+     [](const SceneObject& o) { EXPECT_FALSE(Only<game::ContactSource3D>(o).IsEnabled()); }},
     {"MusicBehaviour", R"("volume": 0.4)",
      [](const SceneObject& o) { EXPECT_EQ(Only<game::MusicBehaviour>(o).Volume(), 0.4f); }},
 };
@@ -432,6 +436,15 @@ const Refused kRefused[] = {
     {"TauntBuffBehaviour", R"("damageReduction": 1.5)", ": damageReduction must be within 0..1"},
     {"AndrenalineRushDeBuffBehaviour", R"("bonusDef": 0.5)",
      "/bonusDef: AndrenalineRushDeBuffBehaviour has no field \"bonusDef\""},
+    // The types without fields of their own refuse any: a stray key in data is not ignored.
+    {"GlobalEventBehaviour", R"("events": [])",
+     "/events: GlobalEventBehaviour has no field \"events\""},
+    {"ExposableBehaviour", R"("exposed": true)",
+     "/exposed: ExposableBehaviour has no field \"exposed\""},
+    {"FloatingTextBehaviour", R"("text": "9")",
+     "/text: FloatingTextBehaviour has no field \"text\""},
+    {"ContactSource3D", R"("listeners": [])",
+     "/listeners: ContactSource3D has no field \"listeners\""},
     {"GameSessionInformation", R"("simulatedLoadingTime": -1)",
      ": simulatedLoadingTime must not be negative"},
     {"SpecialEffectPool", R"("initialQuanity": -1)", ": initialQuanity must not be negative"},
