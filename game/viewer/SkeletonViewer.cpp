@@ -9,6 +9,7 @@
 #include "engine/anim/SkeletonAnimator.h"
 #include "engine/anim/SkeletonLibrary.h"
 #include "engine/anim/SkeletonLoader.h"
+#include "engine/data/JsonText.h"
 #include "engine/data/LoadErrors.h"
 #include "engine/data/TemplateLibrary.h"
 #include "engine/render/MeshDrawable.h"
@@ -91,10 +92,11 @@ std::shared_ptr<const engine::SkeletonModel> SkeletonViewer::Load(
     } else if (std::filesystem::is_regular_file(path, ec)) {
         model = engine::SkeletonLoader::LoadFile(path, skeleton, errors);
     } else if (engine::SkeletonLibrary::NameProblem(skeleton).empty()) {
-        error = fmt::format("--viewer: no skeleton \"{0}\" in {1}", skeleton, library.Label());
+        error = fmt::format("--viewer: no skeleton {0} in {1}", engine::JsonText::Quote(skeleton),
+                            library.Label());
         return nullptr;
     } else {
-        error = fmt::format("--viewer: no skeleton file \"{0}\"", skeleton);
+        error = fmt::format("--viewer: no skeleton file {0}", engine::JsonText::Quote(skeleton));
         return nullptr;
     }
     if (model == nullptr) {

@@ -220,6 +220,7 @@ TEST_F(SkeletonViewerFixture, ABadSkeletonBuildsNothingAndSaysWhy) {
     for (const Case& c :
          {Case{"zombie9", "--viewer: no skeleton \"zombie9\" in " + folder.Path()},
           Case{"../probe", "--viewer: no skeleton file \"../probe\""},
+          Case{"zom\nbie\x1b[2J", "--viewer: no skeleton file \"zom\\nbie\\u001b[2J\""},
           Case{"probe.json", "--viewer: no skeleton file \"probe.json\""},
           Case{folder.Path().c_str(), "--viewer: no skeleton file \"" + folder.Path() + "\""},
           Case{"broken", "--viewer: " + (folder / "broken.json") +
