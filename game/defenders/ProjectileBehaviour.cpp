@@ -68,8 +68,7 @@ void ProjectileBehaviour::OnTrackNotice(const engine::TrackNotice& notice) {
 }
 
 void ProjectileBehaviour::AnimationCompleteHandler(const engine::TrackPlayback& entry) {
-    if (state == STATE::DEATH && !pooled_ && !animHit.empty() &&
-        entry.AnimationName() == animHit) {
+    if (state == STATE::DEATH && !pooled_ && !animHit.empty() && entry.AnimationName() == animHit) {
         ReturnToPool();
     }
 }
@@ -279,8 +278,7 @@ void ProjectileBehaviour::UpdateDeath() {}
 void ProjectileBehaviour::ScanTarget() {
     const ProjectileAttribute::BuildData& data = projData();
     listHits.clear();
-    ActorHelpers::HitScanCollider(listHits, data.owner.Get(), cldContact.Get(),
-                                  data.targetAllowed);
+    ActorHelpers::HitScanCollider(listHits, data.owner.Get(), cldContact.Get(), data.targetAllowed);
     const float height = FlyHeight();
     for (ActorBehaviour* target : listHits) {
         if (data.checkZ && !target->OverlapHeight(height)) {

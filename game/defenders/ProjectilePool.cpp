@@ -75,9 +75,9 @@ void ProjectilePool::Construct() {
         addedCounter_[index] = 0;
         poolContainers_[index] = Owner()->FindChild(kContainerNames[index]);
         if (poolContainers_[index].Get() == nullptr) {
-            engine::Log::Error(std::string("ProjectilePool: no child \"") +
-                                   kContainerNames[index] + "\"",
-                               OwnerPath());
+            engine::Log::Error(
+                std::string("ProjectilePool: no child \"") + kContainerNames[index] + "\"",
+                OwnerPath());
         }
     }
 }
@@ -116,13 +116,12 @@ bool ProjectilePool::AllReady() const {
 
 ProjectileBehaviour* ProjectilePool::Create(int32_t type) {
     const auto index = static_cast<size_t>(type);
-    const engine::SceneObject* prototype =
-        ValidType(type) && index < templateProjectile.size() ? templateProjectile[index].Get()
-                                                             : nullptr;
+    const engine::SceneObject* prototype = ValidType(type) && index < templateProjectile.size()
+                                               ? templateProjectile[index].Get()
+                                               : nullptr;
     if (prototype == nullptr) {
-        engine::Log::Error("ProjectilePool: no projectile template for type " +
-                               std::to_string(type),
-                           OwnerPath());
+        engine::Log::Error(
+            "ProjectilePool: no projectile template for type " + std::to_string(type), OwnerPath());
         return nullptr;
     }
     engine::World* world = OwnerWorld();

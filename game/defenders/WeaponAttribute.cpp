@@ -130,8 +130,8 @@ void WeaponAttribute::Build() {
     // The contact callback list is made once, so that a shot shares it instead of building
     // a list of its own.
     contactEvent_.RemoveAllListeners();
-    contactEvent_.AddListener(ProjectileAttribute::ContactHandler::Bind(
-        this, &WeaponAttribute::HitContactHandler));
+    contactEvent_.AddListener(
+        ProjectileAttribute::ContactHandler::Bind(this, &WeaponAttribute::HitContactHandler));
 }
 
 void WeaponAttribute::ShotFired() {
@@ -356,7 +356,8 @@ void WeaponAttribute::HitContactHandler(ActorDamageEventData& evt) {
     }
     SpecialEffectPool* effects = SpecialEffectPool::Instance();
     SpecialEffectBehaviour* sfx =
-        effects != nullptr ? effects->Take(effectHit, target->Owner()->WorldPosition(), 0) : nullptr;
+        effects != nullptr ? effects->Take(effectHit, target->Owner()->WorldPosition(), 0)
+                           : nullptr;
     if (sfx == nullptr) {
         return;
     }

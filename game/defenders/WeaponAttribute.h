@@ -213,8 +213,8 @@ private:
 constexpr std::array<engine::EnumMember<WeaponAttribute::PROJECTILE_TYPE>, 4> EnumMembers(
     WeaponAttribute::PROJECTILE_TYPE) {
     using E = WeaponAttribute::PROJECTILE_TYPE;
-    return {{{"BASIC", E::BASIC}, {"BLAST", E::BLAST}, {"HOMING", E::HOMING},
-             {"INSTANT", E::INSTANT}}};
+    return {
+        {{"BASIC", E::BASIC}, {"BLAST", E::BLAST}, {"HOMING", E::HOMING}, {"INSTANT", E::INSTANT}}};
 }
 
 }  // namespace game
