@@ -7,6 +7,7 @@
 #include "engine/data/RecordFields.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/World.h"
+#include "game/abilities/KnockStatusBehaviour.h"
 #include "game/actor/ActorBehaviour.h"
 #include "game/actor/ZombieAttribute.h"
 #include "game/audio/SoundManager.h"
@@ -336,8 +337,13 @@ void WeaponAttribute::PushAway(ActorBehaviour& zombie, const engine::Vec3& from,
     zombie.Owner()->SetLocalPosition(position);
 }
 
-// The knock-down status comes with the statuses; until it lands a knock-back only pushes.
-void WeaponAttribute::ApplyKnockDown(ActorBehaviour&, bool) {}
+void WeaponAttribute::ApplyKnockDown(ActorBehaviour& zombie, bool critical) {
+    if (critical) {
+        KnockStatusBehaviour::ApplyOn(&zombie, KNOCK_LEVEL_CRITICAL, KNOCK_TIME_CRITICAL);
+    } else {
+        KnockStatusBehaviour::ApplyOn(&zombie, KNOCK_LEVEL_NORMAL, KNOCK_TIME_NORMAL);
+    }
+}
 
 void WeaponAttribute::HitContactHandler(ActorDamageEventData& evt) {
     auto* projectile = evt.Data().AsComponent<ProjectileBehaviour>();

@@ -48,6 +48,7 @@ public:
         cldBody = body;
         cldContact = body;
     }
+    void UseBuffNode(engine::SceneObject* node) { trfBuff = node; }
     void Construct() override {
         ActorBehaviour::Construct();
         AddEventHandler("TakeDamage", Handler::Bind(this, &Target::OnTakeDamage));
@@ -173,6 +174,7 @@ protected:
             engine::ColliderBoxDef{.size = {0.5f, 2.0f}, .trigger = true});
         auto* target = object->AddComponent<Target>();
         target->UseBody(body);
+        target->UseBuffNode(world.CreateObject("Buffs", object));
         return target;
     }
     Target* MakeZombie(const std::string& name, Vec3 position) {
