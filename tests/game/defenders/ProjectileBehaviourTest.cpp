@@ -3,11 +3,11 @@
 #include <cmath>
 #include <vector>
 
-#include "DefenderFixtures.h"
+#include "ProjectileFixtures.h"
 #include "engine/anim/AnimationTracks.h"
 #include "game/core/BezierCurve2D.h"
 
-namespace defenders_test {
+namespace projectile_test {
 namespace {
 
 using game::CurveProjectileBehaviour;
@@ -39,7 +39,7 @@ struct Canceller {
     }
 };
 
-class ProjectileFlight : public DefenderWorld {
+class ProjectileFlight : public ProjectileWorld {
 protected:
     ProjectileFlight() { MakePool(2); }
 
@@ -319,4 +319,4 @@ TEST_F(CurvedFlight, AThrowAtItsOwnFeetLandsOnItsFirstMovingFrame) {
 }
 
 }  // namespace
-}  // namespace defenders_test
+}  // namespace projectile_test

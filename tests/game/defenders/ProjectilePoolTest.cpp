@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "../audio/GameLogTail.h"
-#include "DefenderFixtures.h"
+#include "ProjectileFixtures.h"
 #include "support/LogCapture.h"
 
-namespace defenders_test {
+namespace projectile_test {
 namespace {
 
 using game::CurveProjectileBehaviour;
@@ -15,7 +15,7 @@ using game::ProjectileBehaviour;
 using game::ProjectilePool;
 using PROFILE = ProjectilePool::PROFILE;
 
-class ProjectilePoolTest : public DefenderWorld {};
+class ProjectilePoolTest : public ProjectileWorld {};
 
 TEST_F(ProjectilePoolTest, CreatesItsProjectilesParkedAndReportsReadyOnceAllAre) {
     engine::SceneObject* holder = world.CreateObject("Holder");
@@ -153,4 +153,4 @@ TEST_F(ProjectilePoolTest, RefusesTypesWithoutAPool) {
 }
 
 }  // namespace
-}  // namespace defenders_test
+}  // namespace projectile_test

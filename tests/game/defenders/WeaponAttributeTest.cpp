@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "DefenderFixtures.h"
+#include "ProjectileFixtures.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -17,7 +17,7 @@
 #include "game/effects/SpecialEffectBehaviour.h"
 #include "game/effects/SpecialEffectPool.h"
 
-namespace defenders_test {
+namespace projectile_test {
 namespace {
 
 using game::ActorDamageEventData;
@@ -53,9 +53,9 @@ struct AttackHitProbe {
 };
 
 // A hero's weapons on a battlefield with sounds, the effect pool and the projectile pool.
-class WeaponTest : public DefenderWorld {
+class WeaponHits : public ProjectileWorld {
 protected:
-    WeaponTest() {
+    WeaponHits() {
         world.CreateObject("Sounds")->AddComponent<game::SoundManager>();
         data.Files().AddInline("templates/effect.json", kEffectTemplate);
         auto* effects = world.CreateObject("Effects")->AddComponent<game::SpecialEffectPool>();
@@ -154,7 +154,7 @@ const RollCase kRolls[] = {
     {"a critical always knocks", 99, 0, 10, 99, true, true},
 };
 
-class WeaponRolls : public WeaponTest, public ::testing::WithParamInterface<RollCase> {};
+class WeaponRolls : public WeaponHits, public ::testing::WithParamInterface<RollCase> {};
 
 TEST_P(WeaponRolls, DecideCriticalsAndKnockDowns) {
     const RollCase& c = GetParam();
@@ -182,7 +182,7 @@ TEST_P(WeaponRolls, DecideCriticalsAndKnockDowns) {
 
 INSTANTIATE_TEST_SUITE_P(Table, WeaponRolls, ::testing::ValuesIn(kRolls));
 
-TEST_F(WeaponTest, KnockBackPushesBySizeAwayFromTheProjectile) {
+TEST_F(WeaponHits, KnockBackPushesBySizeAwayFromTheProjectile) {
     struct Case {
         const char* what;
         SIZE size;
@@ -213,7 +213,7 @@ TEST_F(WeaponTest, KnockBackPushesBySizeAwayFromTheProjectile) {
     }
 }
 
-TEST_F(WeaponTest, OnlyZombiesAreKnockedAndAMissingDistanceDoesNotPush) {
+TEST_F(WeaponHits, OnlyZombiesAreKnockedAndAMissingDistanceDoesNotPush) {
     WeaponAttribute* pistol = MakeWeapon("Pistol");
     pistol->criticalChance = 99;
     Target* wall = MakeTarget("Wall", "zombie", Flag::BUILDING, {3, 0, 0}, false);
@@ -233,7 +233,7 @@ TEST_F(WeaponTest, OnlyZombiesAreKnockedAndAMissingDistanceDoesNotPush) {
     EXPECT_FLOAT_EQ(medium->Owner()->LocalPosition().x, 3.0f);
 }
 
-TEST_F(WeaponTest, ArmourPierceSetsTheShareOfArmourThatApplies) {
+TEST_F(WeaponHits, ArmourPierceSetsTheShareOfArmourThatApplies) {
     struct Case {
         float pierce;
         float ratio;
@@ -253,7 +253,7 @@ TEST_F(WeaponTest, ArmourPierceSetsTheShareOfArmourThatApplies) {
     }
 }
 
-TEST_F(WeaponTest, TheHitEffectPlaysOnTheTargetAndTheImpactMovesThere) {
+TEST_F(WeaponHits, TheHitEffectPlaysOnTheTargetAndTheImpactMovesThere) {
     WeaponAttribute* pistol = MakeWeapon("Pistol");
     pistol->effectHit = EFFECT::RED_BLOOD;
     Target* zombie = MakeZombie("Zombie", {3, 0.5f, 0});
@@ -287,7 +287,7 @@ const FalloffCase kFalloff[] = {
     {3.0f, 6.0f, 0.0f, 0.0f},  {12.0f, 8.0f, 0.65f, 0.235f},
 };
 
-class ShotgunFalloff : public WeaponTest, public ::testing::WithParamInterface<FalloffCase> {};
+class ShotgunFalloff : public WeaponHits, public ::testing::WithParamInterface<FalloffCase> {};
 
 TEST_P(ShotgunFalloff, LowersDamageAndPushButNeverBelowZero) {
     const FalloffCase& c = GetParam();
@@ -313,7 +313,7 @@ TEST_P(ShotgunFalloff, LowersDamageAndPushButNeverBelowZero) {
 
 INSTANTIATE_TEST_SUITE_P(Table, ShotgunFalloff, ::testing::ValuesIn(kFalloff));
 
-TEST_F(WeaponTest, ShotgunPushWeighsBySizeAndItsCriticalsAreSilent) {
+TEST_F(WeaponHits, ShotgunPushWeighsBySizeAndItsCriticalsAreSilent) {
     struct Case {
         SIZE size;
         float push;  // entry 40 at distance 6 (falloff 0.5) against range 8
@@ -339,7 +339,7 @@ TEST_F(WeaponTest, ShotgunPushWeighsBySizeAndItsCriticalsAreSilent) {
     EXPECT_FALSE(Playing(shotgun->audCrit.Get()));
 }
 
-TEST_F(WeaponTest, ShotgunHitEffectStandsWherePelletStruck) {
+TEST_F(WeaponHits, ShotgunHitEffectStandsWherePelletStruck) {
     auto* shotgun = MakeWeapon<ShotgunWeaponAttribute>("Shotgun");
     shotgun->attackRange = 8.0f;
     shotgun->effectHit = EFFECT::SHOTGUN_HIT;
@@ -355,7 +355,7 @@ TEST_F(WeaponTest, ShotgunHitEffectStandsWherePelletStruck) {
 
 // --- Widths, magazine, animations ---------------------------------------------------------
 
-TEST_F(WeaponTest, CheckBoxIsWiderThanTheHitBoxExceptForTheShotgun) {
+TEST_F(WeaponHits, CheckBoxIsWiderThanTheHitBoxExceptForTheShotgun) {
     WeaponAttribute* pistol = MakeWeapon("Pistol");
     auto* shotgun = MakeWeapon<ShotgunWeaponAttribute>("Shotgun");
     pistol->attackWidth = 0.6f;
@@ -366,7 +366,7 @@ TEST_F(WeaponTest, CheckBoxIsWiderThanTheHitBoxExceptForTheShotgun) {
     EXPECT_FLOAT_EQ(shotgun->CheckBoxWidth(), 0.6f);
 }
 
-TEST_F(WeaponTest, AMagazineEmptiesShotByShotAndRefills) {
+TEST_F(WeaponHits, AMagazineEmptiesShotByShotAndRefills) {
     WeaponAttribute* pistol = MakeWeapon("Pistol");
     pistol->ammoTotal = 6;
     pistol->Build();
@@ -393,7 +393,7 @@ TEST_F(WeaponTest, AMagazineEmptiesShotByShotAndRefills) {
     }
 }
 
-TEST_F(WeaponTest, AttackAnimationsPickTheirSoundAndWalksAreNamed) {
+TEST_F(WeaponHits, AttackAnimationsPickTheirSoundAndWalksAreNamed) {
     WeaponAttribute* rifle = MakeWeapon("Rifle");
     world.CreateObject("Attack2", rifle->Owner())->AddComponent<engine::AudioSource>();
     rifle->Build();
@@ -413,7 +413,7 @@ TEST_F(WeaponTest, AttackAnimationsPickTheirSoundAndWalksAreNamed) {
     EXPECT_EQ(rifle->AttackSound(), nullptr);
 }
 
-TEST_F(WeaponTest, AttachmentPointsAreTheFourHitSlots) {
+TEST_F(WeaponHits, AttachmentPointsAreTheFourHitSlots) {
     std::vector<std::string> seen;
     for (int i = 0; i < 200; ++i) {
         const std::string point = WeaponAttribute::RandomAttachmentPoint();
@@ -428,7 +428,7 @@ TEST_F(WeaponTest, AttachmentPointsAreTheFourHitSlots) {
 
 // --- Launch -------------------------------------------------------------------------------
 
-TEST_F(WeaponTest, AMeleeSwingStrikesEveryoneInReachWithTheSameDamage) {
+TEST_F(WeaponHits, AMeleeSwingStrikesEveryoneInReachWithTheSameDamage) {
     WeaponAttribute* axe = MakeWeapon("Axe");
     axe->armorPierce = 0.5f;
     Target* near = MakeZombie("Near", {0.8f, 0, 0});
@@ -458,7 +458,7 @@ TEST_F(WeaponTest, AMeleeSwingStrikesEveryoneInReachWithTheSameDamage) {
     EXPECT_EQ(axe->ammoCurrent, 0);
 }
 
-TEST_F(WeaponTest, AMeleeSwingAtNothingIsSilent) {
+TEST_F(WeaponHits, AMeleeSwingAtNothingIsSilent) {
     WeaponAttribute* axe = MakeWeapon("Axe");
     MakeZombie("Far", {10.0f, 0, 0});
     Frames(1);
@@ -467,7 +467,7 @@ TEST_F(WeaponTest, AMeleeSwingAtNothingIsSilent) {
     EXPECT_FALSE(Playing(axe->audHits[0].Get()));
 }
 
-TEST_F(WeaponTest, ARangedShotUsesACartridgeAndLaunchesFromTheMuzzle) {
+TEST_F(WeaponHits, ARangedShotUsesACartridgeAndLaunchesFromTheMuzzle) {
     WeaponAttribute* pistol = MakeWeapon("Pistol");
     pistol->ammoTotal = 6;
     pistol->ammoTimelife = 1.5f;
@@ -509,7 +509,7 @@ TEST_F(WeaponTest, ARangedShotUsesACartridgeAndLaunchesFromTheMuzzle) {
 }
 
 // The whole path: the weapon's shot flies into a zombie and its handler judges the hit.
-TEST_F(WeaponTest, AShotsContactsAreJudgedByTheWeaponThatFiredIt) {
+TEST_F(WeaponHits, AShotsContactsAreJudgedByTheWeaponThatFiredIt) {
     auto* shotgun = MakeWeapon<ShotgunWeaponAttribute>("Shotgun");
     shotgun->ammoTotal = 2;
     shotgun->attackRange = 8.0f;
@@ -526,4 +526,4 @@ TEST_F(WeaponTest, AShotsContactsAreJudgedByTheWeaponThatFiredIt) {
 }
 
 }  // namespace
-}  // namespace defenders_test
+}  // namespace projectile_test

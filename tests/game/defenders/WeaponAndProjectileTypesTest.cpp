@@ -23,9 +23,9 @@ using game::WeaponAttribute;
 using test_support::TypeCase;
 using EFFECT = game::SpecialEffectPool::PROFILE;
 
-class DefenderTypes : public ::testing::Test {
+class WeaponAndProjectileTypes : public ::testing::Test {
 protected:
-    DefenderTypes() {
+    WeaponAndProjectileTypes() {
         engine::RegisterEngineComponentTypes(registry);
         game::RegisterGameComponentTypes(registry);
         world.SetComponentCopier(&registry);
@@ -116,16 +116,17 @@ const TypeCase kTypes[] = {
      [](const SceneObject& o) { Only<game::CurveProjectileBehaviour>(o); }},
 };
 
-class DefenderTypeFields : public DefenderTypes, public ::testing::WithParamInterface<TypeCase> {};
+class WeaponAndProjectileFields : public WeaponAndProjectileTypes,
+                                  public ::testing::WithParamInterface<TypeCase> {};
 
-TEST_P(DefenderTypeFields, ArriveInTheCopiesOfATemplate) {
+TEST_P(WeaponAndProjectileFields, ArriveInTheCopiesOfATemplate) {
     const TypeCase& c = GetParam();
     SceneObject* prototype = LoadComponent(c.type, c.fields);
     ASSERT_NE(prototype, nullptr) << templates.LastErrors().Summary();
     test_support::ExpectFieldsInCopies(world, *prototype, c);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, DefenderTypeFields, ::testing::ValuesIn(kTypes));
+INSTANTIATE_TEST_SUITE_P(Table, WeaponAndProjectileFields, ::testing::ValuesIn(kTypes));
 
 struct Refused {
     const char* type;
@@ -157,16 +158,16 @@ const Refused kRefused[] = {
      ": initialNumbers and templateProjectile have one entry per type (2)"},
 };
 
-class RefusedDefenderFields : public DefenderTypes,
-                              public ::testing::WithParamInterface<Refused> {};
+class RefusedWeaponAndProjectileFields : public WeaponAndProjectileTypes,
+                                         public ::testing::WithParamInterface<Refused> {};
 
-TEST_P(RefusedDefenderFields, FailTheLoadWithTheReason) {
+TEST_P(RefusedWeaponAndProjectileFields, FailTheLoadWithTheReason) {
     const Refused& c = GetParam();
     EXPECT_EQ(LoadComponent(c.type, c.fields), nullptr);
     EXPECT_EQ(templates.LastErrors().Summary(),
               std::string("assets/templates/probe.json: /components/0") + c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, RefusedDefenderFields, ::testing::ValuesIn(kRefused));
+INSTANTIATE_TEST_SUITE_P(Table, RefusedWeaponAndProjectileFields, ::testing::ValuesIn(kRefused));
 
 }  // namespace

@@ -30,7 +30,7 @@
 #include "game/defenders/ProjectilePool.h"
 #include "game/frontend/GameComponentTypes.h"
 
-namespace defenders_test {
+namespace projectile_test {
 
 using engine::Vec3;
 using Flag = game::TargetCategory::FLAGS;
@@ -119,11 +119,11 @@ inline std::string ProjectileTemplate(const char* behaviour) {
 // A battlefield with physics, the data layer on the fixture assets, the global events with a
 // stand-in controller, a shooter of "player-1" and a projectile pool of `initial` projectiles
 // per type made ready. Steps of 1/8 s land exactly on frames.
-class DefenderWorld : public ::testing::Test {
+class ProjectileWorld : public ::testing::Test {
 protected:
     static constexpr float kStep = 0.125f;
 
-    DefenderWorld() {
+    ProjectileWorld() {
         world.Time().SetFixedStep(kStep);
         game::ActorHelpers::Init();
         data.Files().AddInline("templates/projectile.json",
@@ -232,4 +232,4 @@ protected:
     game::ProjectilePool* pool = nullptr;
 };
 
-}  // namespace defenders_test
+}  // namespace projectile_test
