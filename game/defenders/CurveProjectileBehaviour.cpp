@@ -72,7 +72,7 @@ void CurveProjectileBehaviour::Land() {
         return;
     }
     const auto landing = ActorDamageEventData::Create(data.owner, nullptr, 0.0f, this);
-    data.onContact.Invoke(*landing);
+    CallContactHandler(*landing);
 }
 
 }  // namespace game

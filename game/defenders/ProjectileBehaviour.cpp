@@ -284,8 +284,7 @@ void ProjectileBehaviour::ScanTarget() {
         if (data.checkZ && !target->OverlapHeight(height)) {
             continue;
         }
-        if (std::find(listAlreadyHits.begin(), listAlreadyHits.end(), target) !=
-            listAlreadyHits.end()) {
+        if (AlreadyHitThisFlight(*target)) {
             continue;
         }
         if (!HitTarget(*target)) {
@@ -295,16 +294,20 @@ void ProjectileBehaviour::ScanTarget() {
             Death();
             return;
         }
-        listAlreadyHits.push_back(target);
+        listAlreadyHits.emplace_back(target);
     }
+}
+
+bool ProjectileBehaviour::AlreadyHitThisFlight(const ActorBehaviour& target) const {
+    return std::any_of(
+        listAlreadyHits.begin(), listAlreadyHits.end(),
+        [&target](const engine::Ref<ActorBehaviour>& hit) { return hit.Get() == &target; });
 }
 
 bool ProjectileBehaviour::HitTarget(ActorBehaviour& target) {
     const ProjectileAttribute::BuildData& data = projData();
     const auto evt = ActorDamageEventData::CreateAttack(data.owner, &target, data.damage, this);
-    if (data.onContact.ListenerCount() > 0) {
-        data.onContact.Invoke(*evt);
-    }
+    CallContactHandler(*evt);
     const auto attack = ActorAttackEventData::CreateProjectile(this, projAttribute_);
     DispatchEvent("AttackHit", *attack);
     if (attack->Cancelled()) {
@@ -312,6 +315,13 @@ bool ProjectileBehaviour::HitTarget(ActorBehaviour& target) {
     }
     target.DispatchEvent("TakeDamage", *evt);
     return true;
+}
+
+void ProjectileBehaviour::CallContactHandler(ActorDamageEventData& evt) const {
+    const ProjectileAttribute::BuildData& data = projData();
+    if (data.owner.Get() != nullptr && data.onContact.ListenerCount() > 0) {
+        data.onContact.Invoke(evt);
+    }
 }
 
 // Without an impact animation (none named, or none in the skeleton) the projectile returns

@@ -30,6 +30,9 @@ namespace game {
 // hits each target once per flight. It ends when its flight time runs out, plays its impact
 // animation and goes back to the projectile pool. A projectile ends once per flight.
 //
+// The contact handler belongs to the launcher (a weapon or an ability on the shooter), so it
+// is called only while the shooter exists: a shot whose shooter is gone still hits, unjudged.
+//
 // The object: a ProjectileAttribute, a ProjectileBehaviour (or a subclass), a child
 // "Skeleton" with the animator and its mesh, a child "BoxContact" with a box collider on the
 // "Actor" layer, and a child "Shadow" with a sprite.
@@ -77,12 +80,11 @@ public:
     // The contact box's size across the lane (its y); setting it keeps the x size.
     float HitBoxWidth() const;
     void SetHitBoxWidth(float width);
-    bool IsAlive() const override { return state == STATE::CONSTRUCT || state == STATE::MOVE; }
     engine::SkeletonAnimator* Skeleton() const { return skeletonAnimator.Get(); }
     engine::MeshDrawable* SkeletonMesh() const { return skeletonMesh.Get(); }
     engine::SpriteDrawable* Shadow() const { return sprShadow.Get(); }
     // The targets a piercing projectile has hit during this flight.
-    const ActorHelpers::ActorList& AlreadyHit() const { return listAlreadyHits; }
+    const std::vector<engine::Ref<ActorBehaviour>>& AlreadyHit() const { return listAlreadyHits; }
 
     // Marks the ready flag, listens for completed animations and launches attached data.
     void DispatchReady() override;
@@ -111,6 +113,8 @@ protected:
     bool Pooled() const { return pooled_; }
     // Hands the projectile back to the pool (or just parks it when there is no pool).
     void ReturnToPool();
+    // Calls the launcher's contact handler, unless the shooter that holds it is gone.
+    void CallContactHandler(ActorDamageEventData& evt) const;
     ProjectileAttribute* Attribute() const { return projAttribute_.Get(); }
     engine::SceneObject* SkeletonNode() const;
 
@@ -118,7 +122,8 @@ protected:
     STATE state = STATE::NONE;
     engine::Vec3 vectMove;
     ActorHelpers::ActorList listHits;
-    ActorHelpers::ActorList listAlreadyHits;
+    // Kept for the whole flight, so held weakly.
+    std::vector<engine::Ref<ActorBehaviour>> listAlreadyHits;
     // Length of the CONSTRUCT state: 0, so the first frame after a launch only waits.
     float timeTransition = 0.0f;
     std::string animIdle;
@@ -131,6 +136,7 @@ private:
     // One contact: the handler's judgement, "AttackHit" on the projectile, "TakeDamage" on
     // the target. False when "AttackHit" was cancelled.
     bool HitTarget(ActorBehaviour& target);
+    bool AlreadyHitThisFlight(const ActorBehaviour& target) const;
 
     engine::Ref<ProjectileAttribute> projAttribute_;
     ProjectileAttribute::BuildData attachedData_;

@@ -60,7 +60,12 @@ void PlayThroughManager(engine::AudioSource* sound) {
 
 }  // namespace
 
-WeaponAttribute::WeaponAttribute() = default;
+// The contact callback list is made once, so that every shot shares it instead of building
+// a list of its own; components are never copied, so the binding stays with this weapon.
+WeaponAttribute::WeaponAttribute() {
+    contactEvent_.AddListener(
+        ProjectileAttribute::ContactHandler::Bind(this, &WeaponAttribute::HitContactHandler));
+}
 WeaponAttribute::~WeaponAttribute() = default;
 
 void WeaponAttribute::DescribeFields(engine::FieldList<WeaponAttribute>& f) {
@@ -128,11 +133,6 @@ void WeaponAttribute::Build() {
     CollectSounds(*Owner(), "Hit", audHits);
     const engine::SceneObject* critical = Owner()->FindChild("Critical");
     audCrit = critical != nullptr ? critical->FindComponent<engine::AudioSource>() : nullptr;
-    // The contact callback list is made once, so that a shot shares it instead of building
-    // a list of its own.
-    contactEvent_.RemoveAllListeners();
-    contactEvent_.AddListener(
-        ProjectileAttribute::ContactHandler::Bind(this, &WeaponAttribute::HitContactHandler));
 }
 
 void WeaponAttribute::ShotFired() {

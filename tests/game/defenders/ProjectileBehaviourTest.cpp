@@ -288,6 +288,16 @@ TEST_F(CurvedFlight, LandsAtItsTargetOnTimeAndCallsTheHandlerOnce) {
     EXPECT_EQ(pool->IdleCount(1), 2u);
 }
 
+// The landing handler belongs to the thrower's ability: a thrower destroyed in mid-flight is
+// not called back.
+TEST_F(CurvedFlight, AThrowWhoseThrowerIsGoneLandsWithoutItsHandler) {
+    ProjectileBehaviour* proj = pool->Launch(Throw({0, 0, 0}, {5, 0, 0}, 10));
+    world.Destroy(shooter->Owner());
+    Frames(5);
+    EXPECT_EQ(proj->State(), STATE::DEATH);
+    EXPECT_TRUE(landing.calls.empty());
+}
+
 TEST_F(CurvedFlight, CrossesLanesTowardsItsTarget) {
     auto* proj = pool->Launch(Throw({0, 0, 0}, {3, 4, 0}, 10));
     EXPECT_NEAR(proj->Pitch(), std::atan2(4.0f, 3.0f) * 57.29578f, 1e-3f);

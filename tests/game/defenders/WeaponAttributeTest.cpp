@@ -525,5 +525,20 @@ TEST_F(WeaponHits, AShotsContactsAreJudgedByTheWeaponThatFiredIt) {
     EXPECT_NEAR(zombie->Damages()[0], 6.5f, 1e-3f) << "0.65 at distance 6";
 }
 
+// The contact handler lives on the weapon, under the hero. Hits are judged from the shooter's
+// side, so once the hero is gone the shot passes through, and nothing calls into the
+// destroyed weapon.
+TEST_F(WeaponHits, AShotOutlivingItsShooterCallsNothingOfIt) {
+    WeaponAttribute* pistol = MakeWeapon("Pistol");
+    pistol->ammoTotal = 6;
+    pistol->Build();
+    Target* zombie = MakeZombie("Zombie", {3.5f, 0, 0});
+    Frames(1);
+    pistol->Launch(Context({0.2f, 0.5f, 0}, 10.0f));
+    world.Destroy(shooter->Owner());
+    Frames(4);
+    EXPECT_TRUE(zombie->taken.empty());
+}
+
 }  // namespace
 }  // namespace projectile_test
