@@ -88,8 +88,13 @@ private:
     // Starts the model and the settings named by data; problems go to the engine log.
     void StartFromData();
     void ApplyStartSettings();
-    // Why the settings cannot start on the skeleton they name, or an empty string.
-    static std::string SettingsProblem(const SkeletonAnimator& animator);
+    // Why a data field cannot start on the skeleton named, or an empty string.
+    static std::string TimeScaleProblem(const SkeletonAnimator& animator);
+    static std::string SkeletonProblem(const SkeletonAnimator& animator);
+    static std::string SkinProblem(const SkeletonAnimator& animator);
+    static std::string AnimationProblem(const SkeletonAnimator& animator);
+    // The model the data names, when it loads; null otherwise.
+    const SkeletonModel* CheckedModel() const;
 
     std::shared_ptr<TrackSubscribers> subscribers_ = TrackSubscribers::Create();
     std::unique_ptr<SkeletonPose> pose_;

@@ -6,7 +6,9 @@
 
 #include "ProbeSkeleton.h"
 #include "engine/anim/SkeletonAnimator.h"
+#include "engine/app/WorldData.h"
 #include "engine/log/Log.h"
+#include "engine/physics/PhysicsWorld2D.h"
 #include "engine/scene/World.h"
 
 namespace {
@@ -122,6 +124,20 @@ TEST_F(Animator, ModelSwapFromItsOwnHandlerIsRefused) {
     EXPECT_NE(animator->Tracks(), nullptr);
     EXPECT_THAT(warnings,
                 ElementsAre("SkeletonAnimator::SetModel called from a notice handler; ignored"));
+}
+
+// A template naming a skeleton file that is not there is refused at its "skeleton" field, and
+// the file is named as data files are, never by the machine's path.
+TEST(AnimatorData, MissingSkeletonIsReportedAtItsField) {
+    engine::World world;
+    engine::PhysicsWorld2D physics{world};
+    engine::WorldData data{world, physics.Layers(), engine::AssetFiles(EIGHTLANES_SOURCE_ASSETS)};
+    data.Files().AddInline("templates/ghostly.json", R"({"name": "Ghost", "components": [
+        {"type": "SkeletonAnimator", "skeleton": "ghost", "animation": "walk"}]})");
+    EXPECT_EQ(data.Templates().Load("ghostly.json"), nullptr);
+    EXPECT_THAT(data.Templates().LastErrors().Messages(),
+                ElementsAre("assets/templates/ghostly.json: /components/0/skeleton: missing "
+                            "skeleton file \"assets/skeletons/ghost.json\""));
 }
 
 }  // namespace
