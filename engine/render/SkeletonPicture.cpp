@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "engine/anim/SkeletonGeometry.h"
+#include "engine/anim/SkeletonLibrary.h"
 #include "engine/anim/SkeletonPose.h"
 #include "engine/anim/SkeletonSystem.h"
 #include "engine/data/FieldList.h"
@@ -19,12 +20,13 @@ void SkeletonPicture::DescribeFields(FieldList<SkeletonPicture>& f) {
         .Add("skin", &SkeletonPicture::skin_)
         .Add("onlySlots", &SkeletonPicture::onlySlots_)
         .Add("hiddenSlots", &SkeletonPicture::hiddenSlots_)
-        .Check(&SkeletonPicture::SettingsProblem);
+        .CheckField("skeleton", &SkeletonPicture::SkeletonProblem)
+        .CheckField("skin", &SkeletonPicture::SkinProblem);
 }
 
 // Read at load time, so a template naming a missing file or skin fails to load instead of
 // drawing nothing later.
-std::string SkeletonPicture::SettingsProblem(const SkeletonPicture& p) {
+std::string SkeletonPicture::SkeletonProblem(const SkeletonPicture& p) {
     if (p.skeleton_.name.empty()) {
         return p.skin_.empty() ? "" : "a skin needs a skeleton";
     }
@@ -33,15 +35,31 @@ std::string SkeletonPicture::SettingsProblem(const SkeletonPicture& p) {
     if (skeletons == nullptr) {
         return "the world has no skeleton system to load \"" + p.skeleton_.name + "\" from";
     }
+    const SkeletonLibrary& library = skeletons->Library();
+    if (std::string problem = SkeletonLibrary::NameProblem(p.skeleton_.name); !problem.empty()) {
+        return problem;
+    }
+    if (!library.HasFile(p.skeleton_.name)) {
+        return fmt::format("missing skeleton file \"{0}\"", library.FileLabel(p.skeleton_.name));
+    }
+    std::string error;
+    return skeletons->Get(p.skeleton_.name, error) != nullptr ? "" : error;
+}
+
+// Runs after the skeleton's check: without a readable skeleton there is nothing to ask.
+std::string SkeletonPicture::SkinProblem(const SkeletonPicture& p) {
+    const World* world = p.OwnerWorld();
+    SkeletonSystem* skeletons = world != nullptr ? SkeletonSystem::Of(*world) : nullptr;
+    if (skeletons == nullptr || p.skeleton_.name.empty() || p.skin_.empty() ||
+        !skeletons->Library().HasFile(p.skeleton_.name)) {
+        return "";
+    }
     std::string error;
     const auto model = skeletons->Get(p.skeleton_.name, error);
-    if (model == nullptr) {
-        return error;
+    if (model == nullptr || model->SkinIndex(p.skin_) >= 0) {
+        return "";
     }
-    if (!p.skin_.empty() && model->SkinIndex(p.skin_) < 0) {
-        return fmt::format("skeleton \"{0}\" has no skin \"{1}\"", p.skeleton_.name, p.skin_);
-    }
-    return "";
+    return fmt::format("skeleton \"{0}\" has no skin \"{1}\"", p.skeleton_.name, p.skin_);
 }
 
 SkeletonPicture::SkeletonPicture(std::shared_ptr<const SkeletonModel> model) {

@@ -41,7 +41,8 @@ protected:
     void OnCreated() override;
 
 private:
-    static std::string SettingsProblem(const SkeletonPicture& p);
+    static std::string SkeletonProblem(const SkeletonPicture& p);
+    static std::string SkinProblem(const SkeletonPicture& p);
     bool Draws(std::string_view slot) const;
     void Rebuild();
 
