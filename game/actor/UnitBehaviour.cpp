@@ -12,6 +12,7 @@
 #include "engine/render/SpriteDrawable.h"
 #include "game/abilities/ActorAbilityBehaviour.h"
 #include "game/abilities/ActorBuffBehaviour.h"
+#include "game/abilities/StunStatusBehaviour.h"
 #include "game/actor/UnitAttribute.h"
 #include "game/core/Helpers.h"
 #include "game/core/SceneObjectExtensions.h"
@@ -205,6 +206,7 @@ void UnitBehaviour::ApplyBuff(ActorBuffBehaviour* buff) {
         return;
     }
     if (IsStunLike(buff->id)) {
+        StopCastForCrowdControl();
         Raise(isStunned);
         Raise(isDisarmed);
         Raise(isRooted);
@@ -214,11 +216,29 @@ void UnitBehaviour::ApplyBuff(ActorBuffBehaviour* buff) {
             ResetState().Idle();
         }
     } else if (buff->id == IMMOBILIZE_ID) {
+        StopCastForCrowdControl();
         Raise(isRooted);
         if (IsAlive()) {
             Idle();
         }
     }
+}
+
+// Crowd control sends the unit to idle; a cast it was in would otherwise stay half-run, its
+// ability still in its sequence and the unit still holding its target. The cast is stopped
+// while the unit can still act, so the ability winds down the way any interruption does.
+void UnitBehaviour::StopCastForCrowdControl() {
+    if (state != STATE::ABILITY) {
+        return;
+    }
+    if (ActorAbilityBehaviour* ability = castingAbility.Get()) {
+        ability->StopCast();
+    }
+    castingAbility.Reset();
+    castingTransition = 0;
+    timeAbilityTransition = 0.0f;
+    castTargetActor.Reset();
+    castTargetPoint = engine::Vec3{};
 }
 
 void UnitBehaviour::DeApplyBuff(ActorBuffBehaviour* buff) {
@@ -240,7 +260,7 @@ void UnitBehaviour::DeApplyBuff(ActorBuffBehaviour* buff) {
 }
 
 bool UnitBehaviour::CarriesStun() const {
-    return HasBuff({STUN_ID});
+    return ActorBuffBehaviour::ActiveOn<StunStatusBehaviour>(this) != nullptr;
 }
 
 // --- New virtual operations ---------------------------------------------------------------

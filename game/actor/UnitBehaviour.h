@@ -223,6 +223,7 @@ private:
     float MoveSpeedFactor() const;
     void ConstructAbilities();
     bool CarriesStun() const;
+    void StopCastForCrowdControl();
 
     engine::Ref<engine::SceneObject> skeletonNode_;
     engine::TrackSubscription skeletonSubscription_;

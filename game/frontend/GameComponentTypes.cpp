@@ -1,6 +1,15 @@
 #include "game/frontend/GameComponentTypes.h"
 
 #include "engine/data/ComponentRegistry.h"
+#include "game/abilities/AndrenalineRushBuffBehaviour.h"
+#include "game/abilities/AndrenalineRushDeBuffBehaviour.h"
+#include "game/abilities/BleedStatusBehaviour.h"
+#include "game/abilities/HealBuffBehaviour.h"
+#include "game/abilities/ImmobilizeStatusBehaviour.h"
+#include "game/abilities/KnockStatusBehaviour.h"
+#include "game/abilities/PoisonStatusBehaviour.h"
+#include "game/abilities/StunStatusBehaviour.h"
+#include "game/abilities/TauntBuffBehaviour.h"
 #include "game/abilities/WeaponReloadAbilityBehaviour.h"
 #include "game/actor/ActorAIBehaviour.h"
 #include "game/actor/ActorAttribute.h"
@@ -49,9 +58,21 @@ void RegisterGameComponentTypes(engine::ComponentRegistry& registry) {
     registry.Register<UnitBehaviour>("UnitBehaviour");
     registry.Register<ActorAIBehaviour>("ActorAIBehaviour");
 
+<<<<<<< HEAD
     registry.Register<HeroBehaviour>("HeroBehaviour");
     registry.Register<BuildingBehaviour>("BuildingBehaviour");
     registry.Register<WeaponReloadAbilityBehaviour>("WeaponReloadAbilityBehaviour");
+=======
+    registry.Register<KnockStatusBehaviour>("KnockStatusBehaviour");
+    registry.Register<ImmobilizeStatusBehaviour>("ImmobilizeStatusBehaviour");
+    registry.Register<StunStatusBehaviour>("StunStatusBehaviour");
+    registry.Register<BleedStatusBehaviour>("BleedStatusBehaviour");
+    registry.Register<PoisonStatusBehaviour>("PoisonStatusBehaviour");
+    registry.Register<TauntBuffBehaviour>("TauntBuffBehaviour");
+    registry.Register<AndrenalineRushBuffBehaviour>("AndrenalineRushBuffBehaviour");
+    registry.Register<AndrenalineRushDeBuffBehaviour>("AndrenalineRushDeBuffBehaviour");
+    registry.Register<HealBuffBehaviour>("HealBuffBehaviour");
+>>>>>>> status
 
     registry.Register<GameSessionInformation>("GameSessionInformation");
 

@@ -205,13 +205,31 @@ TEST_F(ActorBuffBehaviourTest, BuffRevivedInItsRemovalWindowStillEndsOnDeath) {
     engine::Ref<ProbeBuff> ref(ProbeBuff::ApplyOn(target, 0.5f));
     world.Step();
     ASSERT_TRUE(ref->Ended());
-    EXPECT_EQ(ProbeBuff::ApplyOn(target, 2.0f), ref.Get());
+    ref->duration = 2.0f;
+    ref->Apply(true);
     EXPECT_FALSE(ref->Ended());
     EXPECT_EQ(FramesUntilGone(ref, 3), -1) << "a revived buff is no longer removed";
 
     target->DispatchDeath();
     EXPECT_TRUE(ref->Ended());
     EXPECT_EQ(FramesUntilGone(ref), 3);
+}
+
+// A factory looks past a buff of its kind that has ended: what it applies then is a new buff,
+// announced and applied in full, while the ended one goes its way.
+TEST_F(ActorBuffBehaviourTest, FactoryInTheRemovalWindowMakesAFreshBuff) {
+    engine::Ref<ProbeBuff> ended(ProbeBuff::ApplyOn(target, 0.5f));
+    world.Step();
+    ASSERT_TRUE(ended->Ended());
+    status.seen.clear();
+    ProbeBuff* fresh = ProbeBuff::ApplyOn(target, 2.0f);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fresh, ended.Get());
+    EXPECT_EQ(status.seen, (std::vector<std::string>{"StatusApply:ProbeBuff"}));
+    EXPECT_EQ(ProbeBuff::ApplyOn(target, 1.0f), fresh) << "refreshes go to the active one";
+    EXPECT_EQ(FramesUntilGone(ended), 2);
+    EXPECT_FALSE(fresh->Ended());
+    EXPECT_EQ(target->GetBuff<ProbeBuff>(), fresh);
 }
 
 TEST_F(ActorBuffBehaviourTest, DestroyedBuffLeavesNoHandlerOnItsTarget) {

@@ -7,6 +7,7 @@
 
 #include "UnitFixtures.h"
 #include "game/abilities/ActorAbilityBehaviour.h"
+#include "game/abilities/StunStatusBehaviour.h"
 #include "game/actor/ActorAIBehaviour.h"
 #include "support/LogCapture.h"
 
@@ -303,7 +304,7 @@ TEST_P(UnitAttackStop, EmptiesTheSideTrackNowOrAfterTheSwing) {
     Frames(1);
     unit->MarkAttackStarted(c.attackRunning);
     if (c.stunned) {
-        IdBuff::ApplyOn(unit, "ST03");  // goes through Idle(), which stops the attack
+        game::StunStatusBehaviour::ApplyOn(unit, 1);  // goes through Idle(), which stops the attack
     } else {
         unit->AttackStop();
     }

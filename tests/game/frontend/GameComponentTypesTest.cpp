@@ -18,6 +18,15 @@
 #include "game/abilities/ActorAbilityBehaviour.h"
 #include "game/abilities/ActorBuffBehaviour.h"
 #include "game/abilities/ActorPassiveAbilityBehaviour.h"
+#include "game/abilities/AndrenalineRushBuffBehaviour.h"
+#include "game/abilities/AndrenalineRushDeBuffBehaviour.h"
+#include "game/abilities/BleedStatusBehaviour.h"
+#include "game/abilities/HealBuffBehaviour.h"
+#include "game/abilities/ImmobilizeStatusBehaviour.h"
+#include "game/abilities/KnockStatusBehaviour.h"
+#include "game/abilities/PoisonStatusBehaviour.h"
+#include "game/abilities/StunStatusBehaviour.h"
+#include "game/abilities/TauntBuffBehaviour.h"
 #include "game/actor/ActorAIBehaviour.h"
 #include "game/actor/BuildingAttribute.h"
 #include "game/actor/HeroAttribute.h"
@@ -278,6 +287,64 @@ const TypeCase kTypes[] = {
          EXPECT_EQ(buff.Level(), 2);
          EXPECT_FALSE(buff.clearOnDeath);
      }},
+    {"KnockStatusBehaviour", R"("duration": 2, "level": 2)",
+     [](const SceneObject& o) {
+         const auto& knock = Only<game::KnockStatusBehaviour>(o);
+         EXPECT_EQ(knock.duration, 2.0f);
+         EXPECT_EQ(knock.Level(), 2);
+         EXPECT_TRUE(knock.clearOnDeath);
+     }},
+    {"ImmobilizeStatusBehaviour", R"("duration": 1.5, "clearOnDeath": false)",
+     [](const SceneObject& o) {
+         const auto& root = Only<game::ImmobilizeStatusBehaviour>(o);
+         EXPECT_EQ(root.duration, 1.5f);
+         EXPECT_FALSE(root.clearOnDeath);
+     }},
+    {"StunStatusBehaviour", R"("duration": 3, "level": 3)",
+     [](const SceneObject& o) {
+         const auto& stun = Only<game::StunStatusBehaviour>(o);
+         EXPECT_EQ(stun.duration, 3.0f);
+         EXPECT_EQ(stun.Level(), 3);
+     }},
+    {"BleedStatusBehaviour", R"("duration": 6, "damagePerAction": 75, "cooldownBleed": 1.5)",
+     [](const SceneObject& o) {
+         const auto& bleed = Only<game::BleedStatusBehaviour>(o);
+         EXPECT_EQ(bleed.duration, 6.0f);
+         EXPECT_EQ(bleed.damagePerAction, 75.0f);
+         EXPECT_EQ(bleed.cooldownBleed, 1.5f);
+     }},
+    {"PoisonStatusBehaviour", R"("damagePerSeconds": 20, "timeInterval": 0.5)",
+     [](const SceneObject& o) {
+         const auto& poison = Only<game::PoisonStatusBehaviour>(o);
+         EXPECT_EQ(poison.damagePerSeconds, 20.0f);
+         EXPECT_EQ(poison.timeInterval, 0.5f);
+     }},
+    {"TauntBuffBehaviour", R"("duration": 8, "damageReduction": 0.4)",
+     [](const SceneObject& o) {
+         const auto& taunt = Only<game::TauntBuffBehaviour>(o);
+         EXPECT_EQ(taunt.duration, 8.0f);
+         EXPECT_EQ(taunt.damageReduction, 0.4f);
+     }},
+    {"AndrenalineRushBuffBehaviour", R"("bonusAtk": 0.5, "bonusDef": 0.25)",
+     [](const SceneObject& o) {
+         const auto& rush = Only<game::AndrenalineRushBuffBehaviour>(o);
+         EXPECT_EQ(rush.bonusAtk, 0.5f);
+         EXPECT_EQ(rush.bonusDef, 0.25f);
+         EXPECT_EQ(rush.attr.Get(), nullptr) << "the target's record, found when applied";
+     }},
+    {"AndrenalineRushDeBuffBehaviour", R"("bonusAtk": -0.3, "bonusSpeed": -0.5)",
+     [](const SceneObject& o) {
+         const auto& after = Only<game::AndrenalineRushDeBuffBehaviour>(o);
+         EXPECT_EQ(after.bonusAtk, -0.3f);
+         EXPECT_EQ(after.bonusSpeed, -0.5f);
+     }},
+    {"HealBuffBehaviour", R"("duration": 5, "healPerSeconds": 12, "timeInterval": 1)",
+     [](const SceneObject& o) {
+         const auto& heal = Only<game::HealBuffBehaviour>(o);
+         EXPECT_EQ(heal.duration, 5.0f);
+         EXPECT_EQ(heal.healPerSeconds, 12.0f);
+         EXPECT_EQ(heal.timeInterval, 1.0f);
+     }},
     {"SpecialEffectPool", R"("initialQuanity": 6, "effectTemplate": null)",
      [](const SceneObject& o) {
          const auto& pool = Only<game::SpecialEffectPool>(o);
@@ -382,6 +449,10 @@ const Refused kRefused[] = {
     {"ProbeAbility", R"("castType": "AREA")",
      "/castType: unknown member \"AREA\", expected one of INSTANT, UNIT_TARGET, GROUND_TARGET"},
     {"ProbeBuff", R"("id": "ST03")", "/id: ProbeBuff has no field \"id\""},
+    {"StunStatusBehaviour", R"("level": -1)", "/level: expected an integer from 0 to 255, got -1"},
+    {"TauntBuffBehaviour", R"("damageReduction": 1.5)", ": damageReduction must be within 0..1"},
+    {"AndrenalineRushDeBuffBehaviour", R"("bonusDef": 0.5)",
+     "/bonusDef: AndrenalineRushDeBuffBehaviour has no field \"bonusDef\""},
     {"GameSessionInformation", R"("simulatedLoadingTime": -1)",
      ": simulatedLoadingTime must not be negative"},
     {"SpecialEffectPool", R"("initialQuanity": -1)", ": initialQuanity must not be negative"},
