@@ -58,11 +58,10 @@ void RegisterGameComponentTypes(engine::ComponentRegistry& registry) {
     registry.Register<UnitBehaviour>("UnitBehaviour");
     registry.Register<ActorAIBehaviour>("ActorAIBehaviour");
 
-<<<<<<< HEAD
     registry.Register<HeroBehaviour>("HeroBehaviour");
     registry.Register<BuildingBehaviour>("BuildingBehaviour");
     registry.Register<WeaponReloadAbilityBehaviour>("WeaponReloadAbilityBehaviour");
-=======
+
     registry.Register<KnockStatusBehaviour>("KnockStatusBehaviour");
     registry.Register<ImmobilizeStatusBehaviour>("ImmobilizeStatusBehaviour");
     registry.Register<StunStatusBehaviour>("StunStatusBehaviour");
@@ -72,7 +71,6 @@ void RegisterGameComponentTypes(engine::ComponentRegistry& registry) {
     registry.Register<AndrenalineRushBuffBehaviour>("AndrenalineRushBuffBehaviour");
     registry.Register<AndrenalineRushDeBuffBehaviour>("AndrenalineRushDeBuffBehaviour");
     registry.Register<HealBuffBehaviour>("HealBuffBehaviour");
->>>>>>> status
 
     registry.Register<GameSessionInformation>("GameSessionInformation");
 
