@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "DefenderFixtures.h"
+#include "HeroWallFixtures.h"
 #include "game/actor/UnitFixtures.h"
 #include "engine/anim/SkeletonLoader.h"
 #include "engine/render/SkeletonPicture.h"
@@ -11,7 +11,7 @@
 
 namespace {
 
-using namespace defenders_test;
+using namespace hero_wall_test;
 using WALL = game::BuildingBehaviour::STATE;
 
 class Canceller {

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "DefenderFixtures.h"
+#include "HeroWallFixtures.h"
 #include "engine/physics/ColliderBox.h"
 #include "game/actor/UnitFixtures.h"
 #include "support/LogCapture.h"
 
 namespace {
 
-using namespace defenders_test;
+using namespace hero_wall_test;
 using testing::ElementsAre;
 
 class HeroBehaviourTest : public testing::Test {

@@ -30,7 +30,7 @@
 #include "game/defenders/HeroBehaviour.h"
 #include "game/defenders/WeaponAttribute.h"
 
-namespace defenders_test {
+namespace hero_wall_test {
 
 using STATE = game::UnitBehaviour::STATE;
 using engine::Vec3;
@@ -263,4 +263,4 @@ inline std::shared_ptr<game::ActorDamageEventData> Hit(game::ActorBehaviour* sou
     return game::ActorDamageEventData::CreateAttack(source, target, damage);
 }
 
-}  // namespace defenders_test
+}  // namespace hero_wall_test
