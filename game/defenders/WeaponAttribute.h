@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/object/Ref.h"
 #include "engine/scene/Component.h"
 #include "game/core/FloatRange.h"
