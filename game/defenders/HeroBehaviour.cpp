@@ -16,6 +16,7 @@
 #include "game/abilities/WeaponReloadAbilityBehaviour.h"
 #include "game/actor/ActorHelpers.h"
 #include "game/actor/HeroAttribute.h"
+#include "game/actor/UnitAttribute.h"
 #include "game/audio/SoundManager.h"
 #include "game/core/ActorAbilityEventData.h"
 #include "game/core/ActorDamageEventData.h"
@@ -221,7 +222,7 @@ void HeroBehaviour::WieldWeapon(int32_t increase) {
     if (reload != nullptr) {
         reload->castAnimation = weapon->animReload;
         reload->cooldown = weapon->reloadTime;
-        reload->ChanceAudioClip(weapon->soundReload);
+        reload->ChanceAudioClip(weapon->soundReload.asset);
     }
     if (engine::SkeletonAnimator* animator = skeletonAnimator.Get()) {
         if (engine::SkeletonPose* pose = animator->Pose()) {
@@ -873,19 +874,17 @@ void HeroBehaviour::AttackLaunch() {
     if (record->Cancelled() || !CanAttack() || weapon == nullptr) {
         return;
     }
-    if (weapon->IsMelee()) {
-        AttackLaunchMelee(*weapon);
-    } else {
-        AttackLaunchRanged(*weapon);
-    }
-}
-
-void HeroBehaviour::AttackLaunchMelee(WeaponAttribute&) {}
-
-void HeroBehaviour::AttackLaunchRanged(WeaponAttribute& weapon) {
-    PlaySound(weapon.AttackSound());
-    weapon.ShotFired();
-    SendAmmunition();
+    // The weapon sweeps or shoots; the hero lends it his muzzle, aim, damage and targets.
+    WeaponAttribute::LaunchContext context;
+    context.attacker = this;
+    context.muzzle = LaunchOffset();
+    context.boneRotate = boneRotate;
+    context.damage = AttackDamage();
+    context.hitBoxWidth = WeaponHitWidth();
+    context.targets = _attribute.Get() != nullptr ? _attribute.Get()->attackTargets
+                                                  : TargetCategory::NONE;
+    context.listHits = &listHits;
+    weapon->Launch(context);
 }
 
 // --- Telling the battle screen ------------------------------------------------------------
