@@ -258,7 +258,7 @@ TEST_P(CrowdControlKinds, CleanseEndsTheActiveBuffBehindAnEndedOne) {
 }
 
 TEST_P(CrowdControlKinds, RefusedByWallsAndByACancelledAnnouncement) {
-    CastingUnit* wall = MakeStatusUnit<CastingUnit>("wall");
+    FixtureUnit* wall = MakeStatusUnit("wall");
     wall->Attribute()->targetFlag = game::TargetCategory::FLAGS::BUILDING;
     wall->AddEventHandler("StatusApply", applies.Bound());
     EXPECT_EQ(GetParam().applyForOneSecond(wall), nullptr);

@@ -260,6 +260,16 @@ TEST_F(BleedTest, RefreshRestartsTheTimeAndTheCoolDown) {
     EXPECT_EQ(intake.entries.size(), 2u) << "the cool-down starts afresh";
 }
 
+TEST_F(BleedTest, BleedOfADestroyedCasterStillHurtsWithoutASource) {
+    BleedStatusBehaviour::ApplyOn(healer, unit, 10.0f);
+    world.Destroy(healer->Owner());
+    Frames(1);
+    EXPECT_TRUE(Act());
+    ASSERT_EQ(intake.entries.size(), 1u);
+    EXPECT_EQ(intake.entries[0].source, nullptr);
+    EXPECT_FLOAT_EQ(HitPoints(), 300.0f);
+}
+
 TEST_F(BleedTest, ADestroyedBleedNoLongerListens) {
     BleedStatusBehaviour* bleed = BleedStatusBehaviour::ApplyOn(healer, unit, 10.0f);
     world.Destroy(bleed->Owner());

@@ -108,8 +108,10 @@ TEST_P(StatusLooks, CarriesItsIdAndShowsItsEffectUntilItEnds) {
     Frames(1);
     EXPECT_FLOAT_EQ(sfx->Owner()->WorldPosition().x, 3.0f) << "goes where the unit goes";
 
-    Frames(static_cast<int>(5.0f / STEP));
-    EXPECT_TRUE(buff->Ended());
+    const engine::Ref<ActorBuffBehaviour> ref(buff);
+    Frames(static_cast<int>(5.0f / STEP) - 4);
+    ASSERT_TRUE(ref);
+    EXPECT_TRUE(ref->Ended()) << "five seconds after the start";
     EXPECT_EQ(PlayingEffects(look.profile).size(), 0u);
     Frames(6);
     EXPECT_EQ(pool->IdleCount(), 2u) << "back in the pool";
