@@ -291,6 +291,21 @@ TEST_P(ShippedSkeletonTable, EveryAttackStrikesBeforeItEnds) {
     }
 }
 
+// Two channels on one property of one bone or slot: the later silently wins, so a key the
+// artist set does nothing.
+TEST_P(ShippedSkeletonTable, NoAnimationKeysAPropertyTwice) {
+    for (const engine::KeyframeAnimation& animation : model->Animations()) {
+        std::set<std::pair<int, int>> keyed;
+        for (const engine::KeyframeAnimation::Channel& channel : animation.Channels()) {
+            const bool added =
+                keyed.emplace(static_cast<int>(channel.target), channel.index).second;
+            EXPECT_TRUE(added) << animation.Name() << " keys channel kind "
+                               << static_cast<int>(channel.target) << " of " << channel.index
+                               << " twice";
+        }
+    }
+}
+
 TEST_P(ShippedSkeletonTable, DrawsInsideASaneBoxInEverySkin) {
     const engine::Bounds2& sane = GetParam().sane;
     for (const auto& skin : model->Skins()) {
@@ -410,6 +425,24 @@ TEST(ShippedSkeletons, TheSecondKindTowersOverTheFirst) {
     const engine::Vec2 big = DrawnBox(second, "default").Size();
     EXPECT_GT(big.y, 1.25f * small.y);
     EXPECT_GT(big.x, 1.25f * small.x);
+}
+
+// The grenade and the syringe show only while the game puts them in hand.
+TEST(ShippedSkeletons, TheHerosItemsStartOutOfHand) {
+    engine::SkeletonLibrary library{Folder()};
+    std::string error;
+    auto model = library.Get("hero_brak", error);
+    ASSERT_NE(model, nullptr) << error;
+    for (const auto& skin : model->Skins()) {
+        engine::SkeletonPose pose(model);
+        ASSERT_TRUE(pose.UseSkin(skin.name));
+        for (const char* slot : {"item_throw", "icon_ongtiem2"}) {
+            ASSERT_NE(pose.SlotByName(slot), nullptr) << slot;
+            EXPECT_EQ(pose.SlotByName(slot)->Attachment(), nullptr) << skin.name << " " << slot;
+        }
+        EXPECT_TRUE(pose.ShowAttachment("item_throw", "icon_granet")) << skin.name;
+        EXPECT_TRUE(pose.ShowAttachment("icon_ongtiem2", "icon_ongtiem")) << skin.name;
+    }
 }
 
 TEST(ShippedSkeletons, EveryFileHasItsRow) {

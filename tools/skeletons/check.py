@@ -9,6 +9,13 @@ from preview import Model  # noqa: E402
 
 model = Model(json.load(open(sys.argv[1])))
 box = [float(v) for v in sys.argv[2:6]] if len(sys.argv) > 5 else [-1.5, -0.04, 1.5, 2.2]
+for anim in model.anims.values():
+    seen = set()
+    for ch in anim['channels']:
+        key = (ch.get('bone'), ch.get('slot'), ch['property'])
+        if key in seen:
+            print('%s keys %s twice' % (anim['name'], key))
+        seen.add(key)
 for skin in model.skins:
     for name, anim in [('setup', None)] + list(model.anims.items()):
         worst = None

@@ -7,9 +7,9 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from skel import Rig  # noqa: E402
+from skel import Rig, out_path  # noqa: E402
 
-OUT = os.path.join(os.path.dirname(__file__), '../../assets/skeletons/zombie3.json')
+OUT = out_path('zombie3.json')
 FEATHER, FEATHER_FAR, TIP, BONE = '#2e2438', '#221a2a', '#4d3d5c', '#d8d0c0'
 SKIN, EYE, BEAK = '#c79a9a', '#ff3b2f', '#c9a23a'
 BODY_Y = 0.78
@@ -83,24 +83,25 @@ sk.slot('off_fire', 'off_fire', 'off_fire')
 sk.point('off_fire', 'off_fire')
 
 
-def flap(name, duration, up, down, bob, n=8):
+def flap(name, duration, swing, bob, n=8):
+    """Wings beat between raised (up and a little forward) and down-back; the body rises on the
+    downstroke; the far wing lags a little behind the near one."""
     a = sk.anim(name, duration)
     frames = []
     for i in range(n + 1):
         p = i / n
         c = math.cos(2 * math.pi * p)
+        lag = math.cos(2 * math.pi * p - 0.5)
         frames.append((duration * p, {
-            'wing_front': 70 + (up if c > 0 else down) * abs(c) * 0.5 + (up - down) * 0.0 +
-            (up + down) / 2 * 0 + ((up - down) / 2) * c,
-            'wing_back': 55 + ((up - down) / 2) * c * 0.8,
+            'wing_front': 60 + swing * c, 'wing_back': 50 + 0.8 * swing * lag,
             'body': (0, BODY_Y + bob * math.sin(2 * math.pi * p)),
             'tail': -8 + 6 * c, 'neck': 20 + 5 * math.sin(2 * math.pi * p),
             'leg_front': -95 + 6 * c, 'leg_back': -80 + 6 * c}))
     return sk.keyed(a, frames)
 
 
-flap('fly1', 0.5, 55, -45, 0.04)
-flap('fly2', 0.8, 40, -30, 0.06)
+flap('fly1', 0.5, 80, 0.04)
+flap('fly2', 0.8, 55, 0.06)
 
 a = sk.anim('peck', 0.7)
 sk.keyed(a, [(0, {'neck': 20, 'head': -20, 'body': (0, BODY_Y, 0), 'wing_front': 70}),

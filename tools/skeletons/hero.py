@@ -6,9 +6,9 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from skel import Rig, ik  # noqa: E402
+from skel import Rig, ik, out_path  # noqa: E402
 
-OUT = os.path.join(os.path.dirname(__file__), '../../assets/skeletons/hero_brak.json')
+OUT = out_path('hero_brak.json')
 
 SKIN, SKIN_FAR, GLOVE = '#d09060', '#a8714a', '#3a2f28'
 VEST, VEST_DARK, PANTS, PANTS_FAR = '#2b4a78', '#1f3557', '#7d6c48', '#5f5236'
@@ -24,7 +24,7 @@ GRIP, FOREGRIP, AIM = (0.2, -0.08), (0.3, -0.08), 0.0
 
 WEAPON_SLOTS = ['gun_back', 'gun_body', 'gun_detail', 'gun_mag', 'gun_pump', 'gun_edge']
 SKINS = ['pistol', 'smg', 'shotgun', 'melee']
-MUZZLES = {'pistol': (0.15, 0.045), 'smg': (0.3, 0.04), 'shotgun': (0.34, 0.055),
+MUZZLES = {'pistol': (0.17, 0.047), 'smg': (0.3, 0.04), 'shotgun': (0.34, 0.055),
            'melee': (0.46, 0.01)}
 
 sk = Rig()
@@ -203,6 +203,7 @@ for s in WEAPON_SLOTS:
     sk.slot(s, 'pump' if s == 'gun_pump' else 'weapon', s)
 sk.slot('tool', 'hand_front')
 sk.slot('item_throw', 'hand_back')
+sk.slot('reload_item', 'hand_back')
 sk.slot('icon_ongtiem2', 'hand_back')
 arm_slots('front', False)
 sk.slot('off_fire', 'weapon', 'off_fire')
@@ -216,10 +217,10 @@ sk.poly('icon_ongtiem2', 'icon_ongtiem', [(0.0, -0.02), (0.0, 0.02), (0.1, 0.025
         '#5fd0e0')
 
 # weapons, in the weapon bone's frame: grip at the origin, barrel along +x
-sk.rect('gun_body', 'gun_body', (0.18, 0.045), '#3c4048', (0.055, 0.045), skin='pistol')
+sk.rect('gun_body', 'gun_body', (0.21, 0.055), '#6a707a', (0.065, 0.047), skin='pistol')
 sk.poly('gun_back', 'gun_back', [(-0.03, 0.03), (0.02, 0.03), (0.01, -0.06), (-0.035, -0.06)],
         '#26282c', skin='pistol')
-sk.rect('gun_detail', 'gun_detail', (0.12, 0.01), '#8a8f98', (0.06, 0.06), skin='pistol')
+sk.rect('gun_detail', 'gun_detail', (0.15, 0.012), '#aab0b8', (0.07, 0.066), skin='pistol')
 sk.rect('gun_mag', 'gun_mag', (0.03, 0.03), '#1c1d20', (-0.012, -0.07), skin='pistol')
 
 sk.poly('gun_back', 'gun_back', [(-0.02, 0.06), (-0.15, 0.04), (-0.15, 0.0), (-0.13, 0.0),
@@ -247,11 +248,11 @@ sk.poly('gun_edge', 'gun_edge', [(0.14, -0.012), (0.49, -0.004), (0.49, -0.012),
 for s in SKINS:
     sk.point('off_fire', 'off_fire', MUZZLES[s], skin=s)
     # the magazine, shell or whetstone that shows in the far hand while reloading
-sk.rect('item_throw', 'reload_pistol', (0.03, 0.05), '#1c1d20', (0.02, 0), skin='pistol')
-sk.poly('item_throw', 'reload_smg', [(0.0, 0.02), (0.03, 0.02), (0.05, -0.1), (0.02, -0.105)],
-        '#1c1d20', skin='smg')
-sk.rect('item_throw', 'reload_shotgun', (0.05, 0.025), '#c0392b', (0.025, 0), skin='shotgun')
-sk.rect('item_throw', 'reload_melee', (0.07, 0.025), '#6d6a62', (0.03, 0), skin='melee')
+sk.rect('reload_item', 'reload_pistol', (0.04, 0.075), '#8a8f98', (0.02, 0), skin='pistol')
+sk.poly('reload_item', 'reload_smg', [(0.0, 0.02), (0.03, 0.02), (0.05, -0.1), (0.02, -0.105)],
+        '#8a8f98', skin='smg')
+sk.rect('reload_item', 'reload_shotgun', (0.05, 0.025), '#c0392b', (0.025, 0), skin='shotgun')
+sk.rect('reload_item', 'reload_melee', (0.07, 0.025), '#6d6a62', (0.03, 0), skin='melee')
 
 
 # ---------------------------------------------------------------- animations
@@ -401,9 +402,9 @@ def reload(skin, duration):
                           else 0)) for t, p in frames])
     if skin != 'melee':
         a.att('gun_mag', [(duration * 0.25, None), (duration * 0.72, 'gun_mag')])
-        a.att('item_throw', [(duration * 0.35, 'reload_' + skin), (duration * 0.72, None)])
+        a.att('reload_item', [(duration * 0.35, 'reload_' + skin), (duration * 0.72, None)])
     else:
-        a.att('item_throw', [(0.15, 'reload_melee'), (0.75, None)])
+        a.att('reload_item', [(0.15, 'reload_melee'), (0.75, None)])
     if skin == 'shotgun':
         a.pos('pump', [(0, 0, 0), (duration * 0.85, 0, 0), (duration * 0.9, -0.07, 0),
                        (duration, 0, 0)])

@@ -7,9 +7,9 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from skel import Skeleton  # noqa: E402
+from skel import Skeleton, out_path  # noqa: E402
 
-OUT = os.path.join(os.path.dirname(__file__), '../../assets/skeletons/projectile.json')
+OUT = out_path('projectile.json')
 sk = Skeleton()
 sk.bone('root')
 sk.bone('body', 'root')

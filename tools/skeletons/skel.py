@@ -2,6 +2,15 @@
 game loads, one entry per line so that diffs stay readable."""
 import json
 import math
+import os
+
+ASSETS = os.path.normpath(os.path.join(os.path.dirname(__file__), '../../assets/skeletons'))
+
+
+def out_path(name):
+    """Where a generated file goes: the game's skeleton folder, or SKELETONS_OUT when set (the
+    check that the committed files match their generators writes there)."""
+    return os.path.join(os.environ.get('SKELETONS_OUT') or ASSETS, name)
 
 
 def r(v):

@@ -8,9 +8,9 @@ import random
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from skel import Skeleton  # noqa: E402
+from skel import Skeleton, out_path  # noqa: E402
 
-OUT = os.path.join(os.path.dirname(__file__), '../../assets/skeletons/wall.json')
+OUT = out_path('wall.json')
 BAG, BAG_DARK, BAG_TORN = '#b89c6a', '#94794e', '#7a6442'
 WOOD, WOOD_DARK, STEEL, RIVET = '#6f4a2a', '#4e331c', '#6f7984', '#a9b2bb'
 HOLE, CRACK = '#2b231b', '#3b3024'

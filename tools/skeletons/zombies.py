@@ -8,12 +8,13 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from skel import Animation, r, write  # noqa: E402
+from skel import ASSETS, Animation, out_path, r, write  # noqa: E402
 from preview import Model, sample  # noqa: E402
 
-HERE = os.path.dirname(__file__)
-Z1 = os.path.join(HERE, '../../assets/skeletons/zombie1.json')
-Z2 = os.path.join(HERE, '../../assets/skeletons/zombie2.json')
+# The first kind's own bones, shapes and first animations are read from the shipped file.
+Z1_SOURCE = os.path.join(ASSETS, 'zombie1.json')
+Z1 = out_path('zombie1.json')
+Z2 = out_path('zombie2.json')
 FIRST = ['idle1', 'walk1', 'attack1', 'death1']
 
 
@@ -216,7 +217,7 @@ def add_refs(data):
 
 
 def build_zombie1():
-    data = json.load(open(Z1))
+    data = json.load(open(Z1_SOURCE))
     data['animations'] = [a for a in data['animations'] if a['name'] in FIRST]
     add_refs(data)
     extra = [a.to_json() for a in zombie1_extra()]
@@ -236,24 +237,52 @@ Z2_COLORS = {
 SX, SY = 1.55, 1.38
 
 
+THICK = {'back_upper_arm', 'back_sleeve', 'back_forearm', 'back_hand', 'front_upper_arm',
+         'front_sleeve', 'front_forearm', 'front_hand', 'back_thigh', 'back_shin', 'front_thigh',
+         'front_shin', 'back_pants_leg', 'front_pants_leg'}
+
+
 def scaled(a):
+    """An attachment of the first kind grown to the second's size; limbs also get thicker
+    across the bone, so arms and legs read as heavy."""
     a = copy.deepcopy(a)
-    for k in ('offset',):
-        if k in a:
-            a[k] = [round(a[k][0] * SX, 4), round(a[k][1] * SY, 4)]
+    sx, sy = SX, SY * (1.3 if a['slot'] in THICK else 1.0)
+    if 'offset' in a:
+        a['offset'] = [round(a['offset'][0] * sx, 4), round(a['offset'][1] * sy, 4)]
     if 'size' in a:
-        a['size'] = [round(a['size'][0] * SX, 4), round(a['size'][1] * SY, 4)]
+        a['size'] = [round(a['size'][0] * sx, 4), round(a['size'][1] * sy, 4)]
     if 'points' in a:
-        a['points'] = [[round(x * SX, 4), round(y * SY, 4)] for x, y in a['points']]
+        a['points'] = [[round(x * sx, 4), round(y * sy, 4)] for x, y in a['points']]
     if 'radius' in a:
-        a['radius'] = round(a['radius'] * (SX + SY) / 2, 4)
+        a['radius'] = round(a['radius'] * (sx + sy) / 2, 4)
     for k in ('from', 'to'):
         if k in a:
-            a[k] = [round(a[k][0] * SX, 4), round(a[k][1] * SY, 4)]
+            a[k] = [round(a[k][0] * sx, 4), round(a[k][1] * sy, 4)]
     if 'width' in a:
-        a['width'] = round(a['width'] * SX, 4)
+        a['width'] = round(a['width'] * sy, 4)
     if 'color' in a:
         a['color'] = Z2_COLORS.get(a['color'], a['color'])
+    return a
+
+
+def crush():
+    """The ground crush: both fists raised high overhead, then driven down in front while the
+    body folds and the knees give; the blow lands at the cue."""
+    up = {'arm_front_upper': -78, 'arm_back_upper': -72, 'arm_front_lower': -15,
+          'arm_back_lower': -10, 'torso': -10, 'neck': -10}
+    down = {'arm_front_upper': 40, 'arm_back_upper': 45, 'arm_front_lower': 10,
+            'arm_back_lower': 10, 'torso': 48, 'neck': 18, 'leg_front_upper': -28,
+            'leg_front_lower': 52, 'leg_back_upper': 16, 'leg_back_lower': 42}
+    frames = [(0, {}), (0.45, up), (0.68, dict(up, arm_front_upper=-88, arm_back_upper=-82,
+                                              torso=-14)),
+              (0.8, down), (1.05, down), (1.4, {})]
+    bones = sorted({b for _, f in frames for b in f})
+    a = Animation('attack1', 1.4)
+    for b in bones:
+        a.rot(b, [(t, f.get(b, 0)) for t, f in frames])
+    a.pos('hip', [(0, 0, 0), (0.45, 0, 0.02), (0.8, -0.05, -0.11), (1.05, -0.05, -0.11),
+                  (1.4, 0, 0)])
+    a.cue('attack_point', 0.8)
     return a
 
 
@@ -290,11 +319,11 @@ def build_zombie2(z1):
         loop_walk('walk2', 1.8, (14, 12), (4, 10), (60, 50), (48, 58), 0.04 * k, (-4, 8)),
         loop_walk('run', 0.9, (24, 22), (16, 22), (30, 42), (42, 30), 0.05 * k, (4, 12)),
         # ground crush: both fists raised high and driven into the ground
-        swing('attack1', 1.4, 0.75, -150, -140, 75, 32, squat=0.1),
+        crush(),
         swing('attack4', 1.1, 0.55, -90, -20, 25, 14),
         swing('attack5', 1.2, 0.6, -20, -100, 30, 16),
         A('cast_throw', 1.3, [
-            ('rot', 'arm_back_upper', [(0, 40), (0.25, 40), (0.6, -160), (0.8, -20), (1.3, 0)]),
+            ('rot', 'arm_back_upper', [(0, 40), (0.25, 40), (0.6, -135), (0.8, -20), (1.3, 0)]),
             ('rot', 'arm_back_lower', [(0, 20), (0.6, -40), (0.8, 0), (1.3, 0)]),
             ('rot', 'arm_front_upper', [(0, 0), (0.6, 30), (0.8, -20), (1.3, 0)]),
             ('rot', 'torso', [(0, 0), (0.6, -16), (0.8, 18), (1.0, 14), (1.3, 0)]),
