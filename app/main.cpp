@@ -8,7 +8,7 @@
 #include "game/frontend/GameComponentTypes.h"
 #include "game/frontend/GameServices.h"
 #include "game/viewer/SkeletonViewer.h"
-#include "game/viewer/UIShowcase.h"
+#include "game/viewer/Sandboxes.h"
 #ifdef EIGHTLANES_HAS_SDL
 #include "engine/app/sdl/SdlWindowFrontEnd.h"
 #include "engine/audio/sdl/SdlAudioBackend.h"
@@ -16,12 +16,15 @@
 
 namespace {
 
-// The first scene: a sandbox when --sandbox names one, the skeleton viewer when --viewer names
-// a skeleton, else the test picture.
+// The first scene: a developer stage when --sandbox names one, the skeleton viewer when --viewer
+// names a skeleton, else the test picture.
 void BuildFirstScene(engine::World& world, engine::TemplateLibrary& templates,
                      const engine::CommandLine::Options& options) {
-    if (options.sandbox == game::UIShowcase::kName) {
-        game::UIShowcase::Build(world);
+    if (!options.sandbox.empty()) {
+        std::string error;
+        if (!game::Sandboxes::Build(options.sandbox, world, templates, error)) {
+            engine::Log::Error(error);  // the name was checked at start-up; a template was not
+        }
         return;
     }
     if (options.viewerSkeleton.empty()) {
@@ -40,8 +43,7 @@ int main(int argc, char** argv) {
     engine::Launcher launcher(std::cout, std::cerr);
     launcher.SetComponentTypes(game::RegisterGameComponentTypes);
     launcher.SetOptionsCheck([](const engine::CommandLine::Options& options, std::string& error) {
-        if (!options.sandbox.empty() && options.sandbox != game::UIShowcase::kName) {
-            error = "unknown sandbox \"" + options.sandbox + "\" (known: ui)";
+        if (!options.sandbox.empty() && !game::Sandboxes::Check(options.sandbox, error)) {
             return false;
         }
         return options.viewerSkeleton.empty() ||
