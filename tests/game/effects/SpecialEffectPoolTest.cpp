@@ -485,7 +485,9 @@ TEST_F(EffectOnUnitTest, EffectOnABoneKeepsTheBonesAxesOnMirroredSkeletons) {
         {"mirrored in both", {-1, -1, 1}},
     };
     auto direction = [](engine::Vec2 axis) { return axis * (1.0f / axis.Length()); };
-    auto expectSameAxes = [&](const SpecialEffectBehaviour& sfx, const engine::Bone& bone) {
+    // The bone is looked up at each check: the pose may rebuild its bones between frames.
+    auto expectSameAxes = [&](const SpecialEffectBehaviour& sfx) {
+        const engine::Bone& bone = *skeleton->Pose()->BoneByName("ref_chest");
         const engine::Affine2 effect = sfx.Owner()->PlaneMap();
         for (auto [got, want] : {std::pair{effect.axisX, bone.World().axisX},
                                  std::pair{effect.axisY, bone.World().axisY}}) {
@@ -498,16 +500,15 @@ TEST_F(EffectOnUnitTest, EffectOnABoneKeepsTheBonesAxesOnMirroredSkeletons) {
         SCOPED_TRACE(c.name);
         skeleton->Owner()->SetLocalScale(c.skeletonScale);
         Frames(1);
-        const engine::Bone& bone = *skeleton->Pose()->BoneByName("ref_chest");
 
         SpecialEffectBehaviour* following = Take(PROFILE::CLAW, -1);
         following->Follow(zombie, "ref_chest");
         Frames(2);
-        expectSameAxes(*following, bone);
+        expectSameAxes(*following);
 
         SpecialEffectBehaviour* placed = Take(PROFILE::CLAW, -1);
         placed->MoveTo(zombie, "ref_chest", true);
-        expectSameAxes(*placed, bone);
+        expectSameAxes(*placed);
         following->CleanUp();
         placed->CleanUp();
     }
