@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 
 #include "engine/data/EnumMember.h"
@@ -24,6 +25,9 @@ struct ShapeSprite {
     Vec2 size{1.0f, 1.0f};
     Vec2 pivot{0.5f, 0.5f};
     Color color = Color::White();
+
+    // A shared sprite made by code (the developer stages draw their props with these).
+    static std::shared_ptr<const ShapeSprite> Make(Vec2 size, Color color, Vec2 pivot, Shape shape);
 };
 
 constexpr std::array<EnumMember<ShapeSprite::Shape>, 2> EnumMembers(ShapeSprite::Shape) {

@@ -26,17 +26,6 @@ namespace {
 
 constexpr const char* kHeroObject = "Hero";
 
-std::shared_ptr<const engine::ShapeSprite> Shape(engine::Vec2 size, engine::Color color,
-                                                 engine::Vec2 pivot,
-                                                 engine::ShapeSprite::Shape shape) {
-    auto sprite = std::make_shared<engine::ShapeSprite>();
-    sprite->size = size;
-    sprite->color = color;
-    sprite->pivot = pivot;
-    sprite->shape = shape;
-    return sprite;
-}
-
 engine::SpriteDrawable* AddSprite(engine::World& world, engine::SceneObject* parent,
                                   const char* name, engine::Vec2 at,
                                   std::shared_ptr<const engine::ShapeSprite> sprite,
@@ -133,12 +122,14 @@ void DefendersSandbox::AddCamera(engine::World& world) {
 void DefendersSandbox::AddGround(engine::World& world) {
     using Kind = engine::ShapeSprite::Shape;
     AddSprite(world, nullptr, "Ground", {kViewCentre.x, 1.6f},
-              Shape({12.0f, 3.4f}, {0.33f, 0.3f, 0.24f}, {0.5f, 1.0f}, Kind::RECTANGLE),
+              engine::ShapeSprite::Make({12.0f, 3.4f}, {0.33f, 0.3f, 0.24f}, {0.5f, 1.0f},
+                                        Kind::RECTANGLE),
               "Background", 0);
     for (int lane = 0; lane < 8; ++lane) {
         const float y = 1.35f - 0.38f * static_cast<float>(lane);
         AddSprite(world, nullptr, "Lane", {kViewCentre.x + 1.0f, y},
-                  Shape({9.0f, 0.015f}, {0.4f, 0.36f, 0.3f}, {0.5f, 0.5f}, Kind::RECTANGLE),
+                  engine::ShapeSprite::Make({9.0f, 0.015f}, {0.4f, 0.36f, 0.3f}, {0.5f, 0.5f},
+                                            Kind::RECTANGLE),
                   "Background", 1);
     }
 }
@@ -148,8 +139,8 @@ void DefendersSandbox::AddTargets(engine::World& world) {
     using Kind = engine::ShapeSprite::Shape;
     for (int i = 0; i < kTargetCount; ++i) {
         engine::SceneObject* root = world.CreateObject("Target" + std::to_string(i + 1));
-        root->SetLocalPosition({kFirstTargetX + kTargetSpacing * static_cast<float>(i),
-                                kHeroStart.y, 0.0f});
+        root->SetLocalPosition(
+            {kFirstTargetX + kTargetSpacing * static_cast<float>(i), kHeroStart.y, 0.0f});
         auto* record = root->AddComponent<UnitAttribute>();
         record->ownerId = "zombie";
         record->targetFlag = TargetCategory::FLAGS::GROUND;
@@ -157,23 +148,28 @@ void DefendersSandbox::AddTargets(engine::World& world) {
         record->dataHitpoint.baseValue = kTargetHitPoints;
         root->AddComponent<SandboxTarget>();
         AddSprite(world, root, "Shadow", {0.0f, 0.0f},
-                  Shape({0.6f, 0.14f}, {0.0f, 0.0f, 0.0f, 0.35f}, {0.5f, 0.5f}, Kind::ELLIPSE),
+                  engine::ShapeSprite::Make({0.6f, 0.14f}, {0.0f, 0.0f, 0.0f, 0.35f}, {0.5f, 0.5f},
+                                            Kind::ELLIPSE),
                   "Actor", -1);
         engine::SceneObject* body = world.CreateObject("Body", root);
         body->SetLayer(engine::PhysicsLayers::ACTOR);
         body->AddComponent<engine::ColliderBox>(
             engine::ColliderBoxDef{.size = {0.4f, 1.1f}, .offset = {0.0f, 0.55f}, .trigger = true});
         AddSprite(world, body, "Post", {0.0f, 0.0f},
-                  Shape({0.08f, 1.1f}, {0.45f, 0.3f, 0.18f}, {0.5f, 0.0f}, Kind::RECTANGLE),
+                  engine::ShapeSprite::Make({0.08f, 1.1f}, {0.45f, 0.3f, 0.18f}, {0.5f, 0.0f},
+                                            Kind::RECTANGLE),
                   "Actor", 0);
         AddSprite(world, body, "Straw", {0.0f, 0.45f},
-                  Shape({0.38f, 0.5f}, {0.85f, 0.72f, 0.35f}, {0.5f, 0.0f}, Kind::ELLIPSE),
+                  engine::ShapeSprite::Make({0.38f, 0.5f}, {0.85f, 0.72f, 0.35f}, {0.5f, 0.0f},
+                                            Kind::ELLIPSE),
                   "Actor", 1);
         AddSprite(world, body, "Head", {0.0f, 0.95f},
-                  Shape({0.24f, 0.24f}, {0.9f, 0.8f, 0.45f}, {0.5f, 0.0f}, Kind::ELLIPSE),
+                  engine::ShapeSprite::Make({0.24f, 0.24f}, {0.9f, 0.8f, 0.45f}, {0.5f, 0.0f},
+                                            Kind::ELLIPSE),
                   "Actor", 2);
         AddSprite(world, body, "Mark", {0.0f, 0.68f},
-                  Shape({0.14f, 0.14f}, {0.8f, 0.15f, 0.1f}, {0.5f, 0.5f}, Kind::ELLIPSE),
+                  engine::ShapeSprite::Make({0.14f, 0.14f}, {0.8f, 0.15f, 0.1f}, {0.5f, 0.5f},
+                                            Kind::ELLIPSE),
                   "Actor", 3);
         engine::SceneObject* contact = world.CreateObject("BoxContact", root);
         contact->SetLayer(engine::PhysicsLayers::ACTOR);

@@ -33,17 +33,6 @@ constexpr const char* kSkeletonObject = "Skeleton";
 // World units per point of text: a 40-point label is about a tenth of the skeleton's height.
 constexpr float kTextScale = 0.0025f;
 
-std::shared_ptr<const engine::ShapeSprite> Shape(engine::Vec2 size, engine::Color color,
-                                                 engine::Vec2 pivot,
-                                                 engine::ShapeSprite::Shape shape) {
-    auto sprite = std::make_shared<engine::ShapeSprite>();
-    sprite->size = size;
-    sprite->color = color;
-    sprite->pivot = pivot;
-    sprite->shape = shape;
-    return sprite;
-}
-
 void AddSprite(engine::World& world, const char* name, engine::Vec2 at,
                std::shared_ptr<const engine::ShapeSprite> sprite, int32_t order) {
     engine::SceneObject* object = world.CreateObject(name);
@@ -181,9 +170,13 @@ void SkeletonViewer::AddCamera(engine::World& world) {
 void SkeletonViewer::AddGround(engine::World& world) {
     using Kind = engine::ShapeSprite::Shape;
     AddSprite(world, "Ground", {kViewCentre.x, 0.0f},
-              Shape({6.0f, 1.0f}, {0.33f, 0.28f, 0.22f}, {0.5f, 1.0f}, Kind::RECTANGLE), 0);
+              engine::ShapeSprite::Make({6.0f, 1.0f}, {0.33f, 0.28f, 0.22f}, {0.5f, 1.0f},
+                                        Kind::RECTANGLE),
+              0);
     AddSprite(world, "Shadow", kStandPoint,
-              Shape({0.5f, 0.08f}, {0.0f, 0.0f, 0.0f, 0.35f}, {0.5f, 0.5f}, Kind::ELLIPSE), 1);
+              engine::ShapeSprite::Make({0.5f, 0.08f}, {0.0f, 0.0f, 0.0f, 0.35f}, {0.5f, 0.5f},
+                                        Kind::ELLIPSE),
+              1);
 }
 
 engine::TextDrawable* SkeletonViewer::AddLabels(engine::World& world, std::string_view name) {
