@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
+#include "engine/anim/KeyframeAnimation.h"
+#include "engine/anim/SkeletonModel.h"
 #include "game/abilities/AndrenalineRushAbilityBehaviour.h"
 #include "game/abilities/AndrenalineRushBuffBehaviour.h"
 #include "game/abilities/AndrenalineRushDeBuffBehaviour.h"
 #include "game/abilities/EarthSlamAbilityBehaviour.h"
+#include "game/abilities/HeroAbilityFixtures.h"
 #include "game/abilities/StunStatusBehaviour.h"
 #include "game/abilities/TauntAbilityBehaviour.h"
 #include "game/abilities/TauntBuffBehaviour.h"
-#include "engine/anim/KeyframeAnimation.h"
-#include "engine/anim/SkeletonModel.h"
-#include "game/abilities/HeroAbilityFixtures.h"
 
 namespace {
 
@@ -84,8 +84,9 @@ TEST_F(AdrenalineRush, GrowsStrongerThenShrinksAndPaysForIt) {
     EXPECT_NEAR(growing, 30, 1) << "1.2 times his size in half a second";
     EXPECT_EQ(rush->transition, 0);
 
-    ASSERT_GT(FramesUntil([&] { return !hero->HasBuff({game::AndrenalineRushBuffBehaviour::BUFF_ID}); }),
-              0);
+    ASSERT_GT(
+        FramesUntil([&] { return !hero->HasBuff({game::AndrenalineRushBuffBehaviour::BUFF_ID}); }),
+        0);
     EXPECT_FLOAT_EQ(Attack(), attack);
     EXPECT_EQ(rush->transition, game::HeroBrak::AndrenalineRushAbilityBehaviour::SHRINKING);
     Frames(1);

@@ -64,8 +64,10 @@ TEST_F(DefendersSandboxAbilities, KeysCastTheSkillsAndItems) {
         engine::Key key;
         const char* ability;
     };
-    const Case cases[] = {{engine::Key::U, "Skill03"}, {engine::Key::T, "Skill01"},
-                          {engine::Key::Y, "Skill02"}, {engine::Key::H, "ItemHeal"},
+    const Case cases[] = {{engine::Key::U, "Skill03"},
+                          {engine::Key::T, "Skill01"},
+                          {engine::Key::Y, "Skill02"},
+                          {engine::Key::H, "ItemHeal"},
                           {engine::Key::G, "ItemGrenade"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ability);
