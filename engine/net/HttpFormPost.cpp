@@ -115,6 +115,15 @@ void HttpFormPost::Start() {
         Fail("the HTTP client could not be started");
         return;
     }
+    Configure(t);
+    if (curl_multi_add_handle(t.multi, t.easy) != CURLM_OK) {
+        Fail("the HTTP request could not be queued");
+        return;
+    }
+    t.added = true;
+}
+
+void HttpFormPost::Configure(Transfer& t) {
     const auto timeoutMs =
         static_cast<long>(std::ceil(std::fmax(definition_.timeoutSeconds, 0.001f) * 1000.0f));
     t.headers = curl_slist_append(nullptr, "Expect:");  // send the body at once
@@ -131,11 +140,6 @@ void HttpFormPost::Start() {
     curl_easy_setopt(t.easy, CURLOPT_ERRORBUFFER, t.errorText);
     curl_easy_setopt(t.easy, CURLOPT_WRITEFUNCTION, &CollectResponse);
     curl_easy_setopt(t.easy, CURLOPT_WRITEDATA, &response_);
-    if (curl_multi_add_handle(t.multi, t.easy) != CURLM_OK) {
-        Fail("the HTTP request could not be queued");
-        return;
-    }
-    t.added = true;
 }
 
 bool HttpFormPost::Poll() {
