@@ -8,6 +8,7 @@
 #include "game/frontend/GameComponentTypes.h"
 #include "game/frontend/GameServices.h"
 #include "game/viewer/SkeletonViewer.h"
+#include "game/viewer/UIShowcase.h"
 #ifdef EIGHTLANES_HAS_SDL
 #include "engine/app/sdl/SdlWindowFrontEnd.h"
 #include "engine/audio/sdl/SdlAudioBackend.h"
@@ -15,9 +16,14 @@
 
 namespace {
 
-// The first scene: the skeleton viewer when --viewer names a skeleton, else the test picture.
+// The first scene: a sandbox when --sandbox names one, the skeleton viewer when --viewer names
+// a skeleton, else the test picture.
 void BuildFirstScene(engine::World& world, engine::TemplateLibrary& templates,
                      const engine::CommandLine::Options& options) {
+    if (options.sandbox == game::UIShowcase::kName) {
+        game::UIShowcase::Build(world);
+        return;
+    }
     if (options.viewerSkeleton.empty()) {
         engine::TestCard::Build(world);
         return;
@@ -34,6 +40,10 @@ int main(int argc, char** argv) {
     engine::Launcher launcher(std::cout, std::cerr);
     launcher.SetComponentTypes(game::RegisterGameComponentTypes);
     launcher.SetOptionsCheck([](const engine::CommandLine::Options& options, std::string& error) {
+        if (!options.sandbox.empty() && options.sandbox != game::UIShowcase::kName) {
+            error = "unknown sandbox \"" + options.sandbox + "\" (known: ui)";
+            return false;
+        }
         return options.viewerSkeleton.empty() ||
                game::SkeletonViewer::Check(options.viewerSkeleton, error);
     });

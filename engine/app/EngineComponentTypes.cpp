@@ -15,6 +15,13 @@
 #include "engine/render/SpriteDrawable.h"
 #include "engine/render/TextDrawable.h"
 #include "engine/states/StateAnimator.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UICanvas.h"
+#include "engine/ui/UIImage.h"
+#include "engine/ui/UIRect.h"
+#include "engine/ui/UIScrollbar.h"
+#include "engine/ui/UISkeletonGraphic.h"
+#include "engine/ui/UIText.h"
 
 namespace engine {
 
@@ -33,6 +40,13 @@ void RegisterEngineComponentTypes(ComponentRegistry& registry) {
     registry.Register<SkeletonAnimator>("SkeletonAnimator");
     registry.Register<StateAnimator>("StateAnimator");
     registry.Register<PointerTrigger>("PointerTrigger");
+    registry.Register<UICanvas>("UICanvas");
+    registry.Register<UIRect>("UIRect");
+    registry.Register<UIImage>("UIImage");
+    registry.Register<UIText>("UIText");
+    registry.Register<UIButton>("UIButton");
+    registry.Register<UIScrollbar>("UIScrollbar");
+    registry.Register<UISkeletonGraphic>("UISkeletonGraphic");
 }
 
 }  // namespace engine

@@ -17,6 +17,7 @@
 #include "engine/physics/PhysicsWorld2D.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/UISystem.h"
 #include "engine/scene/World.h"
 #include "engine/storage/AppDataDir.h"
 
@@ -93,6 +94,7 @@ int Launcher::RunWorld(Mode mode) {
     World world(seed);
     NullRenderBackend nullBackend;
     RenderSystem render(world, &nullBackend);
+    UISystem ui(world, render);
     PhysicsWorld2D physics(world);
     InputSystem inputSystem(world);
     InputFeed feed(inputSystem.State(), WindowFrontEnd::Settings{}.logicalSize.y);

@@ -33,6 +33,7 @@ void PointerTrigger::SetScreenRect(Vec2 min, Vec2 max) {
 // end, and calls a copy of each handler so that clearing the entries cannot destroy the one
 // that is running.
 void PointerTrigger::Raise(PointerEventType type, const PointerEvent& event) {
+    OnPointerEvent(type, event);
     for (size_t i = 0; i < entries_.size(); ++i) {
         if (entries_[i].type == type && entries_[i].handler) {
             Handler handler = entries_[i].handler;

@@ -40,6 +40,7 @@ public:
     // An axis-aligned screen rectangle, min and max corners included.
     void SetScreenRect(Vec2 min, Vec2 max);
     void SetHitTest(HitTest test) { hitTest_ = std::move(test); }
+    bool HasArea() const { return static_cast<bool>(hitTest_); }
     // False when no area was given.
     bool Contains(Vec2 screenPoint) const { return hitTest_ && hitTest_(screenPoint); }
 
@@ -50,6 +51,9 @@ public:
     void Raise(PointerEventType type, const PointerEvent& event);
 
 protected:
+    // Heard before the entries of each event; interface controls built on a trigger (buttons,
+    // scrollbars) keep their own handling here, apart from the entries code adds and clears.
+    virtual void OnPointerEvent(PointerEventType /*type*/, const PointerEvent& /*event*/) {}
     void OnEnabled() override;
     void OnDisabled() override;
 

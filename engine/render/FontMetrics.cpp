@@ -1,42 +1,120 @@
 #include "engine/render/FontMetrics.h"
 
-#include <cstdint>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <array>
+#include <cmath>
+#include <string>
+#include <unordered_map>
+
+#include "engine/log/Log.h"
 
 namespace engine {
 
 namespace {
 
-// Advance widths of DejaVu Sans in font units (2048 to the em), unhinted, for the printable
-// ASCII range and for U+00A0 to U+00FF.
-constexpr uint16_t kUnitsPerEm = 2048;
-constexpr uint16_t kReplacementAdvance = 2100;
-constexpr uint16_t kAscii[95] = {
-    651,  821,  942,  1716, 1303, 1946, 1597, 563,  799,  799,  1024, 1716, 651,  739,  651,  690,
-    1303, 1303, 1303, 1303, 1303, 1303, 1303, 1303, 1303, 1303, 690,  690,  1716, 1716, 1716, 1087,
-    2048, 1401, 1405, 1430, 1577, 1294, 1178, 1587, 1540, 604,  604,  1343, 1141, 1767, 1532, 1612,
-    1235, 1612, 1423, 1300, 1251, 1499, 1401, 2025, 1403, 1251, 1403, 799,  690,  799,  1716, 1024,
-    1024, 1255, 1300, 1126, 1300, 1260, 721,  1300, 1298, 569,  569,  1186, 569,  1995, 1298, 1253,
-    1300, 1300, 842,  1067, 803,  1298, 1212, 1675, 1212, 1212, 1075, 1303, 690,  1303, 1716,
-};
-constexpr uint16_t kLatin1[96] = {
-    651,  821,  1303, 1303, 1303, 1303, 690,  1024, 1024, 2048, 965,  1253, 1716, 739,  2048, 1024,
-    1024, 1716, 821,  821,  1024, 1303, 1303, 651,  1024, 821,  965,  1253, 1985, 1985, 1985, 1087,
-    1401, 1401, 1401, 1401, 1401, 1401, 1995, 1430, 1294, 1294, 1294, 1294, 604,  604,  604,  604,
-    1587, 1532, 1612, 1612, 1612, 1612, 1612, 1716, 1612, 1499, 1499, 1499, 1499, 1251, 1239, 1290,
-    1255, 1255, 1255, 1255, 1255, 1255, 2011, 1126, 1260, 1260, 1260, 1260, 569,  569,  569,  569,
-    1253, 1298, 1253, 1253, 1253, 1253, 1253, 1716, 1253, 1298, 1298, 1298, 1298, 1212, 1300, 1212,
+// The face opened once, on first use, and its advances remembered per code point: the
+// common scripts in a flat table, the rest in a map that only grows with new characters.
+class FontFace {
+public:
+    static FontFace& Get() {
+        static FontFace face;
+        return face;
+    }
+
+    bool Loaded() const { return face_ != nullptr; }
+    float Ascent() const { return ascent_; }
+    float LineHeight() const { return lineHeight_; }
+
+    float Advance(char32_t c) {
+        if (c < kTableSize) {
+            float& slot = table_[c];
+            if (std::isnan(slot)) {
+                slot = Measure(c);
+            }
+            return slot;
+        }
+        auto it = others_.find(c);
+        if (it == others_.end()) {
+            it = others_.emplace(c, Measure(c)).first;
+        }
+        return it->second;
+    }
+
+    float Kerning(char32_t left, char32_t right) const {
+        if (face_ == nullptr || !FT_HAS_KERNING(face_)) {
+            return 0.0f;
+        }
+        FT_Vector kern{0, 0};
+        if (FT_Get_Kerning(face_, FT_Get_Char_Index(face_, left), FT_Get_Char_Index(face_, right),
+                           FT_KERNING_UNSCALED, &kern) != 0) {
+            return 0.0f;
+        }
+        return static_cast<float>(kern.x) / unitsPerEm_;
+    }
+
+private:
+    // Latin, Greek, Cyrillic, Armenian, Hebrew, Arabic and the punctuation blocks.
+    static constexpr char32_t kTableSize = 0x2100;
+
+    FontFace() {
+        table_.fill(NAN);
+        std::string failure;
+        if (FT_Init_FreeType(&library_) != 0) {
+            failure = "cannot start FreeType";
+        } else if (FT_New_Face(library_, FontMetrics::kFontFile, 0, &face_) != 0) {
+            face_ = nullptr;
+            failure = std::string("cannot read the font ") + FontMetrics::kFontFile;
+        }
+        if (face_ == nullptr) {
+            Log::Error("Texts are measured with fixed advances: " + failure);
+            return;
+        }
+        unitsPerEm_ = static_cast<float>(face_->units_per_EM);
+        ascent_ = static_cast<float>(face_->ascender) / unitsPerEm_;
+        lineHeight_ = static_cast<float>(face_->ascender - face_->descender) / unitsPerEm_;
+    }
+
+    ~FontFace() {
+        if (face_ != nullptr) {
+            FT_Done_Face(face_);
+        }
+        if (library_ != nullptr) {
+            FT_Done_FreeType(library_);
+        }
+    }
+
+    // The unhinted advance in font units, as the outline was designed.
+    float Measure(char32_t c) const {
+        if (face_ == nullptr ||
+            FT_Load_Glyph(face_, FT_Get_Char_Index(face_, c), FT_LOAD_NO_SCALE) != 0) {
+            return FontMetrics::kFallbackAdvance;
+        }
+        return static_cast<float>(face_->glyph->advance.x) / unitsPerEm_;
+    }
+
+    FT_Library library_ = nullptr;
+    FT_Face face_ = nullptr;
+    float unitsPerEm_ = 2048.0f;
+    float ascent_ = 0.93f;
+    float lineHeight_ = 1.16f;
+    std::array<float, kTableSize> table_;
+    std::unordered_map<char32_t, float> others_;
 };
 
 }  // namespace
 
-float FontMetrics::Advance(char32_t codepoint) {
-    uint16_t units = kReplacementAdvance;
-    if (codepoint >= 0x20 && codepoint <= 0x7E) {
-        units = kAscii[codepoint - 0x20];
-    } else if (codepoint >= 0xA0 && codepoint <= 0xFF) {
-        units = kLatin1[codepoint - 0xA0];
-    }
-    return static_cast<float>(units) / kUnitsPerEm;
+float FontMetrics::Ascent() { return FontFace::Get().Ascent(); }
+
+float FontMetrics::LineHeight() { return FontFace::Get().LineHeight(); }
+
+float FontMetrics::Advance(char32_t codepoint) { return FontFace::Get().Advance(codepoint); }
+
+float FontMetrics::Kerning(char32_t left, char32_t right) {
+    return FontFace::Get().Kerning(left, right);
 }
+
+bool FontMetrics::FontLoaded() { return FontFace::Get().Loaded(); }
 
 }  // namespace engine

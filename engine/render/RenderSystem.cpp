@@ -110,8 +110,29 @@ void RenderSystem::OnFramePhase(FramePhase phase) {
         return;
     }
     BuildDrawList();
+    BuildOverlay();
     if (backend_ != nullptr) {
         backend_->Draw(list_);
+        backend_->DrawOverlay(overlay_);
+    }
+}
+
+void RenderSystem::AddOverlaySource(OverlaySource* source) {
+    if (std::find(overlaySources_.begin(), overlaySources_.end(), source) ==
+        overlaySources_.end()) {
+        overlaySources_.push_back(source);
+    }
+}
+
+void RenderSystem::RemoveOverlaySource(OverlaySource* source) {
+    std::erase(overlaySources_, source);
+}
+
+void RenderSystem::BuildOverlay() {
+    overlay_.Clear();
+    const Vec2 screen = backend_ != nullptr ? backend_->ViewportSize() : OrthoView{}.viewportSize;
+    for (OverlaySource* source : overlaySources_) {
+        source->BuildOverlay(overlay_, screen);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/render/DrawList.h"
+#include "engine/render/OverlayList.h"
 #include "engine/render/SortingLayerTable.h"
 #include "engine/scene/World.h"
 
@@ -44,6 +45,13 @@ public:
     void BuildDrawList();
     const DrawList& LastList() const { return list_; }
 
+    // Sources of the interface layer, drawn over the world in the order added.
+    void AddOverlaySource(OverlaySource* source);
+    void RemoveOverlaySource(OverlaySource* source);
+    // Asks every overlay source for this frame's items; the render phase calls it.
+    void BuildOverlay();
+    const OverlayList& LastOverlay() const { return overlay_; }
+
     void OnFramePhase(FramePhase phase) override;
 
 private:
@@ -63,6 +71,8 @@ private:
     std::vector<Drawable*> drawables_;
     std::vector<OrthoCamera*> cameras_;
     DrawList list_;
+    std::vector<OverlaySource*> overlaySources_;
+    OverlayList overlay_;
     bool frameWanted_ = true;
 };
 

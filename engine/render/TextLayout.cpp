@@ -26,7 +26,8 @@ TextLayout::TextLayout(std::string_view utf8, const Settings& settings)
         if (lineEnd == std::string_view::npos) {
             lineEnd = text_.size();
         }
-        widest = std::max(widest, LineWidthEm(text_.substr(lineStart, lineEnd - lineStart)));
+        widest = std::max(widest, LineWidthEm(text_.substr(lineStart, lineEnd - lineStart),
+                                              settings_.letterSpacing));
         ++lineCount_;
         lineStart = lineEnd + 1;
     }
@@ -50,13 +51,19 @@ float TextLayout::LineStartX(float lineWidth) const {
     return box_.min.x;
 }
 
-float TextLayout::LineWidthEm(std::string_view line) {
+float TextLayout::LineWidthEm(std::string_view line, float letterSpacing) {
     float width = 0.0f;
+    char32_t previous = 0;
     for (size_t pos = 0; pos < line.size();) {
         const char32_t c = NextCodepoint(line, pos);
-        if (c >= 0x20) {
-            width += FontMetrics::Advance(c);
+        if (c < 0x20) {
+            continue;
         }
+        if (previous != 0) {
+            width += FontMetrics::Kerning(previous, c) + letterSpacing;
+        }
+        width += FontMetrics::Advance(c);
+        previous = c;
     }
     return width;
 }

@@ -21,6 +21,9 @@
 #include "game/actor/ZombieAttribute.h"
 #include "game/audio/MusicBehaviour.h"
 #include "game/audio/SoundManager.h"
+#include "game/control/AbilityControlPaneBehaviour.h"
+#include "game/control/AbilityItemBehaviour.h"
+#include "game/control/QuickControlBehaviour.h"
 #include "game/core/BezierCurveMovement.h"
 #include "game/core/ExposableBehaviour.h"
 #include "game/core/GlobalEventBehaviour.h"
@@ -31,11 +34,13 @@
 #include "game/effects/ContactSource3D.h"
 #include "game/effects/DepthBehaviour.h"
 #include "game/effects/FloatingTextBehaviour.h"
+#include "game/effects/LetterSpacing.h"
 #include "game/effects/MouseEventRedirectBehaviour.h"
 #include "game/effects/SpecialEffectBehaviour.h"
 #include "game/effects/SpecialEffectPool.h"
 #include "game/effects/SpriterDepthBehaviour.h"
 #include "game/effects/TextOutlineBehaviour.h"
+#include "game/effects/TextUIBlinkBehaviour.h"
 #include "game/frontend/GameSessionInformation.h"
 
 namespace game {
@@ -79,6 +84,12 @@ void RegisterGameComponentTypes(engine::ComponentRegistry& registry) {
     registry.Register<ColliderTriggerRedirectBehaviour>("ColliderTriggerRedirectBehaviour");
     registry.Register<Collider2DTriggerRedirectBehaviour>("Collider2DTriggerRedirectBehaviour");
     registry.Register<MouseEventRedirectBehaviour>("MouseEventRedirectBehaviour");
+    registry.Register<TextUIBlinkBehaviour>("TextUIBlinkBehaviour");
+    registry.Register<LetterSpacing>("LetterSpacing");
+
+    registry.Register<QuickControlBehaviour>("QuickControlBehaviour");
+    registry.Register<AbilityControlPaneBehaviour>("AbilityControlPaneBehaviour");
+    registry.Register<AbilityItemBehaviour>("AbilityItemBehaviour");
 
     registry.Register<SoundManager>("SoundManager");
     registry.Register<MusicBehaviour>("MusicBehaviour");

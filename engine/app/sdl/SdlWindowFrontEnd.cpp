@@ -145,6 +145,7 @@ bool SdlWindowFrontEnd::SaveScreenshot(RenderSystem& render, const std::string& 
                                        std::string& error) {
     // The shown frame is gone after presenting; draw the last list again and read it back.
     backend_->Draw(render.LastList());
+    backend_->DrawOverlay(render.LastOverlay());
     SDL_Rect viewport;
     SDL_RenderGetViewport(renderer_, &viewport);
     float scaleX = 1.0f;

@@ -30,6 +30,13 @@
 #include "engine/render/TextDrawable.h"
 #include "engine/scene/World.h"
 #include "engine/states/StateAnimator.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UICanvas.h"
+#include "engine/ui/UIImage.h"
+#include "engine/ui/UIRect.h"
+#include "engine/ui/UIScrollbar.h"
+#include "engine/ui/UISkeletonGraphic.h"
+#include "engine/ui/UIText.h"
 
 namespace {
 
@@ -206,6 +213,62 @@ const TypeCase kTypes[] = {
      }},
     {"PointerTrigger", R"("order": 5)",
      [](const SceneObject& o) { EXPECT_EQ(Only<engine::PointerTrigger>(o).Order(), 5); }},
+    {"UICanvas", R"("referenceResolution": [720, 1280], "sortOrder": 3)",
+     [](const SceneObject& o) {
+         const auto& canvas = Only<engine::UICanvas>(o);
+         EXPECT_EQ(canvas.ReferenceResolution(), Vec2(720, 1280));
+         EXPECT_EQ(canvas.SortOrder(), 3);
+     }},
+    {"UIRect",
+     R"("anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0, 1], "size": [-20, 80],
+        "anchoredPosition": [10, -5])",
+     [](const SceneObject& o) {
+         const auto& rect = Only<engine::UIRect>(o);
+         EXPECT_EQ(rect.AnchorMin(), Vec2(0, 1));
+         EXPECT_EQ(rect.AnchorMax(), Vec2(1, 1));
+         EXPECT_EQ(rect.Pivot(), Vec2(0, 1));
+         EXPECT_EQ(rect.SizeDelta(), Vec2(-20, 80));
+         EXPECT_EQ(rect.AnchoredPosition(), Vec2(10, -5));
+     }},
+    {"UIImage",
+     R"("color": [1, 0, 0, 0.5], "sprite": {"name": "icon_heal", "shape": "ELLIPSE"},
+        "fillMethod": "RADIAL", "fillAmount": 0.25)",
+     [](const SceneObject& o) {
+         const auto& image = Only<engine::UIImage>(o);
+         EXPECT_EQ(image.GetColor(), engine::Color(1, 0, 0, 0.5f));
+         ASSERT_NE(image.Sprite(), nullptr);
+         EXPECT_EQ(image.Sprite()->name, "icon_heal");
+         EXPECT_EQ(image.Fill(), engine::UIImage::FillMethod::RADIAL);
+         EXPECT_EQ(image.FillAmount(), 0.25f);
+     }},
+    {"UIText",
+     R"("text": "7/30", "fontSize": 32, "alignment": "RIGHT", "anchor": "LOWER_RIGHT",
+        "richText": false, "outlineWidth": 2)",
+     [](const SceneObject& o) {
+         const auto& text = Only<engine::UIText>(o);
+         EXPECT_EQ(text.Text(), "7/30");
+         EXPECT_EQ(text.FontSize(), 32.0f);
+         EXPECT_EQ(text.Alignment(), engine::TextAlignment::RIGHT);
+         EXPECT_EQ(text.Anchor(), engine::TextAnchor::LOWER_RIGHT);
+         EXPECT_FALSE(text.RichText());
+     }},
+    {"UIButton", R"("interactable": false, "disabledColor": [0.2, 0.2, 0.2, 1], "order": 2)",
+     [](const SceneObject& o) {
+         const auto& button = Only<engine::UIButton>(o);
+         EXPECT_FALSE(button.Interactable());
+         EXPECT_EQ(button.LookColor(), engine::Color(0.2f, 0.2f, 0.2f, 1));
+     }},
+    {"UIScrollbar", R"("value": 0.5, "handleSize": 0.1, "direction": "BOTTOM_TO_TOP")",
+     [](const SceneObject& o) {
+         const auto& bar = Only<engine::UIScrollbar>(o);
+         EXPECT_EQ(bar.Value(), 0.5f);
+         EXPECT_EQ(bar.HandleSize(), 0.1f);
+         EXPECT_EQ(bar.GetDirection(), engine::UIScrollbar::Direction::BOTTOM_TO_TOP);
+     }},
+    {"UISkeletonGraphic", R"("unitScale": 240)",
+     [](const SceneObject& o) {
+         EXPECT_EQ(Only<engine::UISkeletonGraphic>(o).UnitScale(), 240.0f);
+     }},
 };
 
 class EngineTypeFields : public EngineTypes, public ::testing::WithParamInterface<TypeCase> {};
@@ -265,6 +328,14 @@ const Refused kRefused[] = {
     {"SkeletonAnimator", R"("skeleton": "probe", "timeScale": -1)",
      "/components/0/timeScale: must not be negative"},
     {"StateAnimator", R"("speed": -1)", "speed must not be negative"},
+    {"UICanvas", R"("referenceResolution": [0, 720])",
+     "referenceResolution must be positive on both axes"},
+    {"UIImage", R"("fillAmount": 1.5)", "fillAmount must lie between 0 and 1"},
+    {"UIImage", R"("fillMethod": "SPIRAL")",
+     "/components/0/fillMethod: unknown member \"SPIRAL\", expected one of NONE, HORIZONTAL, "
+     "VERTICAL, RADIAL"},
+    {"UIText", R"("fontSize": 0)", "fontSize must be positive"},
+    {"UIScrollbar", R"("handleSize": 2)", "value and handleSize must lie between 0 and 1"},
     {"StateAnimator", R"("states": [{"name": "a"}, {"name": "a"}])", "state \"a\" is listed twice"},
     {"StateAnimator", R"("states": [{"name": "a", "clip": {"duration": 0, "loop": true}}])",
      "state \"a\" has a clip of length 0 and loops"},

@@ -21,7 +21,7 @@ using engine::Vec2;
 constexpr float kEps = 1e-5f;
 // Digits share one advance in the game font.
 const float kDigit = engine::FontMetrics::Advance(U'0');
-const float kLine = engine::FontMetrics::kLineHeight;
+const float kLine = engine::FontMetrics::LineHeight();
 
 TextLayout::Settings With(TextAnchor anchor, TextAlignment alignment = TextAlignment::CENTER) {
     TextLayout::Settings s;
@@ -85,7 +85,7 @@ TEST_P(TextAlignments, PlaceShortLinesInsideTheBox) {
     EXPECT_NEAR(pens[4].x, GetParam().secondLineStart, kEps);
     EXPECT_NEAR(pens[5].x - pens[4].x, kDigit, kEps);
     EXPECT_NEAR(pens[0].y - pens[4].y, kLine, kEps) << "one line down";
-    EXPECT_NEAR(pens[0].y, -engine::FontMetrics::kAscent, kEps) << "baseline below the top";
+    EXPECT_NEAR(pens[0].y, -engine::FontMetrics::Ascent(), kEps) << "baseline below the top";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TextAlignments,
