@@ -10,6 +10,7 @@
 #include "game/abilities/PoisonStatusBehaviour.h"
 #include "game/abilities/StunStatusBehaviour.h"
 #include "game/abilities/TauntBuffBehaviour.h"
+#include "game/abilities/WeaponReloadAbilityBehaviour.h"
 #include "game/actor/ActorAIBehaviour.h"
 #include "game/actor/ActorAttribute.h"
 #include "game/actor/ActorBehaviour.h"
@@ -27,6 +28,13 @@
 #include "game/core/BezierCurveMovement.h"
 #include "game/core/ExposableBehaviour.h"
 #include "game/core/GlobalEventBehaviour.h"
+#include "game/defenders/BuildingBehaviour.h"
+#include "game/defenders/CurveProjectileBehaviour.h"
+#include "game/defenders/HeroBehaviour.h"
+#include "game/defenders/ProjectileBehaviour.h"
+#include "game/defenders/ProjectilePool.h"
+#include "game/defenders/ShotgunWeaponAttribute.h"
+#include "game/defenders/WeaponAttribute.h"
 #include "game/effects/AnimatorDefaultState.h"
 #include "game/effects/CameraShake.h"
 #include "game/effects/Collider2DTriggerRedirectBehaviour.h"
@@ -60,6 +68,10 @@ void RegisterGameComponentTypes(engine::ComponentRegistry& registry) {
     registry.Register<UnitBehaviour>("UnitBehaviour");
     registry.Register<ActorAIBehaviour>("ActorAIBehaviour");
 
+    registry.Register<HeroBehaviour>("HeroBehaviour");
+    registry.Register<BuildingBehaviour>("BuildingBehaviour");
+    registry.Register<WeaponReloadAbilityBehaviour>("WeaponReloadAbilityBehaviour");
+
     registry.Register<KnockStatusBehaviour>("KnockStatusBehaviour");
     registry.Register<ImmobilizeStatusBehaviour>("ImmobilizeStatusBehaviour");
     registry.Register<StunStatusBehaviour>("StunStatusBehaviour");
@@ -71,6 +83,12 @@ void RegisterGameComponentTypes(engine::ComponentRegistry& registry) {
     registry.Register<HealBuffBehaviour>("HealBuffBehaviour");
 
     registry.Register<GameSessionInformation>("GameSessionInformation");
+
+    registry.Register<WeaponAttribute>("WeaponAttribute");
+    registry.Register<ShotgunWeaponAttribute>("ShotgunWeaponAttribute");
+    registry.Register<ProjectilePool>("ProjectilePool");
+    registry.Register<ProjectileBehaviour>("ProjectileBehaviour");
+    registry.Register<CurveProjectileBehaviour>("CurveProjectileBehaviour");
 
     registry.Register<SpecialEffectPool>("SpecialEffectPool");
     registry.Register<SpecialEffectBehaviour>("SpecialEffectBehaviour");
