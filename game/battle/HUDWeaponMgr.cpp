@@ -7,6 +7,7 @@ namespace game {
 
 HUDWeaponMgr::HUDWeaponMgr(engine::SceneObject* panel) {
     engine::SceneObject* content = panel != nullptr ? panel->FindChild("Content") : nullptr;
+    rtrfWindow = panel != nullptr ? panel->FindComponent<engine::UIRect>() : nullptr;
     if (content == nullptr) {
         return;
     }
@@ -43,7 +44,20 @@ void HUDWeaponMgr::Display(std::string_view weaponName) {
         return;
     }
     const engine::Vec2 at = content->AnchoredPosition();
-    content->SetAnchoredPosition({-ENTRY_SPACING * static_cast<float>(k), at.y});
+    const float scroll = -ENTRY_SPACING * static_cast<float>(k);
+    content->SetAnchoredPosition({scroll, at.y});
+    ShowEntriesInWindow(scroll);
+}
+
+void HUDWeaponMgr::ShowEntriesInWindow(float scroll) const {
+    const engine::UIRect* window = rtrfWindow.Get();
+    const float width = window != nullptr ? window->SizeDelta().x : ENTRY_SPACING;
+    for (size_t k = 0; k < weapons.size(); ++k) {
+        if (engine::SceneObject* entry = weapons[k].Get()) {
+            const float left = ENTRY_SPACING * static_cast<float>(k) + scroll;
+            entry->SetActive(left >= 0.0f && left < width);
+        }
+    }
 }
 
 }  // namespace game

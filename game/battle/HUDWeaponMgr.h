@@ -13,7 +13,8 @@ class UIRect;
 namespace game {
 
 // The weapon gallery: a strip of pictures ENTRY_SPACING units apart, scrolled so that the
-// wielded weapon's entry stands first.
+// wielded weapon's entry stands first. The interface draws no clipping, so the entries
+// scrolled out of the gallery's own width are hidden.
 class HUDWeaponMgr {
 public:
     static constexpr float ENTRY_SPACING = 240.0f;
@@ -28,7 +29,11 @@ public:
     // The index of the entry Display would show, or -1.
     int EntryFor(std::string_view weaponName) const;
 
+private:
+    void ShowEntriesInWindow(float scroll) const;
+
     engine::Ref<engine::UIRect> rtrfCont;
+    engine::Ref<engine::UIRect> rtrfWindow;
     std::vector<engine::Ref<engine::SceneObject>> weapons;
 };
 

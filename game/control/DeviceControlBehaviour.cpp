@@ -16,6 +16,8 @@ namespace game {
 
 void DeviceControlBehaviour::DescribeFields(engine::FieldList<DeviceControlBehaviour>&) {}
 
+AbilityItemBehaviour* DeviceControlBehaviour::Aiming() const { return aiming_.Get(); }
+
 void DeviceControlBehaviour::Construct() { player_ = Owner()->FindComponent<PlayerManager>(); }
 
 const engine::Input* DeviceControlBehaviour::InputState() const {

@@ -31,7 +31,8 @@ public:
     // Nothing authored.
     static void DescribeFields(engine::FieldList<DeviceControlBehaviour>& f);
 
-    AbilityItemBehaviour* Aiming() const { return aiming_.Get(); }
+    // The button aimed from a key or a controller button, or null.
+    AbilityItemBehaviour* Aiming() const;
 
 protected:
     void Construct() override;

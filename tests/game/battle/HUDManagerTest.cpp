@@ -41,6 +41,7 @@ protected:
         for (int i = 1; i <= 10; ++i) {
             Node(fmt::format("TopBar/CharacterUI/AmmoInfo/BulletBox/BulletItem_{}/Highlight", i));
         }
+        Rect("TopBar/WeaponBar/WeaponGallery")->SetSizeDelta({240, 100});
         Rect("TopBar/WeaponBar/WeaponGallery/Content")->SetAnchoredPosition({0, 7});
         for (const char* name : {"Pistol", "Shotgun", "Gun", "Machete"}) {
             Node(std::string("TopBar/WeaponBar/WeaponGallery/Content/") + name);
@@ -149,17 +150,18 @@ TEST_F(HUDTest, BulletsShowUpToTenIconsTheLoadedOnesLitAndTheNumberBeyondTen) {
 
 struct GalleryCase {
     const char* weapon;
-    float x;  // the content's position after the display, from 0
+    float x;            // the content's position after the display, from 0
+    const char* shown;  // the entry left in the gallery's window
 };
 
 TEST_F(HUDTest, TheGalleryScrollsToTheExactNameFirstThenTheFirstContainingIt) {
     const GalleryCase cases[] = {
-        {"Gun", -480.0f},      // "Gun" itself, not "Shotgun" before it
-        {"Machete", -720.0f},  //
-        {"Shot", -240.0f},     // contained only
-        {"Rifle", -240.0f},    // no match: stays where it was
-        {"", -240.0f},         // the empty name matches nothing
-        {"Pistol", 0.0f},
+        {"Gun", -480.0f, "Gun"},  // "Gun" itself, not "Shotgun" before it
+        {"Machete", -720.0f, "Machete"},
+        {"Shot", -240.0f, "Shotgun"},  // contained only
+        {"Rifle", -240.0f, "Shotgun"},  // no match: stays where it was
+        {"", -240.0f, "Shotgun"},       // the empty name matches nothing
+        {"Pistol", 0.0f, "Pistol"},
     };
     engine::UIRect* content =
         root->Find("TopBar/WeaponBar/WeaponGallery/Content")->FindComponent<engine::UIRect>();
@@ -167,6 +169,10 @@ TEST_F(HUDTest, TheGalleryScrollsToTheExactNameFirstThenTheFirstContainingIt) {
         hud->DisplayWeapon(c.weapon, true);
         EXPECT_FLOAT_EQ(content->AnchoredPosition().x, c.x) << c.weapon;
         EXPECT_FLOAT_EQ(content->AnchoredPosition().y, 7.0f) << c.weapon;
+        for (size_t k = 0; k < content->Owner()->ChildCount(); ++k) {
+            const engine::SceneObject* entry = content->Owner()->Child(k);
+            EXPECT_EQ(entry->IsActiveSelf(), entry->Name() == c.shown) << c.weapon << " " << entry->Name();
+        }
     }
 }
 
