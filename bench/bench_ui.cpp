@@ -60,8 +60,8 @@ public:
 
     // Finger f's place in frame n: circling around its own spot.
     static Vec2 FingerAt(int f, int n) {
-        static const Vec2 spots[kFingers] = {{250, 250}, {760, 90}, {880, 90}, {640, 400},
-                                             {900, 500}, {300, 600}, {1100, 300}, {500, 200},
+        static const Vec2 spots[kFingers] = {{250, 250},  {760, 90},  {880, 90},   {640, 400},
+                                             {900, 500},  {300, 600}, {1100, 300}, {500, 200},
                                              {1200, 650}, {80, 680}};
         const float a = 0.3f * static_cast<float>(n + f);
         return spots[f] + Vec2{std::cos(a), std::sin(a)} * 6.0f;
@@ -152,8 +152,8 @@ private:
         overlay->SetActive(false);
         SceneObject* pane = Box("SkillPane", canvas, {0, 0}, {1280, 160});
         for (int i = 0; i < 7; ++i) {
-            SceneObject* b = Box("Button", pane, {700.0f + 120.0f * static_cast<float>(i), 40},
-                                 {100, 100});
+            SceneObject* b =
+                Box("Button", pane, {700.0f + 120.0f * static_cast<float>(i), 40}, {100, 100});
             b->AddComponent<engine::PointerTrigger>();
             Picture("ability_heal", b, {0, 0}, {100, 100})->Owner()->SetName("Icon");
             engine::UIImage* mask = Picture("cooldown_mask", b, {0, 0}, {100, 100});

@@ -17,9 +17,9 @@
 #include "engine/physics/PhysicsWorld2D.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/ui/UISystem.h"
 #include "engine/scene/World.h"
 #include "engine/storage/AppDataDir.h"
+#include "engine/ui/UISystem.h"
 
 namespace engine {
 

@@ -105,16 +105,24 @@ private:
 
 }  // namespace
 
-float FontMetrics::Ascent() { return FontFace::Get().Ascent(); }
+float FontMetrics::Ascent() {
+    return FontFace::Get().Ascent();
+}
 
-float FontMetrics::LineHeight() { return FontFace::Get().LineHeight(); }
+float FontMetrics::LineHeight() {
+    return FontFace::Get().LineHeight();
+}
 
-float FontMetrics::Advance(char32_t codepoint) { return FontFace::Get().Advance(codepoint); }
+float FontMetrics::Advance(char32_t codepoint) {
+    return FontFace::Get().Advance(codepoint);
+}
 
 float FontMetrics::Kerning(char32_t left, char32_t right) {
     return FontFace::Get().Kerning(left, right);
 }
 
-bool FontMetrics::FontLoaded() { return FontFace::Get().Loaded(); }
+bool FontMetrics::FontLoaded() {
+    return FontFace::Get().Loaded();
+}
 
 }  // namespace engine

@@ -38,9 +38,9 @@ uint32_t* OverlayList::AppendIndices(uint32_t n) {
     return out;
 }
 
-void OverlayList::AddText(std::string_view text, const TextLayout::Settings& settings,
-                          Vec2 origin, const Color& color, const Color& outlineColor,
-                          float outlineWidth, std::span<const TextColorRun> colorRuns) {
+void OverlayList::AddText(std::string_view text, const TextLayout::Settings& settings, Vec2 origin,
+                          const Color& color, const Color& outlineColor, float outlineWidth,
+                          std::span<const TextColorRun> colorRuns) {
     OverlayItem item;
     item.kind = OverlayItem::Kind::TEXT;
     item.text = text;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cstddef>
 #include <cmath>
+#include <cstddef>
 #include <numbers>
 
 #include "engine/data/FieldList.h"
@@ -128,7 +128,8 @@ void UIImage::EmitCut(OverlayList& list, const Bounds2& rect, const Color& color
     OverlayVertex* v = list.AppendVertices(kRoundSegments + 2);
     v[0] = VertexAt(rect.Center(), rect, color);
     for (int i = 0; i <= kRoundSegments; ++i) {
-        const float angle = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / kRoundSegments;
+        const float angle =
+            2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / kRoundSegments;
         Vec2 p = OutlinePoint(rect, angle, true);
         p.x = std::min(p.x, kept.max.x);
         p.y = std::min(p.y, kept.max.y);

@@ -49,7 +49,8 @@ void UISystem::Unregister(UICanvas& canvas) {
 // in order without the buffer a stable sort would allocate.
 void UISystem::BuildOverlay(OverlayList& list, Vec2 screenSize) {
     for (size_t i = 1; i < canvases_.size(); ++i) {
-        for (size_t j = i; j > 0 && canvases_[j]->SortOrder() < canvases_[j - 1]->SortOrder(); --j) {
+        for (size_t j = i; j > 0 && canvases_[j]->SortOrder() < canvases_[j - 1]->SortOrder();
+             --j) {
             std::swap(canvases_[j], canvases_[j - 1]);
         }
     }

@@ -86,13 +86,12 @@ void UIText::DescribeFields(FieldList<UIText>& f) {
         .Add("richText", &UIText::richText_)
         .Add("outlineColor", &UIText::outlineColor_)
         .Add("outlineWidth", &UIText::outlineWidth_)
-        .Check([](const UIText& t) {
-            return t.fontSize_ > 0.0f ? "" : "fontSize must be positive";
-        });
+        .Check(
+            [](const UIText& t) { return t.fontSize_ > 0.0f ? "" : "fontSize must be positive"; });
 }
 
-void UIText::StripMarkup(std::string_view text, std::string& out,
-                         std::vector<TextColorRun>* runs, const Color& base) {
+void UIText::StripMarkup(std::string_view text, std::string& out, std::vector<TextColorRun>* runs,
+                         const Color& base) {
     std::vector<Color> open;  // colours of the <color> tags not closed yet
     uint32_t glyphs = 0;
     const auto startRun = [&] {

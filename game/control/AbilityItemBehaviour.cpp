@@ -99,8 +99,10 @@ void AbilityItemBehaviour::BindPointer() {
         };
     };
     if (IsAimed()) {
-        trigger->AddEntry(engine::PointerEventType::DOWN, route(&AbilityItemBehaviour::DownHandler));
-        trigger->AddEntry(engine::PointerEventType::DRAG, route(&AbilityItemBehaviour::DragHandler));
+        trigger->AddEntry(engine::PointerEventType::DOWN,
+                          route(&AbilityItemBehaviour::DownHandler));
+        trigger->AddEntry(engine::PointerEventType::DRAG,
+                          route(&AbilityItemBehaviour::DragHandler));
     }
     trigger->AddEntry(engine::PointerEventType::UP, route(&AbilityItemBehaviour::UpHandler));
 }

@@ -106,8 +106,8 @@ void QuickControlBehaviour::ApplyStick(engine::Vec2 p, engine::Vec2 c) {
     const float strength = std::clamp(distance / KNOB_TRAVEL, MIN_STRENGTH, 1.0f);
     const float angle = Helpers::Angle(p, c);
     if (engine::UIRect* knob = rtrfAnalog.Get()) {
-        knob->SetAnchoredPosition({strength * std::cos(angle) * KNOB_TRAVEL,
-                                   strength * std::sin(angle) * KNOB_TRAVEL});
+        knob->SetAnchoredPosition(
+            {strength * std::cos(angle) * KNOB_TRAVEL, strength * std::sin(angle) * KNOB_TRAVEL});
     }
     moveEvent_[1] = EventValue(angle);
     moveEvent_[2] = EventValue(strength);

@@ -120,8 +120,8 @@ void BuildPanels(Stage& stage) {
 
     stage.Picture("dialog_panel", {660, 180}, {400, 250});
     stage.Label("Победа! Νίκη! Victory!", {660, 380}, {400, 44}, 30);
-    stage.Label("Время 12:34 · Χρόνος · Time\nAVATAR Tower — Жук, Ωμέγα", {680, 250},
-                {360, 110}, 22);
+    stage.Label("Время 12:34 · Χρόνος · Time\nAVATAR Tower — Жук, Ωμέγα", {680, 250}, {360, 110},
+                22);
     stage.Picture("button_panel", {780, 196}, {160, 48});
     stage.Label("OK", {780, 196}, {160, 48}, 26);
     stage.Picture("tooltip_panel", {1080, 300}, {180, 120});

@@ -23,8 +23,8 @@ public:
         "ability_grenade",    "ability_reload", "ability_repair",          "ability_jump"};
     static constexpr std::string_view kBuffIds[] = {"ST01", "ST02", "ST03", "ST12", "ST13",
                                                     "BF00", "BF05", "BF06", "BFHE"};
-    static constexpr std::string_view kWeapons[] = {"weapon_pistol", "weapon_smg",
-                                                    "weapon_shotgun", "weapon_melee"};
+    static constexpr std::string_view kWeapons[] = {"weapon_pistol", "weapon_smg", "weapon_shotgun",
+                                                    "weapon_melee"};
 
     // Builds the stage in the world's active scene; returns its canvas.
     static engine::SceneObject* Build(engine::World& world);

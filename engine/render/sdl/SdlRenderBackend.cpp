@@ -6,9 +6,9 @@
 #include <cmath>
 #include <string>
 
+#include "engine/data/AssetFiles.h"
 #include "engine/log/Log.h"
 #include "engine/render/DrawList.h"
-#include "engine/data/AssetFiles.h"
 #include "engine/render/FontMetrics.h"
 #include "engine/render/OverlayList.h"
 #include "engine/render/TextDrawable.h"
@@ -107,9 +107,8 @@ void SdlRenderBackend::DrawText(const DrawList& list, const DrawItem& item) {
         return;
     }
     const float unitsPerPixel = text.EmSize() / static_cast<float>(pixelSize);
-    DrawGlyphs(layout, pixelSize, unitsPerPixel, ToSdl(item.color), [&](Vec2 p) {
-        return view.WorldToScreen(item.toWorld.Apply(p));
-    });
+    DrawGlyphs(layout, pixelSize, unitsPerPixel, ToSdl(item.color),
+               [&](Vec2 p) { return view.WorldToScreen(item.toWorld.Apply(p)); });
 }
 
 template <class ToPixel>
@@ -207,7 +206,8 @@ void SdlRenderBackend::DrawOverlayText(const OverlayItem& item) {
     };
     if (item.outlineWidth > 0.0f) {
         const float d = item.outlineWidth;
-        const Vec2 around[8] = {{0, d}, {d, d}, {d, 0}, {d, -d}, {0, -d}, {-d, -d}, {-d, 0}, {-d, d}};
+        const Vec2 around[8] = {{0, d},  {d, d},   {d, 0},  {d, -d},
+                                {0, -d}, {-d, -d}, {-d, 0}, {-d, d}};
         for (Vec2 offset : around) {
             DrawGlyphs(layout, pixelSize, unitsPerPixel, ToSdl(item.outlineColor), at(offset));
         }

@@ -3,8 +3,8 @@
 #include <span>
 #include <vector>
 
-#include "engine/render/RenderBackend.h"
 #include "engine/render/OverlayList.h"
+#include "engine/render/RenderBackend.h"
 #include "engine/render/TextLayout.h"
 #include "engine/render/sdl/GlyphCache.h"
 #include "engine/render/sdl/SvgCache.h"
@@ -48,8 +48,8 @@ private:
     // the glyphs' rendered size and `unitsPerPixel` the layout units one of its pixels covers.
     // Glyphs from a colour run's first on take the run's colour.
     template <class ToPixel>
-    void DrawGlyphs(const TextLayout& layout, int pixelSize, float unitsPerPixel,
-                    SDL_Color color, ToPixel toPixel, std::span<const TextColorRun> runs = {});
+    void DrawGlyphs(const TextLayout& layout, int pixelSize, float unitsPerPixel, SDL_Color color,
+                    ToPixel toPixel, std::span<const TextColorRun> runs = {});
     float WindowScale() const;
 
     SDL_Renderer* renderer_;

@@ -17,7 +17,9 @@ struct AdvanceCase {
     float units;
 };
 
-void PrintTo(const AdvanceCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const AdvanceCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class FontAdvances : public testing::TestWithParam<AdvanceCase> {};
 
@@ -27,14 +29,14 @@ TEST_P(FontAdvances, ComeFromTheFontFile) {
     EXPECT_NEAR(FontMetrics::Advance(GetParam().codepoint), GetParam().units / kUnits, kEps);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Scripts, FontAdvances,
-    testing::Values(AdvanceCase{"digit", U'0', 1303}, AdvanceCase{"latin A", U'A', 1401},
-                    AdvanceCase{"cyrillic Zhe", U'\u0416', 2206},
-                    AdvanceCase{"cyrillic Ya", U'\u042F', 1423},
-                    AdvanceCase{"cyrillic A like latin A", U'\u0410', 1401},
-                    AdvanceCase{"greek Omega", U'\u03A9', 1565},
-                    AdvanceCase{"greek Alpha like latin A", U'\u0391', 1401}));
+INSTANTIATE_TEST_SUITE_P(Scripts, FontAdvances,
+                         testing::Values(AdvanceCase{"digit", U'0', 1303},
+                                         AdvanceCase{"latin A", U'A', 1401},
+                                         AdvanceCase{"cyrillic Zhe", U'\u0416', 2206},
+                                         AdvanceCase{"cyrillic Ya", U'\u042F', 1423},
+                                         AdvanceCase{"cyrillic A like latin A", U'\u0410', 1401},
+                                         AdvanceCase{"greek Omega", U'\u03A9', 1565},
+                                         AdvanceCase{"greek Alpha like latin A", U'\u0391', 1401}));
 
 struct KerningCase {
     const char* pair;
@@ -43,7 +45,9 @@ struct KerningCase {
     float units;
 };
 
-void PrintTo(const KerningCase& c, std::ostream* os) { *os << c.pair; }
+void PrintTo(const KerningCase& c, std::ostream* os) {
+    *os << c.pair;
+}
 
 class FontKerning : public testing::TestWithParam<KerningCase> {};
 

@@ -5,14 +5,14 @@
 #include <ostream>
 
 #include "engine/render/NullRenderBackend.h"
+#include "engine/render/OverlayList.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UICanvas.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIRect.h"
-#include "engine/ui/UIText.h"
-#include "engine/render/OverlayList.h"
 #include "engine/ui/UISystem.h"
+#include "engine/ui/UIText.h"
 
 namespace engine {
 namespace {
@@ -94,7 +94,9 @@ struct FillCase {
     Bounds2 extent;  // of the drawn part, for the box at (100, 200) sized 100 x 50
 };
 
-void PrintTo(const FillCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FillCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class UIImageFill : public UIDraw, public testing::WithParamInterface<FillCase> {};
 
@@ -117,18 +119,17 @@ TEST_P(UIImageFill, CutsThePictureToTheFilledShare) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UIImageFill,
-    testing::Values(
-        FillCase{"horizontal keeps the left", UIImage::FillMethod::HORIZONTAL, 0.25f,
-                 Bounds2::FromMinMax({100, 200}, {125, 250})},
-        FillCase{"vertical keeps the bottom", UIImage::FillMethod::VERTICAL, 0.5f,
-                 Bounds2::FromMinMax({100, 200}, {200, 225})},
-        // A quarter sweep clockwise from twelve o'clock: centre, top-centre to right-centre,
-        // through the top-right corner.
-        FillCase{"radial quarter", UIImage::FillMethod::RADIAL, 0.25f,
-                 Bounds2::FromMinMax({150, 225}, {200, 250})},
-        FillCase{"radial full", UIImage::FillMethod::RADIAL, 1.0f,
-                 Bounds2::FromMinMax({100, 200}, {200, 250})},
-        FillCase{"empty draws nothing", UIImage::FillMethod::RADIAL, 0.0f, Bounds2{}}));
+    testing::Values(FillCase{"horizontal keeps the left", UIImage::FillMethod::HORIZONTAL, 0.25f,
+                             Bounds2::FromMinMax({100, 200}, {125, 250})},
+                    FillCase{"vertical keeps the bottom", UIImage::FillMethod::VERTICAL, 0.5f,
+                             Bounds2::FromMinMax({100, 200}, {200, 225})},
+                    // A quarter sweep clockwise from twelve o'clock: centre, top-centre to
+                    // right-centre, through the top-right corner.
+                    FillCase{"radial quarter", UIImage::FillMethod::RADIAL, 0.25f,
+                             Bounds2::FromMinMax({150, 225}, {200, 250})},
+                    FillCase{"radial full", UIImage::FillMethod::RADIAL, 1.0f,
+                             Bounds2::FromMinMax({100, 200}, {200, 250})},
+                    FillCase{"empty draws nothing", UIImage::FillMethod::RADIAL, 0.0f, Bounds2{}}));
 
 TEST_F(UIDraw, FillAmountIsHeldWithinZeroAndOne) {
     auto* image = Box("Bar")->AddComponent<UIImage>();
@@ -157,7 +158,9 @@ struct MarkupCase {
     const char* shown;
 };
 
-void PrintTo(const MarkupCase& c, std::ostream* os) { *os << c.text; }
+void PrintTo(const MarkupCase& c, std::ostream* os) {
+    *os << c.text;
+}
 
 class UITextMarkup : public testing::TestWithParam<MarkupCase> {};
 
@@ -171,8 +174,9 @@ TEST(UITextColours, ColourTagsColourTheirWordsAndCloseBackToTheLabelColour) {
     std::string shown;
     std::vector<TextColorRun> runs;
     const Color base{1, 0.8f, 0, 0.5f};
-    UIText::StripMarkup("2<color=#FFFFFF>/3</color> x<color=#FF000080>y<color=bad>z</color></color>",
-                        shown, &runs, base);
+    UIText::StripMarkup(
+        "2<color=#FFFFFF>/3</color> x<color=#FF000080>y<color=bad>z</color></color>", shown, &runs,
+        base);
     EXPECT_EQ(shown, "2/3 xyz");
     ASSERT_EQ(runs.size(), 5u);
     EXPECT_EQ(runs[0].firstGlyph, 1u);  // "/3" white, at the label's alpha

@@ -20,7 +20,9 @@ struct ShapeCase {
     Vec2 origin;
 };
 
-void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ShapeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 // A canvas with a stick area pinned to the bottom-left corner, a top bar stretched along the
 // top edge and a button pinned to the bottom-right corner.
@@ -78,11 +80,11 @@ TEST_P(UILayoutShapes, KeepTheReferenceLayoutWholeAndCentred) {
     EXPECT_LE(button->ScreenRect().max.x, c.screen.x + kEps);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shapes, UILayoutShapes,
-    testing::Values(ShapeCase{"reference 1280x720", {1280, 720}, 1.0f, {0, 0}},
-                    ShapeCase{"tall 720x1280", {720, 1280}, 0.5625f, {0, 437.5f}},
-                    ShapeCase{"wide 2560x720", {2560, 720}, 1.0f, {640, 0}}));
+INSTANTIATE_TEST_SUITE_P(Shapes, UILayoutShapes,
+                         testing::Values(ShapeCase{"reference 1280x720", {1280, 720}, 1.0f, {0, 0}},
+                                         ShapeCase{
+                                             "tall 720x1280", {720, 1280}, 0.5625f, {0, 437.5f}},
+                                         ShapeCase{"wide 2560x720", {2560, 720}, 1.0f, {640, 0}}));
 
 // Screen points into a rectangle's local frame (reference units from its pivot) and back.
 struct ConversionCase {
@@ -93,7 +95,9 @@ struct ConversionCase {
     Vec2 local;
 };
 
-void PrintTo(const ConversionCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ConversionCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class UILocalConversion : public testing::TestWithParam<ConversionCase> {};
 

@@ -54,9 +54,9 @@ public:
         overlay->SetActive(false);
         engine::SceneObject* row = Rect("SkillPane", canvas, {0, 0}, {1280, 200});
         for (int i = 0; i < buttons; ++i) {
-            engine::SceneObject* b = Rect(("Button" + std::to_string(i)).c_str(), row,
-                                          {700.0f + 120.0f * static_cast<float>(i), 50},
-                                          {100, 100});
+            engine::SceneObject* b =
+                Rect(("Button" + std::to_string(i)).c_str(), row,
+                     {700.0f + 120.0f * static_cast<float>(i), 50}, {100, 100});
             b->AddComponent<engine::PointerTrigger>();
             Rect("Icon", b, {0, 0}, {100, 100})->AddComponent<engine::UIImage>();
             engine::SceneObject* mask = Rect("CooldownMask", b, {0, 0}, {100, 100});
@@ -249,7 +249,9 @@ struct MaskCase {
     float fill;
 };
 
-void PrintTo(const MaskCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const MaskCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CooldownMask : public testing::TestWithParam<MaskCase> {};
 

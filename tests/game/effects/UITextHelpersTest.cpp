@@ -3,8 +3,8 @@
 #include <ostream>
 #include <vector>
 
-#include "engine/scene/World.h"
 #include "engine/render/FontMetrics.h"
+#include "engine/scene/World.h"
 #include "engine/ui/UICanvas.h"
 #include "engine/ui/UIRect.h"
 #include "engine/ui/UIText.h"
@@ -66,7 +66,9 @@ struct CountCase {
     size_t letters;
 };
 
-void PrintTo(const CountCase& c, std::ostream* os) { *os << c.line << (c.useRichText ? " rich" : ""); }
+void PrintTo(const CountCase& c, std::ostream* os) {
+    *os << c.line << (c.useRichText ? " rich" : "");
+}
 
 class LetterCounts : public testing::TestWithParam<CountCase> {};
 
@@ -75,12 +77,11 @@ TEST_P(LetterCounts, SkipTheSupportedMarkupOnlyWithRichText) {
               GetParam().letters);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, LetterCounts,
-    testing::Values(CountCase{"2<color=#FFFFFF>/3</color>", true, 3},
-                    CountCase{"2<color=#FFFFFF>/3</color>", false, 26},
-                    CountCase{"<b>Go</b> <size=30>on</size>", true, 5},
-                    CountCase{"\u0416\u0443\u043A", true, 3},
-                    CountCase{"<u>x</u>", true, 8}));
+INSTANTIATE_TEST_SUITE_P(Cases, LetterCounts,
+                         testing::Values(CountCase{"2<color=#FFFFFF>/3</color>", true, 3},
+                                         CountCase{"2<color=#FFFFFF>/3</color>", false, 26},
+                                         CountCase{"<b>Go</b> <size=30>on</size>", true, 5},
+                                         CountCase{"\u0416\u0443\u043A", true, 3},
+                                         CountCase{"<u>x</u>", true, 8}));
 
 }  // namespace

@@ -15,14 +15,16 @@ namespace {
 
 // Every interface picture the game and its scenes name.
 const std::vector<std::string> kIcons = {
-    "ability_earth_slam", "ability_taunt", "ability_adrenaline_rush", "ability_heal",
-    "ability_grenade",    "ability_reload", "ability_repair",         "ability_jump",
-    "buff_st01", "buff_st02", "buff_st03", "buff_st12", "buff_st13",
-    "buff_bf00", "buff_bf05", "buff_bf06", "buff_bfhe"};
+    "ability_earth_slam", "ability_taunt",   "ability_adrenaline_rush",
+    "ability_heal",       "ability_grenade", "ability_reload",
+    "ability_repair",     "ability_jump",    "buff_st01",
+    "buff_st02",          "buff_st03",       "buff_st12",
+    "buff_st13",          "buff_bf00",       "buff_bf05",
+    "buff_bf06",          "buff_bfhe"};
 const std::vector<std::string> kOthers = {
-    "joystick_base",  "joystick_knob",   "cooldown_mask", "bullet",       "bullet_highlight",
-    "bullet_shell",   "weapon_pistol",   "weapon_smg",    "weapon_shotgun", "weapon_melee",
-    "dialog_panel",   "tooltip_panel",   "button_panel",  "bar_frame",    "bar_fill_hp",
+    "joystick_base",     "joystick_knob", "cooldown_mask", "bullet",         "bullet_highlight",
+    "bullet_shell",      "weapon_pistol", "weapon_smg",    "weapon_shotgun", "weapon_melee",
+    "dialog_panel",      "tooltip_panel", "button_panel",  "bar_frame",      "bar_fill_hp",
     "bar_fill_progress", "title"};
 
 constexpr int kSide = 32;

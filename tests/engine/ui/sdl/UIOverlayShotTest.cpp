@@ -34,7 +34,8 @@ protected:
         renderer_ = SDL_CreateSoftwareRenderer(surface_);
         ASSERT_NE(renderer_, nullptr) << SDL_GetError();
         SDL_RenderSetLogicalSize(renderer_, kLogicalW, kLogicalH);
-        backend_ = std::make_unique<engine::SdlRenderBackend>(renderer_, Vec2{kLogicalW, kLogicalH});
+        backend_ =
+            std::make_unique<engine::SdlRenderBackend>(renderer_, Vec2{kLogicalW, kLogicalH});
         render_ = std::make_unique<engine::RenderSystem>(world, backend_.get());
         ui_ = std::make_unique<engine::UISystem>(world, *render_);
         auto* camera = world.CreateObject("Camera")->AddComponent<engine::OrthoCamera>();
