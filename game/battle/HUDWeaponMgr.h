@@ -29,12 +29,12 @@ public:
     // The index of the entry Display would show, or -1.
     int EntryFor(std::string_view weaponName) const;
 
-private:
-    void ShowEntriesInWindow(float scroll) const;
-
     engine::Ref<engine::UIRect> rtrfCont;
     engine::Ref<engine::UIRect> rtrfWindow;
     std::vector<engine::Ref<engine::SceneObject>> weapons;
+
+private:
+    void ShowEntriesInWindow(float scroll) const;
 };
 
 }  // namespace game
