@@ -143,6 +143,15 @@ void HUDSandboxControl::ReadKeys(const engine::Input& input) {
     }
 }
 
+// As the player would press them, so the buttons show a running cooldown and a spent charge.
+void HUDSandboxControl::PressDemoButtons() {
+    if (AbilityControlPaneBehaviour* pane = AbilityControlPaneBehaviour::Instance()) {
+        for (const char* id : {"SK03", "IT01"}) {
+            pane->Disptach({id, GameConstants::ABILITY_CAST_TYPE::INSTANT, nullptr, {}});
+        }
+    }
+}
+
 // One buff icon after another lights up and goes out; the weapons change hands now and then.
 void HUDSandboxControl::RunDemo() {
     demoTimer_ += OwnerWorld()->Time().Delta();
@@ -150,6 +159,9 @@ void HUDSandboxControl::RunDemo() {
         return;
     }
     demoTimer_ -= DEMO_STEP;
+    if (demoStep_ == 0) {
+        PressDemoButtons();
+    }
     hud->ToggleDisplayBuff(kDemoBuffs[demoStep_ % kDemoBuffs.size()], true);
     if (demoStep_ >= 2) {
         hud->ToggleDisplayBuff(kDemoBuffs[(demoStep_ - 2) % kDemoBuffs.size()], false);

@@ -34,8 +34,9 @@ private:
 // status), gives the pane his seven abilities, forwards his reports to the HUD (hit points,
 // bullets, weapon, jump button, buffs), runs the clock and opens the game-over dialog when he
 // dies. Sandbox keys: G toggles the game-over dialog, F the victory dialog. Until a key is
-// pressed the stage shows a buff icon after another and, on a controllerless run, the
-// hero's weapons in turn, so a screenshot after some frames shows them.
+// pressed the stage presses two buttons once (a cooldown runs, a charge is spent), lights one
+// buff icon after another and hands the hero his weapons in turn, so a screenshot after some
+// frames shows them.
 class HUDSandboxControl : public BehaviourBase {
 public:
     static constexpr int HERO_LEVEL = 20;
@@ -58,6 +59,7 @@ private:
     void StartBattle();
     void ReadKeys(const engine::Input& input);
     void RunDemo();
+    void PressDemoButtons();
     void ShowClock();
 
     bool started_ = false;

@@ -192,6 +192,43 @@ TEST_F(BattleInputSdl, AClickOnAButtonCastsItsAbility) {
     EXPECT_FALSE(Button(0)->IsKeyAiming());
 }
 
+// A controller plugged in while the game runs (SDL's virtual joystick, mapped as a game
+// controller): its left stick walks the hero, a shoulder steps the weapon, and pulling it
+// out ends the walk.
+TEST_F(BattleInputSdl, AControllerPluggedInWhileRunningWalksTheHeroAndSwitchesWeapons) {
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER,
+                                                SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    SDL_Joystick* pad = SDL_JoystickOpen(index);
+    ASSERT_NE(pad, nullptr) << SDL_GetError();
+    Frames(2);
+    EXPECT_EQ(input_.State().PadCount(), 1);
+
+    const float start = HeroX();
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, 32767);
+    Frames(20);
+    EXPECT_GT(HeroX(), start + 0.2f);
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, 0);
+    Frames(2);
+    EXPECT_FALSE(hero_->IsMoving());
+
+    const int32_t weapon = hero_->WeaponIndex();
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, 1);
+    Frames(2);
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, 0);
+    Frames(2);
+    EXPECT_NE(hero_->WeaponIndex(), weapon);
+
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, -32767);
+    Frames(5);
+    EXPECT_TRUE(hero_->IsMoving());
+    SDL_JoystickClose(pad);
+    SDL_JoystickDetachVirtual(index);
+    Frames(3);
+    EXPECT_EQ(input_.State().PadCount(), 0);
+    EXPECT_FALSE(hero_->IsMoving()) << "pulled out mid-walk, the hero stops";
+}
+
 TEST_F(BattleInputSdl, TheHUDIsDrawnAtEveryWindowShapeAndTheGameOverDialogPauses) {
     Frames(60, ShotPath("1280x720"));
     const test_support::PngPicture wide = test_support::PngPicture::Load(ShotPath("1280x720"));
