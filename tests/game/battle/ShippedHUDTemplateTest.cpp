@@ -13,12 +13,16 @@
 #include "engine/ui/UICanvas.h"
 #include "engine/ui/UIRect.h"
 #include "engine/ui/UISystem.h"
+#include "../actor/ActorFixtures.h"
+#include "game/abilities/ActorAbilityBehaviour.h"
 #include "game/battle/BuffBarBehaviour.h"
 #include "game/battle/BuffItemBehaviour.h"
 #include "game/battle/HUDManagerBehaviour.h"
 #include "engine/ui/UIText.h"
 #include "game/control/AbilityControlPaneBehaviour.h"
 #include "game/control/AbilityItemBehaviour.h"
+#include "game/control/QuickControlBehaviour.h"
+#include "game/core/EventValue.h"
 #include "game/frontend/GameComponentTypes.h"
 #include "support/LogCapture.h"
 
@@ -30,6 +34,7 @@ using game::HUDManagerBehaviour;
 class ShippedHUD : public testing::Test {
 protected:
     void SetUp() override {
+        input.State().SetTouchSupported(true);  // as the window's input feed says
         world.CreateObject("Camera")->AddComponent<engine::OrthoCamera>();
         engine::SceneObject* prototype = data.Templates().Load("ui/battle_hud.json");
         ASSERT_NE(prototype, nullptr) << data.Templates().LastErrors().Summary();
@@ -76,6 +81,56 @@ TEST_F(ShippedHUD, TheHeroWeaponsNameTheirGalleryEntries) {
     for (const char* weapon : {"Pistol", "SMG", "Shotgun", "Machete"}) {
         EXPECT_GE(hud->mgrWeapon.EntryFor(weapon), 0) << weapon;
     }
+}
+
+struct Heard {
+    std::vector<std::string> controls;
+    std::vector<std::string> casts;
+    void OnControl(const std::vector<game::EventValue>& e) { controls.push_back(e[0].AsString()); }
+    void OnCast(const game::AbilityControlPaneBehaviour::AbilityControlEventData& d) {
+        casts.push_back(d.abilityId);
+    }
+};
+
+class ProbeAbility : public game::ActorAbilityBehaviour {};
+
+// One finger walks with the stick while another (or the mouse, finger 0) presses buttons.
+TEST_F(ShippedHUD, TheStickAndTheButtonsFollowTheirOwnFingersAtOnce) {
+    Heard heard;
+    game::QuickControlBehaviour::Instance()->AddHandler(
+        game::QuickControlBehaviour::Handler::Bind(&heard, &Heard::OnControl));
+    game::AbilityControlPaneBehaviour* pane = game::AbilityControlPaneBehaviour::Instance();
+    pane->AddHandler(game::AbilityControlPaneBehaviour::Handler::Bind(&heard, &Heard::OnCast));
+    auto* caster = world.CreateObject("Hero")->AddComponent<actor_test::FixtureActor>();
+    std::vector<game::ActorAbilityBehaviour*> abis;
+    for (const char* id : {"Skill01", "Skill02", "Skill03", "ItemHeal", "ItemGrenade"}) {
+        auto* a = world.CreateObject(id)->AddComponent<ProbeAbility>();
+        a->abilityId = id;
+        a->Construct(caster);
+        abis.push_back(a);
+    }
+    pane->Attach(abis);
+    const engine::Vec2 ring =
+        root->Find("ControlStick/Base")->FindComponent<engine::UIRect>()->ScreenRect().Center();
+    const engine::Vec2 heal = pane->skills[3]->rtrfIcon->ScreenRect().Center();
+    const engine::Vec2 skill = pane->skills[1]->rtrfIcon->ScreenRect().Center();
+    engine::Input& in = input.State();
+
+    in.InjectTouchDown(1, ring);
+    world.Step();
+    in.InjectTouchDown(2, heal);
+    in.InjectTouchMove(1, ring + engine::Vec2{80, 0});
+    world.Step();
+    in.InjectTouchUp(2, heal);
+    in.InjectTouchDown(0, skill);  // the mouse
+    in.InjectTouchMove(1, ring + engine::Vec2{0, 80});
+    world.Step();
+    in.InjectTouchUp(0, skill);
+    world.Step();
+    in.InjectTouchUp(1, ring + engine::Vec2{0, 80});
+    world.Step();
+    EXPECT_EQ(heard.controls, (std::vector<std::string>{"Move", "Move", "Stop"}));
+    EXPECT_EQ(heard.casts, (std::vector<std::string>{"ItemHeal", "Skill02"}));
 }
 
 // Every ability button and the top bar's parts lie on the screen, whatever its shape.
