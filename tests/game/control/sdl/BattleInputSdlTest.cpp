@@ -192,6 +192,21 @@ TEST_F(BattleInputSdl, AClickOnAButtonCastsItsAbility) {
     EXPECT_FALSE(Button(0)->IsKeyAiming());
 }
 
+TEST_F(BattleInputSdl, TheMouseWheelStepsTheWeapon) {
+    const int32_t weapon = hero_->WeaponIndex();
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.windowID = SDL_GetWindowID(window_.Window());
+    e.wheel.y = 1;
+    Push(e);
+    Frames(2);
+    EXPECT_EQ(hero_->WeaponIndex(), (weapon + 1) % static_cast<int32_t>(hero_->Weapons().size()));
+    e.wheel.y = -1;
+    Push(e);
+    Frames(2);
+    EXPECT_EQ(hero_->WeaponIndex(), weapon);
+}
+
 // A controller plugged in while the game runs (SDL's virtual joystick, mapped as a game
 // controller): its left stick walks the hero, a shoulder steps the weapon, and pulling it
 // out ends the walk.
