@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/math/Vec2.h"
 #include "engine/math/Affine2.h"
 #include "engine/math/Bounds2.h"
+#include "engine/math/Vec2.h"
 #include "engine/physics/ColliderGap.h"
 #include "engine/physics/ConvexShape2D.h"
 #include "engine/scene/Component.h"

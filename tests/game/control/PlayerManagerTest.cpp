@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "game/actor/ActorFixtures.h"
-#include "game/defenders/HeroWallFixtures.h"
 #include "engine/input/PointerTrigger.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIRect.h"
+#include "game/actor/ActorFixtures.h"
 #include "game/control/AbilityControlPaneBehaviour.h"
 #include "game/control/QuickControlBehaviour.h"
+#include "game/defenders/HeroWallFixtures.h"
 
 namespace {
 
@@ -69,8 +69,7 @@ protected:
         hero->WieldWeapon(0);
     }
     CastCounter* Add(const std::string& name) {
-        engine::SceneObject* node =
-            world.CreateObject(name, hero->Owner()->FindChild("Abilities"));
+        engine::SceneObject* node = world.CreateObject(name, hero->Owner()->FindChild("Abilities"));
         auto* ability = node->AddComponent<CastCounter>();
         ability->abilityId = name;
         ability->castingTime = game::ActorAbilityBehaviour::CAST_AT_ONCE;
@@ -89,7 +88,8 @@ protected:
     }
     // A zombie standing at `at`, with a trigger circle on the actor layer.
     engine::SceneObject* Enemy(engine::Vec3 at) {
-        actor_test::FixtureActor* actor = actor_test::MakeActor(world, {.name = "Zombie", .position = at});
+        actor_test::FixtureActor* actor =
+            actor_test::MakeActor(world, {.name = "Zombie", .position = at});
         actor_test::AddActorCircle(*actor);
         return actor->Owner();
     }
@@ -150,7 +150,8 @@ struct InstantCase {
     int instantCasts;
 };
 
-class InstantRequests : public PlayerManagerTest, public testing::WithParamInterface<InstantCase> {};
+class InstantRequests : public PlayerManagerTest,
+                        public testing::WithParamInterface<InstantCase> {};
 
 TEST_P(InstantRequests, CastWhenReadyAndCharged) {
     const InstantCase& c = GetParam();

@@ -2,11 +2,11 @@
 
 #include <SDL.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "engine/app/WorldData.h"
 #include "engine/app/sdl/SdlWindowFrontEnd.h"
@@ -153,7 +153,8 @@ std::string BattleInputSdl::xvfbError_;
 
 TEST_F(BattleInputSdl, AMouseDragOnTheStickWalksTheHeroAndTheReleaseStopsHim) {
     const float start = HeroX();
-    const Vec2 ring = PixelOf(*world_.Find("BattleHUD/ControlStick/Base")->FindComponent<engine::UIRect>());
+    const Vec2 ring =
+        PixelOf(*world_.Find("BattleHUD/ControlStick/Base")->FindComponent<engine::UIRect>());
     Mouse(SDL_MOUSEBUTTONDOWN, ring);
     Mouse(SDL_MOUSEMOTION, {ring.x + 100, ring.y});
     Frames(20);
@@ -211,8 +212,8 @@ TEST_F(BattleInputSdl, TheMouseWheelStepsTheWeapon) {
 // controller): its left stick walks the hero, a shoulder steps the weapon, and pulling it
 // out ends the walk.
 TEST_F(BattleInputSdl, AControllerPluggedInWhileRunningWalksTheHeroAndSwitchesWeapons) {
-    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER,
-                                                SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+    const int index = SDL_JoystickAttachVirtual(
+        SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
     ASSERT_GE(index, 0) << SDL_GetError();
     SDL_Joystick* pad = SDL_JoystickOpen(index);
     ASSERT_NE(pad, nullptr) << SDL_GetError();
@@ -255,7 +256,8 @@ TEST_F(BattleInputSdl, TheHUDIsDrawnAtEveryWindowShapeAndTheGameOverDialogPauses
     Key(SDL_KEYDOWN, SDLK_g);
     Key(SDL_KEYUP, SDLK_g);
     EXPECT_EQ(world_.Time().TimeScale(), 1.0f);
-    for (const auto& [name, size] : {std::pair{"tall", Vec2{720, 1280}}, std::pair{"wide", Vec2{2400, 720}}}) {
+    for (const auto& [name, size] :
+         {std::pair{"tall", Vec2{720, 1280}}, std::pair{"wide", Vec2{2400, 720}}}) {
         Open(size);
         Frames(3, ShotPath(name));
         const test_support::PngPicture shot = test_support::PngPicture::Load(ShotPath(name));
