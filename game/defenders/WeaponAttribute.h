@@ -132,7 +132,7 @@ public:
     engine::AudioSource* HitSound() const;
 
     // --- Attack
-    // The weapon's part of the hero's attack launch: Melee or Ranged by IsMelee.
+    // The weapon's part of the hero's attack launch: LaunchMelee or LaunchRanged by IsMelee.
     void Launch(const LaunchContext& context);
     // Sweeps a circle from the attacker along its lane to just past the muzzle and strikes
     // each actor met with the same damage (no criticals, no knock-back).
