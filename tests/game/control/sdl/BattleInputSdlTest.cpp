@@ -245,7 +245,7 @@ TEST_F(BattleInputSdl, AControllerPluggedInWhileRunningWalksTheHeroAndSwitchesWe
     EXPECT_FALSE(hero_->IsMoving()) << "pulled out mid-walk, the hero stops";
 }
 
-TEST_F(BattleInputSdl, TheHUDIsDrawnAtEveryWindowShapeAndTheGameOverDialogPauses) {
+TEST_F(BattleInputSdl, TheHUDIsDrawnAtEveryWindowShapeAndItsDialogsBlockThePlayer) {
     Frames(60, ShotPath("1280x720"));
     const test_support::PngPicture wide = test_support::PngPicture::Load(ShotPath("1280x720"));
     EXPECT_EQ(wide.width, 1280);
@@ -256,6 +256,16 @@ TEST_F(BattleInputSdl, TheHUDIsDrawnAtEveryWindowShapeAndTheGameOverDialogPauses
     Key(SDL_KEYDOWN, SDLK_g);
     Key(SDL_KEYUP, SDLK_g);
     EXPECT_EQ(world_.Time().TimeScale(), 1.0f);
+    Key(SDL_KEYDOWN, SDLK_f);
+    Key(SDL_KEYUP, SDLK_f);
+    EXPECT_EQ(world_.Time().TimeScale(), 1.0f) << "the game runs on behind the victory";
+    const float before = HeroX();
+    Key(SDL_KEYDOWN, SDLK_d);
+    Frames(10, ShotPath("victory"));
+    EXPECT_EQ(HeroX(), before) << "but the controls are blocked";
+    Key(SDL_KEYUP, SDLK_d);
+    Key(SDL_KEYDOWN, SDLK_f);
+    Key(SDL_KEYUP, SDLK_f);
     for (const auto& [name, size] :
          {std::pair{"tall", Vec2{720, 1280}}, std::pair{"wide", Vec2{2400, 720}}}) {
         Open(size);
@@ -264,7 +274,7 @@ TEST_F(BattleInputSdl, TheHUDIsDrawnAtEveryWindowShapeAndTheGameOverDialogPauses
         EXPECT_GT(shot.width, 0) << name;
     }
     if (std::getenv("EIGHTLANES_SHOTS_DIR") == nullptr) {
-        for (const char* name : {"1280x720", "gameover", "tall", "wide"}) {
+        for (const char* name : {"1280x720", "gameover", "victory", "tall", "wide"}) {
             std::remove(ShotPath(name).c_str());
         }
     }
