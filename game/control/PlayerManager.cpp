@@ -238,7 +238,8 @@ void PlayerManager::AutoAttack(HeroBehaviour& h) {
     }
 }
 
-// A wall within a quarter of his half width beyond his contact box, looked for ahead first.
+// A living wall of his side whose footprint comes within 1.25 half widths of his position,
+// looked for ahead first, then behind.
 BuildingBehaviour* PlayerManager::WallBeside(HeroBehaviour& h) const {
     const engine::Collider* contact = h.ContactCollider();
     if (contact == nullptr) {

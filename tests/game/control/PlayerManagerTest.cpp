@@ -94,11 +94,6 @@ protected:
         return actor->Owner();
     }
     void Control(std::vector<game::EventValue> evt) { manager->ControlEventHandler(evt); }
-    // A wall whose footprint's near side stands `gap` beyond the hero's contact box.
-    game::BuildingBehaviour* WallAhead(float gap) {
-        // The hero's contact box is 0.4 wide (half 0.2), the wall's 0.6 (half 0.3).
-        return MakeWall(world, 100.0f, {0.2f + gap + 0.3f, 0.0f, 0.0f});
-    }
 
     engine::World world;
     engine::PhysicsWorld2D physics{world};
@@ -252,8 +247,8 @@ INSTANTIATE_TEST_SUITE_P(PlayerManager, AutomaticFire,
                                          FireCase{"EnemyBehind", -4.0f, false}),
                          [](const auto& param) { return std::string(param.param.name); });
 
-// The wall counts as beside the hero up to a quarter of his half width (0.2 x 1.25 = 0.25)
-// from his position to its footprint.
+// The wall counts as beside the hero while its footprint lies within 1.25 of his half widths
+// (0.2 x 1.25 = 0.25) of his position.
 struct WallCase {
     const char* name;
     float gapFromCentre;  // from the hero's position to the wall's footprint
