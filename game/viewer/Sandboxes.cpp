@@ -2,6 +2,7 @@
 
 #include "engine/data/JsonText.h"
 #include "game/viewer/DefendersSandbox.h"
+#include "game/viewer/HUDSandbox.h"
 #include "game/viewer/UIShowcase.h"
 
 namespace game {
@@ -22,6 +23,7 @@ bool BuildUIShowcase(engine::World& world, engine::TemplateLibrary&, std::string
 
 const Stage kStages[] = {
     {DefendersSandbox::kName, &DefendersSandbox::Build},
+    {HUDSandbox::kName, &HUDSandbox::Build},
     {UIShowcase::kName, &BuildUIShowcase},
 };
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/app/FixedStepTimer.h"
-#include "engine/input/InputSink.h"
 #include "engine/app/QuitSignal.h"
+#include "engine/input/InputSink.h"
 #include "engine/input/sdl/SdlKeyMap.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/sdl/SdlRenderBackend.h"
@@ -45,6 +45,10 @@ bool SdlWindowFrontEnd::Open(const Settings& settings, std::string& error) {
         return false;
     }
     sdlStarted_ = true;
+    // Game controllers are a bonus: without the subsystem the game plays on.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
+        padsStarted_ = true;
+    }
     const Uint32 flags = settings.offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE;
     window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                SDL_WINDOWPOS_CENTERED, static_cast<int>(settings.windowSize.x),
@@ -74,6 +78,11 @@ bool SdlWindowFrontEnd::Open(const Settings& settings, std::string& error) {
 }
 
 void SdlWindowFrontEnd::Close() {
+    CloseControllers();
+    if (padsStarted_) {
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+        padsStarted_ = false;
+    }
     backend_.reset();
     if (renderer_ != nullptr) {
         SDL_DestroyRenderer(renderer_);
@@ -188,6 +197,22 @@ void SdlWindowFrontEnd::HandleEvent(const SDL_Event& event, InputSink* input) {
         case SDL_KEYUP:
             HandleKey(event, input);
             break;
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+        case SDL_CONTROLLERAXISMOTION:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            if (input != nullptr) {
+                HandleController(event, *input);
+            }
+            break;
+        case SDL_MOUSEWHEEL:
+            if (input != nullptr && event.wheel.which != SDL_TOUCH_MOUSEID) {
+                const int steps = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y
+                                                                                  : event.wheel.y;
+                input->OnWheel(steps);
+            }
+            break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
         case SDL_MOUSEMOTION:
@@ -259,6 +284,8 @@ void SdlWindowFrontEnd::HandlePointer(const SDL_Event& event, InputSink& input) 
             if (mouseDown_) {
                 input.OnPointerMove(PointerIds::kMouse,
                                     {float(event.motion.x), float(event.motion.y)});
+            } else {
+                input.OnHover({float(event.motion.x), float(event.motion.y)});
             }
             break;
         default: {
@@ -283,6 +310,58 @@ void SdlWindowFrontEnd::HandlePointer(const SDL_Event& event, InputSink& input) 
             break;
         }
     }
+}
+
+// Pads come and go while the game runs: each change reopens every attached one, so the
+// count the game sees is always what is plugged in.
+void SdlWindowFrontEnd::HandleController(const SDL_Event& event, InputSink& input) {
+    switch (event.type) {
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+            OpenControllers();
+            input.OnPadCount(static_cast<int>(controllers_.size()));
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            if (const std::optional<PadAxis> axis = PadAxisFromController(event.caxis.axis)) {
+                float value = static_cast<float>(event.caxis.value) / 32767.0f;
+                // SDL counts y downward; the game's screen counts it up.
+                if (*axis == PadAxis::LEFT_Y || *axis == PadAxis::RIGHT_Y) {
+                    value = -value;
+                }
+                input.OnPadAxis(*axis, value);
+            }
+            break;
+        default:
+            if (const std::optional<Key> key = KeyFromControllerButton(event.cbutton.button)) {
+                if (event.type == SDL_CONTROLLERBUTTONDOWN) {
+                    input.OnKeyDown(*key);
+                } else {
+                    input.OnKeyUp(*key);
+                }
+            }
+            break;
+    }
+}
+
+void SdlWindowFrontEnd::OpenControllers() {
+    CloseControllers();
+    if (!padsStarted_) {
+        return;
+    }
+    for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+        if (SDL_IsGameController(i)) {
+            if (SDL_GameController* pad = SDL_GameControllerOpen(i)) {
+                controllers_.push_back(pad);
+            }
+        }
+    }
+}
+
+void SdlWindowFrontEnd::CloseControllers() {
+    for (void* pad : controllers_) {
+        SDL_GameControllerClose(static_cast<SDL_GameController*>(pad));
+    }
+    controllers_.clear();
 }
 
 void SdlWindowFrontEnd::ToggleFullscreen() {

@@ -158,10 +158,10 @@ TEST_F(LanguageFiles, FaultyFilesNameTheFileThePlaceAndTheReason) {
     } cases[] = {
         {R"({"texts": {"a": 3}})", "assets/lang/ru.json: /texts/a: expected a string, got 3"},
         {R"({"texts": []})", "assets/lang/ru.json: /texts: expected an object, got an empty array"},
-        {R"({"language": "Русский"})", "assets/lang/ru.json: missing key \"texts\""},
+        {R"({"language": "Русский"})", "assets/lang/ru.json: \"\": missing key \"texts\""},
         {R"({"texts": {}, "font": "x"})",
          "assets/lang/ru.json: /font: unknown key (expected \"language\" or \"texts\")"},
-        {R"(["a"])", "assets/lang/ru.json: expected an object, got an array of 1 value"},
+        {R"(["a"])", "assets/lang/ru.json: \"\": expected an object, got an array of 1 value"},
     };
     files_.AddInline("lang/en.json", R"({"texts": {"a": "Start"}})");
     for (const auto& c : cases) {

@@ -29,8 +29,9 @@ TEST(SandboxNames, OnlyKnownStagesOpen) {
     std::string error;
     EXPECT_TRUE(game::Sandboxes::Check("defenders", error));
     EXPECT_TRUE(game::Sandboxes::Check("ui", error));
+    EXPECT_TRUE(game::Sandboxes::Check("hud", error));
     EXPECT_FALSE(game::Sandboxes::Check("zom\nbies", error));
-    EXPECT_EQ(error, "--sandbox: no sandbox \"zom\\nbies\" (there is: defenders, ui)");
+    EXPECT_EQ(error, "--sandbox: no sandbox \"zom\\nbies\" (there is: defenders, hud, ui)");
 }
 
 // The stage as the executable builds it, from the shipped templates, at 60 frames a second.
