@@ -107,7 +107,8 @@ void HttpFormPost::Start() {
         Fail("the HTTP client could not be started");
         return;
     }
-    const auto timeoutMs = static_cast<long>(std::ceil(std::fmax(definition_.timeoutSeconds, 0.001f) * 1000.0f));
+    const auto timeoutMs =
+        static_cast<long>(std::ceil(std::fmax(definition_.timeoutSeconds, 0.001f) * 1000.0f));
     t.headers = curl_slist_append(nullptr, "Expect:");  // send the body at once
     curl_easy_setopt(t.easy, CURLOPT_URL, definition_.url.c_str());
     curl_easy_setopt(t.easy, CURLOPT_PROTOCOLS_STR, kAllowedProtocols);
@@ -153,8 +154,8 @@ void HttpFormPost::Finish(int curlCode) {
     const auto code = static_cast<CURLcode>(curlCode);
     if (code != CURLE_OK) {
         timedOut_ = code == CURLE_OPERATION_TIMEDOUT;
-        const std::string detail = transfer_->errorText[0] != '\0' ? transfer_->errorText
-                                                                   : curl_easy_strerror(code);
+        const std::string detail =
+            transfer_->errorText[0] != '\0' ? transfer_->errorText : curl_easy_strerror(code);
         Fail(detail);
         return;
     }

@@ -47,6 +47,8 @@
 #include "game/effects/TextOutlineBehaviour.h"
 #include "game/effects/TextUIBlinkBehaviour.h"
 #include "game/frontend/GameSessionInformation.h"
+#include "game/frontend/LanguageBehaviour.h"
+#include "game/frontend/ResourceRequest.h"
 
 namespace game {
 
@@ -76,6 +78,8 @@ void RegisterGameComponentTypes(engine::ComponentRegistry& registry) {
     registry.Register<HealBuffBehaviour>("HealBuffBehaviour");
 
     registry.Register<GameSessionInformation>("GameSessionInformation");
+    registry.Register<LanguageBehaviour>("LanguageBehaviour");
+    registry.Register<ResourceRequest>("ResourceRequest");
 
     registry.Register<WeaponAttribute>("WeaponAttribute");
     registry.Register<ShotgunWeaponAttribute>("ShotgunWeaponAttribute");

@@ -12,8 +12,8 @@ namespace game {
 void ResourceRequest::DescribeFields(engine::FieldList<ResourceRequest>& /*f*/) {}
 
 ResourceRequest* ResourceRequest::send(const std::string& url, std::vector<std::string> fields,
-                                       std::vector<std::string> data,
-                                       ResponseAction responseAction, float timeoutSeconds) {
+                                       std::vector<std::string> data, ResponseAction responseAction,
+                                       float timeoutSeconds) {
     engine::SceneObject* queries = ObjectUtils::getDynamicObjectAsTransform(QUERIES_NODE);
     engine::World* world = queries->OwnerWorld();
     engine::SceneObject* object =

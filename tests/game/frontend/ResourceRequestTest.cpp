@@ -30,8 +30,8 @@ class ResourceRequestTest : public testing::Test {
 protected:
     ResourceRequest::ResponseAction Record() {
         return ResourceRequest::ResponseAction([this](const HttpFormPost& post) {
-            answers_.push_back({post.GetStatus(), post.ResponseCode(), post.TimedOut(),
-                                post.Response()});
+            answers_.push_back(
+                {post.GetStatus(), post.ResponseCode(), post.TimedOut(), post.Response()});
         });
     }
 
@@ -103,8 +103,7 @@ struct FailureCase {
 TEST_F(ResourceRequestTest, FailuresReachTheCallbackAsFailures) {
     const FailureCase cases[] = {
         {"refused connection",
-         "http://127.0.0.1:" + std::to_string(LocalHttpServer::RefusingPort()) + "/", 5.0f,
-         false},
+         "http://127.0.0.1:" + std::to_string(LocalHttpServer::RefusingPort()) + "/", 5.0f, false},
         {"no answer in time", server_.Url("/silent"), 0.25f, true},
         {"a scheme other than http", "file:///etc/hostname", 5.0f, false},
     };
@@ -125,9 +124,9 @@ TEST_F(ResourceRequestTest, FailuresReachTheCallbackAsFailures) {
 TEST_F(ResourceRequestTest, StaleAndEmptyCallbacksAreSkipped) {
     engine::SceneObject* screen = world_.CreateObject("Screen");
     int calls = 0;
-    ResourceRequest::send(server_.Url("/echo"), {"a"}, {},
-                          ResourceRequest::ResponseAction(
-                              screen, [&](const HttpFormPost&) { ++calls; }));
+    ResourceRequest::send(
+        server_.Url("/echo"), {"a"}, {},
+        ResourceRequest::ResponseAction(screen, [&](const HttpFormPost&) { ++calls; }));
     ResourceRequest::send(server_.Url("/echo"), {"b"}, {}, ResourceRequest::ResponseAction());
     world_.Destroy(screen);
 
@@ -139,9 +138,9 @@ TEST_F(ResourceRequestTest, StaleAndEmptyCallbacksAreSkipped) {
 TEST_F(ResourceRequestTest, AnOwnedCallbackIsCalledWhileItsOwnerLives) {
     engine::SceneObject* screen = world_.CreateObject("Screen");
     int calls = 0;
-    ResourceRequest::send(server_.Url("/echo"), {"a"}, {},
-                          ResourceRequest::ResponseAction(
-                              screen, [&](const HttpFormPost&) { ++calls; }));
+    ResourceRequest::send(
+        server_.Url("/echo"), {"a"}, {},
+        ResourceRequest::ResponseAction(screen, [&](const HttpFormPost&) { ++calls; }));
     ASSERT_GT(StepUntil([&] { return calls > 0; }), 0);
     EXPECT_EQ(calls, 1);
 }
