@@ -25,6 +25,7 @@
 #include "game/control/AbilityItemBehaviour.h"
 #include "game/control/QuickControlBehaviour.h"
 #include "game/core/BezierCurveMovement.h"
+#include "game/core/CommonTemplates.h"
 #include "game/core/ExposableBehaviour.h"
 #include "game/core/GlobalEventBehaviour.h"
 #include "game/defenders/CurveProjectileBehaviour.h"
@@ -46,14 +47,21 @@
 #include "game/effects/SpriterDepthBehaviour.h"
 #include "game/effects/TextOutlineBehaviour.h"
 #include "game/effects/TextUIBlinkBehaviour.h"
+#include "game/battle/TooltipBoxBehaviour.h"
+#include "game/frontend/AboutUsHUDBehaviour.h"
+#include "game/frontend/GameLoadingHUDBehaviour.h"
+#include "game/frontend/GameMainMenuBehaviour.h"
 #include "game/frontend/GameSessionInformation.h"
 #include "game/frontend/LanguageBehaviour.h"
 #include "game/frontend/ResourceRequest.h"
+#include "game/frontend/SceneLoadBehaviour.h"
+#include "game/frontend/SelectionScreenBehaviour.h"
 
 namespace game {
 
 void RegisterGameComponentTypes(engine::ComponentRegistry& registry) {
     registry.Register<GlobalEventBehaviour>("GlobalEventBehaviour");
+    registry.Register<CommonTemplates>("CommonTemplates");
     registry.Register<BezierCurveMovement>("BezierCurveMovement");
     registry.Register<ExposableBehaviour>("ExposableBehaviour");
 
@@ -80,6 +88,12 @@ void RegisterGameComponentTypes(engine::ComponentRegistry& registry) {
     registry.Register<GameSessionInformation>("GameSessionInformation");
     registry.Register<LanguageBehaviour>("LanguageBehaviour");
     registry.Register<ResourceRequest>("ResourceRequest");
+    registry.Register<GameMainMenuBehaviour>("GameMainMenuBehaviour");
+    registry.Register<GameLoadingHUDBehaviour>("GameLoadingHUDBehaviour");
+    registry.Register<SceneLoadBehaviour>("SceneLoadBehaviour");
+    registry.Register<SelectionScreenBehaviour>("SelectionScreenBehaviour");
+    registry.Register<AboutUsHUDBehaviour>("AboutUsHUDBehaviour");
+    registry.Register<TooltipBoxBehaviour>("TooltipBoxBehaviour");
 
     registry.Register<WeaponAttribute>("WeaponAttribute");
     registry.Register<ShotgunWeaponAttribute>("ShotgunWeaponAttribute");
