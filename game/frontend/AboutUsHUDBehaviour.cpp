@@ -28,13 +28,7 @@ void AboutUsHUDBehaviour::DescribeFields(engine::FieldList<AboutUsHUDBehaviour>&
 
 void AboutUsHUDBehaviour::Construct() {
     BehaviourBase::Construct();
-    scrollbar = SceneObjectExtensions::GetSafeComponent<engine::UIScrollbar>(
-        Owner()->Find("ContentViewer/Scrollbar"));
-    content_ = SceneObjectExtensions::GetSafeComponent<engine::UIText>(
-        Owner()->Find("ContentViewer/Content"));
-    if (engine::UIText* text = content_.Get()) {
-        authored_ = text->Text();
-    }
+    FindParts();
     engine::Ref<AboutUsHUDBehaviour> self(this);
     if (engine::UIScrollbar* bar = scrollbar.Get()) {
         bar->AddValueListener([self](float) {
@@ -58,7 +52,24 @@ void AboutUsHUDBehaviour::Construct() {
     ShowLines();
 }
 
+// The box starts hidden, so it is opened (and sent to the top) before its first frame: the
+// parts are found on first need.
+void AboutUsHUDBehaviour::FindParts() {
+    if (found_) {
+        return;
+    }
+    found_ = true;
+    scrollbar = SceneObjectExtensions::GetSafeComponent<engine::UIScrollbar>(
+        Owner()->Find("ContentViewer/Scrollbar"));
+    content_ = SceneObjectExtensions::GetSafeComponent<engine::UIText>(
+        Owner()->Find("ContentViewer/Content"));
+    if (engine::UIText* text = content_.Get()) {
+        authored_ = text->Text();
+    }
+}
+
 void AboutUsHUDBehaviour::GoToTop() {
+    FindParts();
     SetScroll(1.0f);
     timeDelayAuto = delayTime;
     ShowLines();

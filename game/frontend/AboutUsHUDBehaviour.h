@@ -43,6 +43,7 @@ protected:
     void Tick() override;
 
 private:
+    void FindParts();
     void SetScroll(float value);
     void ShowLines();
     const std::string& CreditsText() const;
@@ -55,6 +56,7 @@ private:
     std::vector<std::string> lines_;
     size_t firstLine_ = 0;
     bool settingValue_ = false;
+    bool found_ = false;
 };
 
 }  // namespace game

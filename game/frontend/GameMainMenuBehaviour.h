@@ -6,6 +6,8 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/time/Routine.h"
 #include "game/core/Singleton.h"
+#include "game/frontend/GameLoadingHUDBehaviour.h"
+#include "game/frontend/SceneLoadBehaviour.h"
 
 namespace engine {
 template <class T>
@@ -15,10 +17,8 @@ class UIButton;
 
 namespace game {
 
-class GameLoadingHUDBehaviour;
 class Logger;
 class PlayerSettings;
-class SceneLoadBehaviour;
 
 // The launcher's conductor. On the first launch it starts the application (settings, log, the
 // run-long objects of `gameData`, the start-up loading run, the title music); entered again

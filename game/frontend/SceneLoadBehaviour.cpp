@@ -28,8 +28,8 @@ SceneLoadBehaviour* SceneLoadBehaviour::Preload(std::string_view sceneName) {
 engine::Routine SceneLoadBehaviour::PreloadRoutine() {
     operation = OwnerWorld()->LoadScene(sceneName);
     operation->SetAllowActivation(false);
-    const std::shared_ptr<engine::SceneLoadOperation> op = operation;
-    co_await engine::WaitUntil{[op] { return op->IsDone(); }};
+    // The routine belongs to this loader and ends with it, so the wait may look at the member.
+    co_await engine::WaitUntil{[this] { return operation->IsDone(); }};
 }
 
 void SceneLoadBehaviour::activeLoadedScene() {
