@@ -149,7 +149,7 @@ std::string CommandLine::Usage() {
            "  --viewer SKELETON  play the animations of assets/skeletons/SKELETON.json\n"
            "  --viewer FILE      play the animations of the skeleton file FILE\n"
            "  --sandbox NAME     show a developer stage instead of the game (ui)\n"
-           "  --lang CODE        speak the language CODE (en, ru); default: the system's\n"
+           "  --lang CODE        the texts' language, as in assets/lang (default: the system's)\n"
            "  --version          print the version and exit\n"
            "  --help             print this help and exit\n";
 }

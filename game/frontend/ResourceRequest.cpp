@@ -40,12 +40,11 @@ engine::Routine ResourceRequest::RequestRoutine(float timeoutSeconds) {
     definition.timeoutSeconds = timeoutSeconds;
     request_ = std::make_unique<engine::HttpFormPost>(std::move(definition));
     co_await engine::WaitUntil{[this] { return request_->Poll(); }};
+    // Done: the request object goes at the end of the frame, so requests do not pile up for
+    // the whole run. Asked before the callback, so that a callback that throws cannot keep it.
+    OwnerWorld()->Destroy(Owner());
     if (action_.IsCallable()) {
         action_.call(*request_);
-    }
-    // Done: the request object goes, so requests do not pile up for the whole run.
-    if (Owner() != nullptr) {
-        OwnerWorld()->Destroy(Owner());
     }
 }
 

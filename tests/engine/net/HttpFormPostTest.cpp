@@ -94,6 +94,20 @@ TEST(HttpFormPostTest, FailuresEndTheRequestWithAReason) {
     }
 }
 
+// A request dropped while the server has not answered (a scene left mid-request) lets go of
+// its connection: the sanitizer build sees no leak, and the server sees the request.
+TEST(HttpFormPostTest, ARequestDroppedMidTransferLetsGo) {
+    LocalHttpServer server;
+    auto post = Post(server.Url("/silent"), "body");
+    for (int i = 0; i < 50 && server.Requests().empty(); ++i) {
+        EXPECT_FALSE(post->Poll());
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(server.Requests().size(), 1u);
+    EXPECT_EQ(post->GetStatus(), HttpFormPost::Status::PENDING);
+    post.reset();
+}
+
 TEST(HttpFormPostTest, OnlyHttpAndHttpsMayBeRequested) {
     const struct {
         const char* url;

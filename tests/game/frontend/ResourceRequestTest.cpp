@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -143,6 +144,27 @@ TEST_F(ResourceRequestTest, AnOwnedCallbackIsCalledWhileItsOwnerLives) {
         ResourceRequest::ResponseAction(screen, [&](const HttpFormPost&) { ++calls; }));
     ASSERT_GT(StepUntil([&] { return calls > 0; }), 0);
     EXPECT_EQ(calls, 1);
+}
+
+// The request object itself destroyed mid-transfer (its container cleared): no call back.
+TEST_F(ResourceRequestTest, ARequestDestroyedBeforeItsAnswerNeverCallsBack) {
+    ResourceRequest* request = ResourceRequest::send(server_.Url("/silent"), {"a"}, {}, Record());
+    world_.Step();
+    world_.Destroy(request->Owner());
+    world_.Step();
+    EXPECT_EQ(LiveRequests(), 0u);
+    for (int i = 0; i < 5; ++i) {
+        world_.Step();
+    }
+    EXPECT_TRUE(answers_.empty());
+}
+
+TEST_F(ResourceRequestTest, ACallbackThatThrowsStillLetsTheRequestGo) {
+    ResourceRequest::send(server_.Url("/echo"), {"a"}, {},
+                          ResourceRequest::ResponseAction([](const HttpFormPost&) {
+                              throw std::runtime_error("the screen could not take the answer");
+                          }));
+    ASSERT_GT(StepUntil([&] { return LiveRequests() == 0; }), 0);
 }
 
 TEST_F(ResourceRequestTest, TwoRequestsInOneMomentBothRun) {
