@@ -11,6 +11,7 @@
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/data/LoadErrors.h"
 #include "engine/physics/PhysicsWorld2D.h"
+#include "engine/render/TextLayout.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/World.h"
@@ -31,6 +32,7 @@
 #include "game/frontend/GameSessionInformation.h"
 #include "game/frontend/LanguageTable.h"
 #include "game/frontend/PlayerSettings.h"
+#include "game/frontend/SceneLoadBehaviour.h"
 #include "game/frontend/SelectionScreenBehaviour.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
@@ -253,6 +255,17 @@ TEST_F(LauncherSceneTest, SelectionShowsOneTooltipAtATimeWithItsTexts) {
     Click(box + "Skills/Skill_2");
     EXPECT_TRUE(Shown(box + "SkillTooltip"));
     EXPECT_EQ(TextOf(box + "SkillTooltip/Header/Title"), "Adrenaline Rush");
+    // The long description is broken at spaces into lines that fit the box.
+    const engine::SceneObject* content = Find(box + "SkillTooltip/Content");
+    const float width = content->FindComponent<engine::UIRect>()->Size().x;
+    const auto* text = content->FindComponent<engine::UIText>();
+    EXPECT_THAT(text->Text(), HasSubstr("\n"));
+    std::string_view rest = text->Text();
+    while (!rest.empty()) {
+        const std::string_view line = rest.substr(0, rest.find('\n'));
+        EXPECT_LE(engine::TextLayout::LineWidthEm(line) * text->FontSize(), width) << line;
+        rest.remove_prefix(std::min(rest.size(), line.size() + 1));
+    }
     Click(box + "Items/Item_2");
     EXPECT_FALSE(Shown(box + "SkillTooltip"));
     EXPECT_TRUE(Shown(box + "ItemTooltip"));
@@ -300,6 +313,34 @@ TEST_F(LauncherSceneTest, WideScreensMoveTheHeroPreviewRight) {
         EXPECT_FLOAT_EQ(rect->AnchoredPosition().x, c.x) << c.w << "x" << c.h;
         EXPECT_FLOAT_EQ(rect->AnchoredPosition().y, authoredY);
     }
+}
+
+// A loader survives the scene change it causes, holds back its notification while the
+// application is paused, tells its owner once, and removes itself after the activation.
+TEST_F(LauncherSceneTest, SceneLoaderNotifiesOnceAfterAPauseAndRemovesItself) {
+    FinishStartUp();
+    game::SceneLoadBehaviour* loader = game::SceneLoadBehaviour::Preload("launcher");
+    ASSERT_NE(loader, nullptr);
+    engine::Ref<engine::SceneObject> loaderObject(loader->Owner());
+    EXPECT_EQ(loaderObject->Name(), "Preload_launcher");
+    int done = 0;
+    int paused = 0;
+    loader->AddFinishHandler(loader, [&] { ++done; });
+    loader->AddPausedhHandler(loader, [&] { ++paused; });
+    loader->OnAppPaused(true);
+    EXPECT_TRUE(loader->IsPaused());
+    Seconds(0.2f);
+    EXPECT_EQ(done, 0) << "held while paused";
+    loader->OnAppPaused(false);
+    EXPECT_EQ(paused, 2) << "told on pausing and on resuming";
+    Seconds(0.2f);
+    EXPECT_EQ(done, 1);
+    const engine::SceneObject* oldTitle = Find("UICanvas/DialogStartup");
+    loader->activeLoadedScene();
+    Seconds(0.1f);
+    EXPECT_EQ(done, 1);
+    EXPECT_FALSE(loaderObject) << "the loader is gone once the scene has activated";
+    EXPECT_NE(Find("UICanvas/DialogStartup"), oldTitle) << "a new launcher scene runs";
 }
 
 }  // namespace
