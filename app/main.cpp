@@ -3,9 +3,9 @@
 #include <string>
 
 #include "engine/app/Launcher.h"
-#include "engine/scene/World.h"
 #include "engine/data/AssetFiles.h"
 #include "engine/log/Log.h"
+#include "engine/scene/World.h"
 #include "game/frontend/GameComponentTypes.h"
 #include "game/frontend/GameServices.h"
 #include "game/frontend/LanguageChoice.h"

@@ -26,7 +26,8 @@ std::string WrapToLabel(std::string_view text, const engine::UIText& label) {
     while (pos <= text.size()) {
         const size_t end = std::min(text.find_first_of(" \n", pos), text.size());
         const std::string_view word = text.substr(pos, end - pos);
-        const std::string candidate = line.empty() ? std::string(word) : line + " " + std::string(word);
+        const std::string candidate =
+            line.empty() ? std::string(word) : line + " " + std::string(word);
         if (!line.empty() && engine::TextLayout::LineWidthEm(candidate) > widthEm) {
             out += line + "\n";
             line = std::string(word);
@@ -45,8 +46,10 @@ std::string WrapToLabel(std::string_view text, const engine::UIText& label) {
 }  // namespace
 
 void TooltipBoxBehaviour::Initialize() {
-    labelTitle = SceneObjectExtensions::GetSafeComponent<engine::UIText>(Owner()->Find("Header/Title"));
-    labelContent = SceneObjectExtensions::GetSafeComponent<engine::UIText>(Owner()->Find("Content"));
+    labelTitle =
+        SceneObjectExtensions::GetSafeComponent<engine::UIText>(Owner()->Find("Header/Title"));
+    labelContent =
+        SceneObjectExtensions::GetSafeComponent<engine::UIText>(Owner()->Find("Content"));
 }
 
 void TooltipBoxBehaviour::Show(std::string_view title, std::string_view content) {
@@ -60,7 +63,9 @@ void TooltipBoxBehaviour::Show(std::string_view title, std::string_view content)
     transition = 2;
 }
 
-void TooltipBoxBehaviour::Hide() { Owner()->SetActive(false); }
+void TooltipBoxBehaviour::Hide() {
+    Owner()->SetActive(false);
+}
 
 void TooltipBoxBehaviour::Tick() {
     if (transition == 0) {

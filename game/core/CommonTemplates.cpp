@@ -16,7 +16,8 @@ void CommonTemplates::Construct() {
         engine::Log::Error("CommonTemplates: the floatingText template is not set", OwnerPath());
     }
     if (!asyncSceneLoader) {
-        engine::Log::Error("CommonTemplates: the asyncSceneLoader template is not set", OwnerPath());
+        engine::Log::Error("CommonTemplates: the asyncSceneLoader template is not set",
+                           OwnerPath());
     }
 }
 

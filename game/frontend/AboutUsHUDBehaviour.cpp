@@ -75,9 +75,13 @@ void AboutUsHUDBehaviour::GoToTop() {
     ShowLines();
 }
 
-void AboutUsHUDBehaviour::UserTouched() { timeDelayAuto = delayTime; }
+void AboutUsHUDBehaviour::UserTouched() {
+    timeDelayAuto = delayTime;
+}
 
-void AboutUsHUDBehaviour::ToggleDialog(bool flag) { Owner()->SetActive(flag); }
+void AboutUsHUDBehaviour::ToggleDialog(bool flag) {
+    Owner()->SetActive(flag);
+}
 
 void AboutUsHUDBehaviour::Tick() {
     const float delta = OwnerWorld()->Time().Delta();
@@ -101,7 +105,8 @@ void AboutUsHUDBehaviour::SetScroll(float value) {
 // The credits come from the label's language entry when it has one, else as authored.
 const std::string& AboutUsHUDBehaviour::CreditsText() const {
     const engine::UIText* text = content_.Get();
-    const auto* language = text != nullptr ? text->Owner()->FindComponent<LanguageBehaviour>() : nullptr;
+    const auto* language =
+        text != nullptr ? text->Owner()->FindComponent<LanguageBehaviour>() : nullptr;
     return language != nullptr && !language->Value().empty() ? language->Value() : authored_;
 }
 

@@ -16,7 +16,8 @@ constexpr const char* LOADING_WORD = "LOADING";
 }  // namespace
 
 void GameLoadingHUDBehaviour::Initialize() {
-    lblLoading = SceneObjectExtensions::GetSafeComponent<engine::UIText>(Owner()->Find("LabelLoading"));
+    lblLoading =
+        SceneObjectExtensions::GetSafeComponent<engine::UIText>(Owner()->Find("LabelLoading"));
     engine::SceneObject* fill = Owner()->Find("LoadingBar/FillMask");
     imgLoading = SceneObjectExtensions::GetSafeComponent<engine::UIImage>(fill);
     rtrfLoading = SceneObjectExtensions::GetSafeComponent<engine::UIRect>(fill);
@@ -98,8 +99,8 @@ void GameLoadingHUDBehaviour::StepDots() {
         return;
     }
     const auto* language = label->Owner()->FindComponent<LanguageBehaviour>();
-    std::string text = language != nullptr && !language->Value().empty() ? language->Value()
-                                                                          : LOADING_WORD;
+    std::string text =
+        language != nullptr && !language->Value().empty() ? language->Value() : LOADING_WORD;
     text.append(countDot, '.');
     label->SetText(text);
 }

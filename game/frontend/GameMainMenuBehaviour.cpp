@@ -181,9 +181,13 @@ void GameMainMenuBehaviour::SceneLoadFailed() {
     }
 }
 
-void GameMainMenuBehaviour::TestSkeleton1() { PlaySkeletonTest("walk"); }
+void GameMainMenuBehaviour::TestSkeleton1() {
+    PlaySkeletonTest("walk");
+}
 
-void GameMainMenuBehaviour::TestSkeleton2() { PlaySkeletonTest("walk_shoot"); }
+void GameMainMenuBehaviour::TestSkeleton2() {
+    PlaySkeletonTest("walk_shoot");
+}
 
 void GameMainMenuBehaviour::PlaySkeletonTest(const char* track0) {
     auto* animator = SceneObjectExtensions::GetSafeComponent<engine::SkeletonAnimator>(

@@ -10,8 +10,8 @@ SceneLoadBehaviour* SceneLoadBehaviour::Preload(std::string_view sceneName) {
     engine::SceneObject* root = ObjectUtils::getDynamicObjectAsTransform("");
     CommonTemplates* templates = CommonTemplates::Instance();
     engine::SceneObject* prototype = templates != nullptr ? templates->AsyncSceneLoader() : nullptr;
-    engine::SceneObject* object = prototype != nullptr ? world->Instantiate(*prototype, root)
-                                                       : world->CreateObject("", root);
+    engine::SceneObject* object =
+        prototype != nullptr ? world->Instantiate(*prototype, root) : world->CreateObject("", root);
     if (object == nullptr) {
         return nullptr;
     }

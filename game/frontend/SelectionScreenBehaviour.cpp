@@ -82,8 +82,7 @@ void SelectionScreenBehaviour::BindButtons(const char* path,
     }
     for (size_t i = 0; i < row->ChildCount(); ++i) {
         const int index = static_cast<int>(i);
-        BindButton(row->Child(i),
-                   [show, index](SelectionScreenBehaviour& s) { (s.*show)(index); });
+        BindButton(row->Child(i), [show, index](SelectionScreenBehaviour& s) { (s.*show)(index); });
     }
 }
 
@@ -136,7 +135,9 @@ void SelectionScreenBehaviour::HideItemTooltip() {
     }
 }
 
-void SelectionScreenBehaviour::ButtonClick() { PlayClick(); }
+void SelectionScreenBehaviour::ButtonClick() {
+    PlayClick();
+}
 
 void SelectionScreenBehaviour::ArrangeLayout() {
     engine::SceneObject* preview = Owner()->Find("ContentBox/CharacterPreview");

@@ -56,7 +56,8 @@ protected:
 
 private:
     void BindButtons(const char* path, void (SelectionScreenBehaviour::*show)(int));
-    void BindButton(engine::SceneObject* object, std::function<void(SelectionScreenBehaviour&)> action);
+    void BindButton(engine::SceneObject* object,
+                    std::function<void(SelectionScreenBehaviour&)> action);
     void ShowTooltip(TooltipBoxBehaviour* box, TooltipBoxBehaviour* other,
                      const std::vector<SelectionItemTooltip>& list, int index);
 

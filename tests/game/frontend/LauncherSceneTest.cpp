@@ -11,9 +11,9 @@
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/data/LoadErrors.h"
 #include "engine/physics/PhysicsWorld2D.h"
-#include "engine/render/TextLayout.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/TextLayout.h"
 #include "engine/scene/World.h"
 #include "engine/storage/AppDataDir.h"
 #include "engine/ui/UIButton.h"
@@ -57,7 +57,8 @@ protected:
         PlayerSettings::Instance().SetReady(false);
         engine::LoadErrors errors;
         auto table = game::LanguageTable::Load(engine::AssetFiles(), "en", errors);
-        game::LanguageTable::Install(table ? std::make_unique<game::LanguageTable>(*table) : nullptr);
+        game::LanguageTable::Install(table ? std::make_unique<game::LanguageTable>(*table)
+                                           : nullptr);
         world_.Time().SetFixedStep(kStep);
         LoadLauncher();
     }
@@ -227,7 +228,8 @@ TEST_F(LauncherSceneTest, AboutBoxScrollsByItselfPausesAfterATouchAndCloses) {
     auto* about = Find("UICanvas/DialogAbout")->FindComponent<game::AboutUsHUDBehaviour>();
     engine::UIScrollbar* bar = about->Scrollbar();
     EXPECT_FLOAT_EQ(bar->Value(), 1.0f);
-    EXPECT_THAT(TextOf("UICanvas/DialogAbout/ContentViewer/Content"), testing::StartsWith("EIGHT LANES"));
+    EXPECT_THAT(TextOf("UICanvas/DialogAbout/ContentViewer/Content"),
+                testing::StartsWith("EIGHT LANES"));
 
     Seconds(about->delayTime - 0.1f);
     EXPECT_FLOAT_EQ(bar->Value(), 1.0f) << "still pausing";
@@ -277,14 +279,16 @@ TEST_F(LauncherSceneTest, SelectionShowsOneTooltipAtATimeWithItsTexts) {
     Click(box + "ItemTooltip");
     EXPECT_FALSE(Shown(box + "ItemTooltip"));
 
-    auto* screen = Find("UICanvas/SelectionScreen")->FindComponent<game::SelectionScreenBehaviour>();
+    auto* screen =
+        Find("UICanvas/SelectionScreen")->FindComponent<game::SelectionScreenBehaviour>();
     screen->ShowSkillTooltip(99);
     EXPECT_FALSE(Shown(box + "SkillTooltip")) << "an index past the list shows nothing";
 }
 
 TEST_F(LauncherSceneTest, CoolPosePlaysOnceThenIdles) {
     FinishStartUp();
-    auto* screen = Find("UICanvas/SelectionScreen")->FindComponent<game::SelectionScreenBehaviour>();
+    auto* screen =
+        Find("UICanvas/SelectionScreen")->FindComponent<game::SelectionScreenBehaviour>();
     auto* animator = screen->Preview()->Owner()->FindComponent<engine::SkeletonAnimator>();
     screen->PlayCoolPose();
     const engine::TrackPlayback* first = animator->Tracks()->Current(0);
@@ -300,7 +304,8 @@ TEST_F(LauncherSceneTest, WideScreensMoveTheHeroPreviewRight) {
     struct Case {
         float w, h, x;
     };
-    auto* screen = Find("UICanvas/SelectionScreen")->FindComponent<game::SelectionScreenBehaviour>();
+    auto* screen =
+        Find("UICanvas/SelectionScreen")->FindComponent<game::SelectionScreenBehaviour>();
     auto* rect = Find("UICanvas/SelectionScreen/ContentBox/CharacterPreview")
                      ->FindComponent<engine::UIRect>();
     auto* canvas = Find("UICanvas")->FindComponent<engine::UICanvas>();

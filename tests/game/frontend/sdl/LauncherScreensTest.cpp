@@ -53,9 +53,11 @@ protected:
         game::PlayerSettings::Instance().SetReady(false);
         engine::LoadErrors errors;
         auto table = game::LanguageTable::Load(engine::AssetFiles(), "en", errors);
-        game::LanguageTable::Install(table ? std::make_unique<game::LanguageTable>(*table) : nullptr);
+        game::LanguageTable::Install(table ? std::make_unique<game::LanguageTable>(*table)
+                                           : nullptr);
         const char* dir = std::getenv("EIGHTLANES_SCREENS_DIR");
-        screens_ = dir != nullptr ? std::filesystem::path(dir) : std::filesystem::path(temp_.Path());
+        screens_ =
+            dir != nullptr ? std::filesystem::path(dir) : std::filesystem::path(temp_.Path());
         engine::WindowFrontEnd::Settings settings;
         std::string error;
         ASSERT_TRUE(window_.Open(settings, error)) << error;
