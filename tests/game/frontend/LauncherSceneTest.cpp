@@ -167,7 +167,10 @@ TEST_F(LauncherSceneTest, TitleThenSelectionThenLoadingTheBattle) {
     EXPECT_FLOAT_EQ(Hud()->TotalTime(), 4.5f) << "4500 ms keep their half second";
     EXPECT_FLOAT_EQ(Session()->simulatedLoadingTime, 4.5f);
     EXPECT_TRUE(Session()->IsMeasuringLoading());
-    EXPECT_NE(Find("DynamicObjects/Preload_action"), nullptr);
+    const engine::SceneObject* loader = Find("DynamicObjects/Preload_action");
+    EXPECT_NE(loader, nullptr);
+    Click("UICanvas/SelectionScreen/ButtonBattle");
+    EXPECT_EQ(Find("DynamicObjects")->ChildCount(), 1u) << "a second press starts no second load";
 }
 
 // Until the battle scene exists its load fails: one line says why, the loading dialog closes
