@@ -28,9 +28,13 @@ SceneLoadBehaviour* SceneLoadBehaviour::Preload(std::string_view sceneName) {
 engine::Routine SceneLoadBehaviour::PreloadRoutine() {
     operation = OwnerWorld()->LoadScene(sceneName);
     operation->SetAllowActivation(false);
-    // The routine belongs to this loader and ends with it, so the wait may look at the member.
-    co_await engine::WaitUntil{[this] { return operation->IsDone(); }};
+    // The routine belongs to this loader and ends with it, so it may look at the member.
+    while (!IsOperationDone()) {
+        co_await engine::WaitFrame{};
+    }
 }
+
+bool SceneLoadBehaviour::IsOperationDone() const { return !operation || operation->IsDone(); }
 
 void SceneLoadBehaviour::activeLoadedScene() {
     if (operation) {

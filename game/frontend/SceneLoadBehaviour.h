@@ -57,6 +57,7 @@ protected:
 
 private:
     engine::Routine PreloadRoutine();
+    bool IsOperationDone() const;
 
     CallbackList onPreloadDone;
     CallbackList onPaused;
