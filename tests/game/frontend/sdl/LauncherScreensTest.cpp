@@ -82,8 +82,9 @@ protected:
         std::string error;
         ASSERT_TRUE(window_.Run(world_, render_, run, error)) << error;
     }
-    // A press and release of the left mouse button at a window point (top-left origin).
-    void Tap(int x, int y) {
+    // A press and release of the left mouse button at a window point (top-left origin); with a
+    // name, the frame of the release is saved as that screen.
+    void Tap(int x, int y, const std::string& screen = {}) {
         for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
             SDL_Event e{};
             e.type = type;
@@ -92,7 +93,7 @@ protected:
             e.button.x = x;
             e.button.y = y;
             ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-            Frames(1);
+            Frames(1, type == SDL_MOUSEBUTTONUP ? screen : std::string());
         }
     }
     bool Shown(const char* path) const {
@@ -140,9 +141,10 @@ TEST_F(LauncherScreensTest, TitleAboutSelectionAndLoadingThroughTheEventQueue) {
     EXPECT_TRUE(Shown("UICanvas/SelectionScreen/ContentBox/SkillTooltip"));
     Frames(30, "selection");
 
-    Tap(1070, 632);  // BATTLE
+    // The battle scene is not there yet, so its loading dialog is seen in the frame of the press
+    // only: the failed load closes it in the next.
+    Tap(1070, 632, "loading_battle");  // BATTLE
     EXPECT_TRUE(Shown("UICanvas/DialogLoading"));
-    Frames(1, "loading_battle");
 
     // The screens differ where they should: the title's gold letters, the about panel.
     const auto title = Screen("title");
