@@ -3,9 +3,9 @@
 #include <string>
 
 #include "engine/app/Launcher.h"
-#include "engine/app/TestCard.h"
 #include "engine/data/AssetFiles.h"
 #include "engine/log/Log.h"
+#include "engine/scene/World.h"
 #include "game/frontend/GameComponentTypes.h"
 #include "game/frontend/GameServices.h"
 #include "game/frontend/LanguageChoice.h"
@@ -18,8 +18,10 @@
 
 namespace {
 
+constexpr const char* kFirstScene = "launcher";
+
 // The first scene: a developer stage when --sandbox names one, the skeleton viewer when --viewer
-// names a skeleton, else the test picture.
+// names a skeleton, else the launcher scene from the asset folder (loaded at the first frame).
 void BuildFirstScene(engine::World& world, engine::TemplateLibrary& templates,
                      const engine::CommandLine::Options& options) {
     if (!options.sandbox.empty()) {
@@ -30,7 +32,7 @@ void BuildFirstScene(engine::World& world, engine::TemplateLibrary& templates,
         return;
     }
     if (options.viewerSkeleton.empty()) {
-        engine::TestCard::Build(world);
+        world.LoadScene(kFirstScene);
         return;
     }
     std::string error;

@@ -1,8 +1,14 @@
 #include "game/core/CommonTemplates.h"
 
+#include "engine/data/FieldList.h"
 #include "engine/log/Log.h"
 
 namespace game {
+
+void CommonTemplates::DescribeFields(engine::FieldList<CommonTemplates>& f) {
+    f.Add("floatingText", &CommonTemplates::floatingText)
+        .Add("asyncSceneLoader", &CommonTemplates::asyncSceneLoader);
+}
 
 void CommonTemplates::Construct() {
     Singleton::Construct();
@@ -10,7 +16,8 @@ void CommonTemplates::Construct() {
         engine::Log::Error("CommonTemplates: the floatingText template is not set", OwnerPath());
     }
     if (!asyncSceneLoader) {
-        engine::Log::Error("CommonTemplates: the asyncSceneLoader template is not set", OwnerPath());
+        engine::Log::Error("CommonTemplates: the asyncSceneLoader template is not set",
+                           OwnerPath());
     }
 }
 

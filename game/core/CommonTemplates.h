@@ -4,12 +4,20 @@
 #include "engine/scene/SceneObject.h"
 #include "game/core/Singleton.h"
 
+namespace engine {
+template <class T>
+class FieldList;
+}  // namespace engine
+
 namespace game {
 
 // The two templates the whole game shares, set in the scene: the floating text and the
 // asynchronous scene loader. Each field points at a template prototype to instantiate.
 class CommonTemplates : public Singleton<CommonTemplates> {
 public:
+    // Data fields: "floatingText", "asyncSceneLoader" (templates).
+    static void DescribeFields(engine::FieldList<CommonTemplates>& f);
+
     engine::SceneObject* FloatingText() const { return floatingText.Get(); }
     engine::SceneObject* AsyncSceneLoader() const { return asyncSceneLoader.Get(); }
 

@@ -41,6 +41,7 @@
 #include "game/control/PlayerManager.h"
 #include "game/control/QuickControlBehaviour.h"
 #include "game/core/BezierCurveMovement.h"
+#include "game/core/CommonTemplates.h"
 #include "game/core/ExposableBehaviour.h"
 #include "game/core/GlobalEventBehaviour.h"
 #include "game/defenders/BuildingBehaviour.h"
@@ -64,14 +65,20 @@
 #include "game/effects/SpriterDepthBehaviour.h"
 #include "game/effects/TextOutlineBehaviour.h"
 #include "game/effects/TextUIBlinkBehaviour.h"
+#include "game/frontend/AboutUsHUDBehaviour.h"
+#include "game/frontend/GameLoadingHUDBehaviour.h"
+#include "game/frontend/GameMainMenuBehaviour.h"
 #include "game/frontend/GameSessionInformation.h"
 #include "game/frontend/LanguageBehaviour.h"
 #include "game/frontend/ResourceRequest.h"
+#include "game/frontend/SceneLoadBehaviour.h"
+#include "game/frontend/SelectionScreenBehaviour.h"
 
 namespace game {
 
 void RegisterGameComponentTypes(engine::ComponentRegistry& registry) {
     registry.Register<GlobalEventBehaviour>("GlobalEventBehaviour");
+    registry.Register<CommonTemplates>("CommonTemplates");
     registry.Register<BezierCurveMovement>("BezierCurveMovement");
     registry.Register<ExposableBehaviour>("ExposableBehaviour");
 
@@ -111,6 +118,11 @@ void RegisterGameComponentTypes(engine::ComponentRegistry& registry) {
     registry.Register<GameSessionInformation>("GameSessionInformation");
     registry.Register<LanguageBehaviour>("LanguageBehaviour");
     registry.Register<ResourceRequest>("ResourceRequest");
+    registry.Register<GameMainMenuBehaviour>("GameMainMenuBehaviour");
+    registry.Register<GameLoadingHUDBehaviour>("GameLoadingHUDBehaviour");
+    registry.Register<SceneLoadBehaviour>("SceneLoadBehaviour");
+    registry.Register<SelectionScreenBehaviour>("SelectionScreenBehaviour");
+    registry.Register<AboutUsHUDBehaviour>("AboutUsHUDBehaviour");
 
     registry.Register<WeaponAttribute>("WeaponAttribute");
     registry.Register<ShotgunWeaponAttribute>("ShotgunWeaponAttribute");

@@ -1,16 +1,32 @@
 #include "game/frontend/GameServices.h"
 
 #include "engine/app/QuitSignal.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/input/InputSystem.h"
+#include "game/audio/PlaceholderSounds.h"
 #include "game/core/Logger.h"
-#include "game/frontend/PlayerSettings.h"
 
 namespace game {
 
 GameServices::GameServices(engine::World& world) : world_(world) {
     Logger::Instance().Initialize();
-    PlayerSettings::Instance().Initialize();
+    RegisterPlaceholderClips();
     world_.AddSystem(this);
+}
+
+// The sound manager's sources name their clips; until recorded ones exist the synthesized
+// stand-ins answer to those names.
+void GameServices::RegisterPlaceholderClips() {
+    auto* audio = world_.FindSystem<engine::AudioSystem>();
+    if (audio == nullptr) {
+        return;
+    }
+    for (int32_t id = 0; id <= static_cast<int32_t>(SoundManager::ID::WARN); ++id) {
+        audio->AddClip(PlaceholderSounds::Sound(static_cast<SoundManager::ID>(id)));
+    }
+    for (int32_t id = 0; id <= static_cast<int32_t>(SoundManager::TRACK_ID::GAMEOVER); ++id) {
+        audio->AddClip(PlaceholderSounds::Music(static_cast<SoundManager::TRACK_ID>(id)));
+    }
 }
 
 GameServices::~GameServices() {

@@ -34,6 +34,8 @@ public:
     void StartLoadingTime();
     // Ends the measurement, logs it and stores it in whole milliseconds as the loading time.
     void StopLoadingTime();
+    // Drops a running measurement without storing it: a scene change that did not happen.
+    void CancelLoadingTime() { watch_.reset(); }
     bool IsMeasuringLoading() const { return watch_.has_value(); }
 
     float LastLoadingTime() const { return lastLoadingTime_; }

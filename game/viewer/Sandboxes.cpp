@@ -9,11 +9,11 @@ namespace game {
 
 namespace {
 
-using BuildStage = bool (*)(engine::World&, engine::TemplateLibrary&, std::string&);
+using BuildSandboxStage = bool (*)(engine::World&, engine::TemplateLibrary&, std::string&);
 
-struct Stage {
+struct SandboxStage {
     std::string_view name;
-    BuildStage build;
+    BuildSandboxStage build;
 };
 
 bool BuildUIShowcase(engine::World& world, engine::TemplateLibrary&, std::string&) {
@@ -21,14 +21,14 @@ bool BuildUIShowcase(engine::World& world, engine::TemplateLibrary&, std::string
     return true;
 }
 
-const Stage kStages[] = {
+const SandboxStage kSandboxStages[] = {
     {DefendersSandbox::kName, &DefendersSandbox::Build},
     {HUDSandbox::kName, &HUDSandbox::Build},
     {UIShowcase::kName, &BuildUIShowcase},
 };
 
-const Stage* Find(std::string_view name) {
-    for (const Stage& stage : kStages) {
+const SandboxStage* FindSandbox(std::string_view name) {
+    for (const SandboxStage& stage : kSandboxStages) {
         if (stage.name == name) {
             return &stage;
         }
@@ -39,11 +39,11 @@ const Stage* Find(std::string_view name) {
 }  // namespace
 
 bool Sandboxes::Check(std::string_view name, std::string& error) {
-    if (Find(name) != nullptr) {
+    if (FindSandbox(name) != nullptr) {
         return true;
     }
     std::string known;
-    for (const Stage& stage : kStages) {
+    for (const SandboxStage& stage : kSandboxStages) {
         known += (known.empty() ? "" : ", ") + std::string(stage.name);
     }
     error = "--sandbox: no sandbox " + engine::JsonText::Quote(name) + " (there is: " + known + ")";
@@ -52,7 +52,7 @@ bool Sandboxes::Check(std::string_view name, std::string& error) {
 
 bool Sandboxes::Build(std::string_view name, engine::World& world,
                       engine::TemplateLibrary& templates, std::string& error) {
-    const Stage* stage = Find(name);
+    const SandboxStage* stage = FindSandbox(name);
     if (stage == nullptr) {
         return Check(name, error);
     }
