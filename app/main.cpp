@@ -7,6 +7,7 @@
 #include "engine/log/Log.h"
 #include "game/frontend/GameComponentTypes.h"
 #include "game/frontend/GameServices.h"
+#include "game/viewer/DefendersSandbox.h"
 #include "game/viewer/SkeletonViewer.h"
 #ifdef EIGHTLANES_HAS_SDL
 #include "engine/app/sdl/SdlWindowFrontEnd.h"
@@ -15,9 +16,17 @@
 
 namespace {
 
-// The first scene: the skeleton viewer when --viewer names a skeleton, else the test picture.
+// The first scene: the skeleton viewer when --viewer names a skeleton, a developer stage for
+// --sandbox, else the test picture.
 void BuildFirstScene(engine::World& world, engine::TemplateLibrary& templates,
                      const engine::CommandLine::Options& options) {
+    if (!options.sandbox.empty()) {
+        std::string error;
+        if (!game::DefendersSandbox::Build(world, templates, error)) {
+            engine::Log::Error(error);
+        }
+        return;
+    }
     if (options.viewerSkeleton.empty()) {
         engine::TestCard::Build(world);
         return;
@@ -34,6 +43,9 @@ int main(int argc, char** argv) {
     engine::Launcher launcher(std::cout, std::cerr);
     launcher.SetComponentTypes(game::RegisterGameComponentTypes);
     launcher.SetOptionsCheck([](const engine::CommandLine::Options& options, std::string& error) {
+        if (!options.sandbox.empty() && !game::DefendersSandbox::Check(options.sandbox, error)) {
+            return false;
+        }
         return options.viewerSkeleton.empty() ||
                game::SkeletonViewer::Check(options.viewerSkeleton, error);
     });

@@ -12,6 +12,8 @@
 #include "engine/anim/SkeletonGeometry.h"
 #include "engine/anim/SkeletonModel.h"
 #include "engine/anim/SkeletonPose.h"
+#include "engine/data/JsonSite.h"
+#include "engine/data/LoadErrors.h"
 
 #include "support/AllocationCounter.h"
 
@@ -49,10 +51,10 @@ std::shared_ptr<const engine::SkeletonModel> MakeModel() {
     walk.cues = {{"step", 0.25f, 0, 0.0f, ""}, {"step", 0.75f, 0, 0.0f, ""}};
     def.skins.push_back(skin);
     def.animations.push_back(walk);
-    std::string error;
-    auto model = engine::SkeletonModel::Create(def, error);
+    engine::LoadErrors errors;
+    auto model = engine::SkeletonModel::Create(def, engine::JsonSite("bench skeleton"), errors);
     if (model == nullptr) {
-        fmt::print(stderr, "bench skeleton: {0}\n", error);
+        fmt::print(stderr, "{0}\n", errors.Summary());
     }
     return model;
 }
@@ -60,7 +62,7 @@ std::shared_ptr<const engine::SkeletonModel> MakeModel() {
 struct Animated {
     explicit Animated(std::shared_ptr<const engine::SkeletonModel> model, int index)
         : pose(std::move(model)), tracks(pose) {
-        tracks.Subscribe([this](const engine::TrackNotice& notice) {
+        counting = tracks.Subscribe([this](const engine::TrackNotice& notice) {
             cues += notice.kind == engine::TrackNotice::Kind::CUE ? 1 : 0;
         });
         tracks.Play(0, "walk", true);
@@ -68,6 +70,7 @@ struct Animated {
     }
     engine::SkeletonPose pose;
     engine::AnimationTracks tracks;
+    engine::TrackSubscription counting;
     int cues = 0;
 };
 

@@ -18,7 +18,9 @@ constexpr size_t kReservedNotices = 16;
 constexpr size_t kReservedEntries = 8;
 }  // namespace
 
-AnimationTracks::AnimationTracks(SkeletonPose& pose) : pose_(pose) {
+AnimationTracks::AnimationTracks(SkeletonPose& pose, std::shared_ptr<TrackSubscribers> subscribers)
+    : pose_(pose),
+      subscribers_(subscribers != nullptr ? std::move(subscribers) : TrackSubscribers::Create()) {
     pending_.reserve(kReservedNotices);
     delivering_.reserve(kReservedNotices);
     retired_.reserve(kReservedEntries);
@@ -114,22 +116,8 @@ float AnimationTracks::Duration(std::string_view name) const {
     return animation != nullptr ? animation->Duration() : 0.0f;
 }
 
-uint64_t AnimationTracks::Subscribe(Handler handler) {
-    const uint64_t id = nextSubscription_++;
-    subscriptions_.push_back({id, std::make_unique<Handler>(std::move(handler))});
-    return id;
-}
-
-// During a delivery the handler is only marked: it may be the one running right now.
-void AnimationTracks::Unsubscribe(uint64_t id) {
-    for (Subscription& s : subscriptions_) {
-        if (s.id == id) {
-            s.id = 0;
-        }
-    }
-    if (!inDelivery_) {
-        std::erase_if(subscriptions_, [](const Subscription& s) { return s.id == 0; });
-    }
+TrackSubscription AnimationTracks::Subscribe(Handler handler) {
+    return subscribers_->Subscribe(std::move(handler));
 }
 
 // --- Entry bookkeeping ---------------------------------------------------------------------
@@ -454,6 +442,7 @@ void AnimationTracks::ReportLooping(TrackPlayback& entry, double from, double to
 // ended stay allocated until their END has been delivered.
 void AnimationTracks::Deliver() {
     inDelivery_ = true;
+    subscribers_->BeginDelivery();
     delivering_.swap(pending_);
     releasing_.swap(retired_);
     for (const TrackNotice& notice : delivering_) {
@@ -462,19 +451,13 @@ void AnimationTracks::Deliver() {
         if (reportsRun && notice.entry->silenced_) {
             continue;
         }
-        const size_t count = subscriptions_.size();
-        for (size_t s = 0; s < count; ++s) {
-            Handler* handler = subscriptions_[s].handler.get();
-            if (subscriptions_[s].id != 0) {
-                (*handler)(notice);
-            }
-        }
+        subscribers_->Send(notice);
     }
     delivering_.clear();
     free_.insert(free_.end(), releasing_.begin(), releasing_.end());
     releasing_.clear();
     inDelivery_ = false;
-    std::erase_if(subscriptions_, [](const Subscription& s) { return s.id == 0; });
+    subscribers_->EndDelivery();
 }
 
 // --- Applying ------------------------------------------------------------------------------

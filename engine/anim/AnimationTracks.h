@@ -8,6 +8,8 @@
 
 #include "engine/anim/TrackNotice.h"
 #include "engine/anim/TrackPlayback.h"
+#include "engine/anim/TrackSubscribers.h"
+#include "engine/anim/TrackSubscription.h"
 
 namespace engine {
 
@@ -33,11 +35,13 @@ class SkeletonPose;
 // out never fires its "attack_point". Fade-out entries report START, INTERRUPT and END only.
 class AnimationTracks {
 public:
-    using Handler = std::function<void(const TrackNotice&)>;
+    using Handler = TrackSubscribers::Handler;
     static constexpr int kMaxTracks = 16;
 
-    // The tracks animate `pose`, which must outlive them.
-    explicit AnimationTracks(SkeletonPose& pose);
+    // The tracks animate `pose`, which must outlive them, and tell `subscribers` (a list of
+    // their own when none is given).
+    explicit AnimationTracks(SkeletonPose& pose,
+                             std::shared_ptr<TrackSubscribers> subscribers = nullptr);
     ~AnimationTracks();
     AnimationTracks(const AnimationTracks&) = delete;
     AnimationTracks& operator=(const AnimationTracks&) = delete;
@@ -79,8 +83,8 @@ public:
     float Duration(std::string_view name) const;
 
     // --- Notices
-    uint64_t Subscribe(Handler handler);
-    void Unsubscribe(uint64_t id);
+    // The handler hears every notice until the returned handle goes (see TrackSubscribers).
+    [[nodiscard]] TrackSubscription Subscribe(Handler handler);
     // True while handlers are being called.
     bool IsDelivering() const { return inDelivery_; }
 
@@ -92,11 +96,6 @@ public:
     void Apply();
 
 private:
-    struct Subscription {
-        uint64_t id;
-        std::unique_ptr<Handler> handler;
-    };
-
     bool CheckTrack(int track, std::string_view call);
     const KeyframeAnimation* Lookup(std::string_view name) const;
     bool OwnsAnimation(const KeyframeAnimation& animation) const;
@@ -133,8 +132,7 @@ private:
     std::vector<TrackPlayback*> releasing_;  // ended entries whose END is being delivered
     std::vector<TrackNotice> pending_;
     std::vector<TrackNotice> delivering_;
-    std::vector<Subscription> subscriptions_;
-    uint64_t nextSubscription_ = 1;
+    std::shared_ptr<TrackSubscribers> subscribers_;
     float timeScale_ = 1.0f;
     float defaultMix_ = 0.0f;
     bool inDelivery_ = false;

@@ -18,16 +18,20 @@ void SkeletonAnimator::DescribeFields(FieldList<SkeletonAnimator>& f) {
         .Add("animation", &SkeletonAnimator::animation_)
         .Add("loop", &SkeletonAnimator::loop_)
         .Add("timeScale", &SkeletonAnimator::timeScale_)
-        .Check(&SkeletonAnimator::SettingsProblem);
+        .CheckField("timeScale", &SkeletonAnimator::TimeScaleProblem)
+        .CheckField("skeleton", &SkeletonAnimator::SkeletonProblem)
+        .CheckField("skin", &SkeletonAnimator::SkinProblem)
+        .CheckField("animation", &SkeletonAnimator::AnimationProblem);
+}
+
+std::string SkeletonAnimator::TimeScaleProblem(const SkeletonAnimator& a) {
+    return a.timeScale_ < 0.0f ? "must not be negative" : "";
 }
 
 // The skeleton file is read here already, so a template naming a missing file, skin or
 // animation fails to load instead of showing nothing later; the library keeps the model for
 // the copies.
-std::string SkeletonAnimator::SettingsProblem(const SkeletonAnimator& a) {
-    if (a.timeScale_ < 0.0f) {
-        return "timeScale must not be negative";
-    }
+std::string SkeletonAnimator::SkeletonProblem(const SkeletonAnimator& a) {
     if (a.skeleton_.name.empty()) {
         return a.skin_.empty() && a.animation_.empty() ? ""
                                                        : "a skin or animation needs a skeleton";
@@ -37,19 +41,44 @@ std::string SkeletonAnimator::SettingsProblem(const SkeletonAnimator& a) {
     if (skeletons == nullptr) {
         return "the world has no skeleton system to load \"" + a.skeleton_.name + "\" from";
     }
+    const SkeletonLibrary& library = skeletons->Library();
+    if (std::string problem = SkeletonLibrary::NameProblem(a.skeleton_.name); !problem.empty()) {
+        return problem;
+    }
+    if (!library.HasFile(a.skeleton_.name)) {
+        return fmt::format("missing skeleton file \"{0}\"", library.FileLabel(a.skeleton_.name));
+    }
     std::string error;
-    const auto model = skeletons->Get(a.skeleton_.name, error);
-    if (model == nullptr) {
-        return error;
+    return skeletons->Get(a.skeleton_.name, error) != nullptr ? "" : error;
+}
+
+// The skin and animation checks run after the skeleton's, so a model is there to ask unless
+// the skeleton itself was the problem (reported already).
+const SkeletonModel* SkeletonAnimator::CheckedModel() const {
+    const World* world = OwnerWorld();
+    SkeletonSystem* skeletons = world != nullptr ? SkeletonSystem::Of(*world) : nullptr;
+    if (skeletons == nullptr || skeleton_.name.empty() ||
+        !skeletons->Library().HasFile(skeleton_.name)) {
+        return nullptr;
     }
-    if (!a.skin_.empty() && model->SkinIndex(a.skin_) < 0) {
-        return fmt::format("skeleton \"{0}\" has no skin \"{1}\"", a.skeleton_.name, a.skin_);
+    std::string error;
+    return skeletons->Get(skeleton_.name, error).get();
+}
+
+std::string SkeletonAnimator::SkinProblem(const SkeletonAnimator& a) {
+    const SkeletonModel* model = a.CheckedModel();
+    if (model == nullptr || a.skin_.empty() || model->SkinIndex(a.skin_) >= 0) {
+        return "";
     }
-    if (!a.animation_.empty() && model->FindAnimation(a.animation_) == nullptr) {
-        return fmt::format("skeleton \"{0}\" has no animation \"{1}\"", a.skeleton_.name,
-                           a.animation_);
+    return fmt::format("skeleton \"{0}\" has no skin \"{1}\"", a.skeleton_.name, a.skin_);
+}
+
+std::string SkeletonAnimator::AnimationProblem(const SkeletonAnimator& a) {
+    const SkeletonModel* model = a.CheckedModel();
+    if (model == nullptr || a.animation_.empty() || model->FindAnimation(a.animation_) != nullptr) {
+        return "";
     }
-    return "";
+    return fmt::format("skeleton \"{0}\" has no animation \"{1}\"", a.skeleton_.name, a.animation_);
 }
 
 SkeletonAnimator::SkeletonAnimator(std::shared_ptr<const SkeletonModel> model) {
@@ -71,8 +100,12 @@ void SkeletonAnimator::SetModel(std::shared_ptr<const SkeletonModel> model) {
     skeleton_.asset = model;
     if (model != nullptr) {
         pose_ = std::make_unique<SkeletonPose>(std::move(model));
-        tracks_ = std::make_unique<AnimationTracks>(*pose_);
+        tracks_ = std::make_unique<AnimationTracks>(*pose_, subscribers_);
     }
+}
+
+TrackSubscription SkeletonAnimator::Subscribe(TrackSubscribers::Handler handler) {
+    return subscribers_->Subscribe(std::move(handler));
 }
 
 bool SkeletonAnimator::AddSeparator(std::string_view slot) {

@@ -11,6 +11,8 @@
 #include "engine/anim/SkeletonGeometry.h"
 #include "engine/anim/SkeletonModel.h"
 #include "engine/anim/SkeletonPose.h"
+#include "engine/anim/TrackSubscribers.h"
+#include "engine/anim/TrackSubscription.h"
 #include "engine/data/NamedAsset.h"
 #include "engine/scene/Behaviour.h"
 
@@ -41,15 +43,20 @@ public:
     explicit SkeletonAnimator(std::shared_ptr<const SkeletonModel> model);
     ~SkeletonAnimator() override;
 
-    // Starts over with a new skeleton: a pose in setup and empty tracks. Handlers subscribed
-    // to the old tracks and the separators are dropped. Refused from inside a notice handler.
-    // Copies of the animator start with the same skeleton.
+    // Starts over with a new skeleton: a pose in setup and empty tracks; the separators are
+    // dropped, the subscriptions stay. Refused from inside a notice handler. Copies of the
+    // animator start with the same skeleton and no subscriptions.
     void SetModel(std::shared_ptr<const SkeletonModel> model);
     // The skeleton's name; also set while a skeleton named by data is not loaded yet.
     const std::string& SkeletonName() const { return skeleton_.name; }
     // Both null until a model is set.
     SkeletonPose* Pose() const { return pose_.get(); }
     AnimationTracks* Tracks() const { return tracks_.get(); }
+
+    // Hears every notice of the tracks (START, INTERRUPT, COMPLETE, END and the cues), of this
+    // model and of any model set later, until the returned handle is destroyed or reset. May
+    // be called before a model is set. See TrackSubscribers for calls from inside a handler.
+    [[nodiscard]] TrackSubscription Subscribe(TrackSubscribers::Handler handler);
 
     // Runs after the tracks are applied and before world transforms: where game code sets
     // bones of its own (an aim bone) so they survive the frame's animation.
@@ -81,9 +88,15 @@ private:
     // Starts the model and the settings named by data; problems go to the engine log.
     void StartFromData();
     void ApplyStartSettings();
-    // Why the settings cannot start on the skeleton they name, or an empty string.
-    static std::string SettingsProblem(const SkeletonAnimator& animator);
+    // Why a data field cannot start on the skeleton named, or an empty string.
+    static std::string TimeScaleProblem(const SkeletonAnimator& animator);
+    static std::string SkeletonProblem(const SkeletonAnimator& animator);
+    static std::string SkinProblem(const SkeletonAnimator& animator);
+    static std::string AnimationProblem(const SkeletonAnimator& animator);
+    // The model the data names, when it loads; null otherwise.
+    const SkeletonModel* CheckedModel() const;
 
+    std::shared_ptr<TrackSubscribers> subscribers_ = TrackSubscribers::Create();
     std::unique_ptr<SkeletonPose> pose_;
     std::unique_ptr<AnimationTracks> tracks_;  // refers to pose_, so declared (and gone) after
     PoseHook hook_;

@@ -1,79 +1,42 @@
 #include "engine/anim/SkeletonLoader.h"
 
-#include <cmath>
+#include <algorithm>
 #include <fstream>
 #include <initializer_list>
-#include <limits>
+#include <optional>
 #include <sstream>
 #include <utility>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/data/AssetFiles.h"
+#include "engine/data/FieldCodec.h"
+#include "engine/data/FieldReader.h"
+#include "engine/data/JsonSite.h"
+#include "engine/data/LoadErrors.h"
+
 namespace engine {
 
 namespace {
 
+// Every reader records its problems where it finds them and goes on with the next value, so
+// one pass names them all; a value that cannot be read keeps its default.
 using Json = nlohmann::json;
+using Keys = std::initializer_list<std::string_view>;
 
-struct LoadError {
-    std::string where;
-    std::string reason;
-};
-
-[[noreturn]] void Fail(std::string where, std::string reason) {
-    throw LoadError{std::move(where), std::move(reason)};
+bool IsObject(const Json& j, const FieldReader& r) {
+    return j.is_object() || r.Expected("an object", j);
 }
 
-// A JSON pointer segment: "~" and "/" inside a key are escaped.
-std::string Segment(std::string_view key) {
-    std::string out;
-    for (char ch : key) {
-        if (ch == '~') {
-            out += "~0";
-        } else if (ch == '/') {
-            out += "~1";
-        } else {
-            out += ch;
-        }
-    }
-    return out;
-}
-
-std::string Child(const std::string& where, std::string_view key) {
-    return where + "/" + Segment(key);
-}
-
-std::string Child(const std::string& where, size_t index) {
-    return fmt::format("{0}/{1}", where, index);
-}
-
-const char* TypeName(const Json& j) {
-    return j.type_name();
-}
-
-void RequireObject(const Json& j, const std::string& where) {
-    if (!j.is_object()) {
-        Fail(where, fmt::format("expected an object, found {0}", TypeName(j)));
-    }
-}
-
-const Json& RequireArray(const Json& j, const std::string& where) {
-    if (!j.is_array()) {
-        Fail(where, fmt::format("expected an array, found {0}", TypeName(j)));
-    }
-    return j;
-}
-
-void AllowKeys(const Json& j, const std::string& where,
-               std::initializer_list<std::string_view> keys) {
+void AllowKeys(const Json& j, const FieldReader& r, Keys keys) {
     for (const auto& [key, value] : j.items()) {
-        bool known = false;
-        for (std::string_view allowed : keys) {
-            known = known || key == allowed;
-        }
-        if (!known) {
-            Fail(Child(where, key), "unknown key");
+        if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
+            std::string known;
+            for (std::string_view allowed : keys) {
+                known += (known.empty() ? "" : ", ") + std::string(allowed);
+            }
+            r.At(key).Fail("unknown key, expected one of " + known);
         }
     }
 }
@@ -83,395 +46,326 @@ const Json* Find(const Json& j, std::string_view key) {
     return found == j.end() ? nullptr : &*found;
 }
 
-const Json& Require(const Json& j, std::string_view key, const std::string& where) {
+const Json* Require(const Json& j, std::string_view key, const FieldReader& r) {
     const Json* value = Find(j, key);
     if (value == nullptr) {
-        Fail(where, fmt::format("missing key \"{0}\"", key));
+        r.Fail(fmt::format("missing key \"{0}\"", key));
     }
-    return *value;
+    return value;
 }
 
-float NumberValue(const Json& j, const std::string& where) {
-    if (!j.is_number()) {
-        Fail(where, fmt::format("expected a number, found {0}", TypeName(j)));
-    }
-    const double value = j.get<double>();
-    if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max()) {
-        Fail(where, "the number is too large");
-    }
-    return static_cast<float>(value);
+template <class V>
+bool ReadRequired(const Json& j, std::string_view key, const FieldReader& r, V& out) {
+    const Json* value = Require(j, key, r);
+    return value != nullptr && ReadFieldValue(*value, out, r.At(key));
 }
 
-std::string StringValue(const Json& j, const std::string& where) {
-    if (!j.is_string()) {
-        Fail(where, fmt::format("expected a string, found {0}", TypeName(j)));
-    }
-    return j.get<std::string>();
-}
-
-Vec2 PairValue(const Json& j, const std::string& where) {
-    if (!j.is_array() || j.size() != 2) {
-        Fail(where, "expected an array of two numbers");
-    }
-    return {NumberValue(j[0], Child(where, 0)), NumberValue(j[1], Child(where, 1))};
-}
-
-int HexDigit(char ch) {
-    if (ch >= '0' && ch <= '9') {
-        return ch - '0';
-    }
-    if (ch >= 'a' && ch <= 'f') {
-        return ch - 'a' + 10;
-    }
-    if (ch >= 'A' && ch <= 'F') {
-        return ch - 'A' + 10;
-    }
-    return -1;
-}
-
-// "#rrggbb" or "#rrggbbaa".
-Color ColorValue(const Json& j, const std::string& where) {
-    const std::string text = StringValue(j, where);
-    float channels[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-    const bool shapeOk = (text.size() == 7 || text.size() == 9) && text[0] == '#';
-    for (size_t i = 1; shapeOk && i < text.size(); i += 2) {
-        const int high = HexDigit(text[i]);
-        const int low = HexDigit(text[i + 1]);
-        if (high < 0 || low < 0) {
-            Fail(where,
-                 fmt::format("\"{0}\" is not a colour like \"#ff8800\" or \"#ff880080\"", text));
-        }
-        channels[i / 2] = static_cast<float>(high * 16 + low) / 255.0f;
-    }
-    if (!shapeOk) {
-        Fail(where, fmt::format("\"{0}\" is not a colour like \"#ff8800\" or \"#ff880080\"", text));
-    }
-    return {channels[0], channels[1], channels[2], channels[3]};
-}
-
-std::string OptString(const Json& j, std::string_view key, const std::string& where) {
+template <class V>
+bool ReadOptional(const Json& j, std::string_view key, const FieldReader& r, V& out) {
     const Json* value = Find(j, key);
-    return value != nullptr ? StringValue(*value, Child(where, key)) : std::string{};
+    return value == nullptr || ReadFieldValue(*value, out, r.At(key));
 }
 
-float OptNumber(const Json& j, std::string_view key, const std::string& where, float fallback) {
-    const Json* value = Find(j, key);
-    return value != nullptr ? NumberValue(*value, Child(where, key)) : fallback;
-}
-
-Vec2 OptPair(const Json& j, std::string_view key, const std::string& where, Vec2 fallback) {
-    const Json* value = Find(j, key);
-    return value != nullptr ? PairValue(*value, Child(where, key)) : fallback;
-}
-
-Color OptColor(const Json& j, std::string_view key, const std::string& where) {
-    const Json* value = Find(j, key);
-    return value != nullptr ? ColorValue(*value, Child(where, key)) : Color{};
-}
-
-int IntValue(const Json& j, const std::string& where) {
-    if (!j.is_number_integer()) {
-        Fail(where, fmt::format("expected a whole number, found {0}", TypeName(j)));
+// Reads each element of the array `key` (absent is fine unless required) with `read`.
+template <class T, class Reader>
+void ReadList(const Json& j, std::string_view key, bool required, const FieldReader& r,
+              std::vector<T>& out, Reader read) {
+    const Json* list = required ? Require(j, key, r) : Find(j, key);
+    if (list == nullptr) {
+        return;
     }
-    const auto value = j.get<int64_t>();
-    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
-        Fail(where, "the number is too large");
+    const FieldReader at = r.At(key);
+    if (!list->is_array()) {
+        at.Expected("an array", *list);
+        return;
     }
-    return static_cast<int>(value);
-}
-
-// --- Sections ------------------------------------------------------------------------------
-
-SkeletonDef::BoneDef ReadBone(const Json& j, const std::string& where) {
-    RequireObject(j, where);
-    AllowKeys(j, where, {"name", "parent", "position", "rotation", "scale", "length"});
-    SkeletonDef::BoneDef bone;
-    bone.name = StringValue(Require(j, "name", where), Child(where, "name"));
-    bone.parent = OptString(j, "parent", where);
-    bone.position = OptPair(j, "position", where, {});
-    bone.rotation = OptNumber(j, "rotation", where, 0.0f);
-    bone.scale = OptPair(j, "scale", where, {1.0f, 1.0f});
-    bone.length = OptNumber(j, "length", where, 0.0f);
-    return bone;
-}
-
-SkeletonDef::SlotDef ReadSlot(const Json& j, const std::string& where) {
-    RequireObject(j, where);
-    AllowKeys(j, where, {"name", "bone", "attachment", "color"});
-    SkeletonDef::SlotDef slot;
-    slot.name = StringValue(Require(j, "name", where), Child(where, "name"));
-    slot.bone = StringValue(Require(j, "bone", where), Child(where, "bone"));
-    slot.attachment = OptString(j, "attachment", where);
-    slot.color = OptColor(j, "color", where);
-    return slot;
+    for (size_t i = 0; i < list->size(); ++i) {
+        read((*list)[i], at.At(i), out.emplace_back());
+    }
 }
 
 // Picks the value named by a string from a table of names.
 template <class T, size_t N>
-T NamedValue(const Json& j, const std::string& where,
-             const std::pair<std::string_view, T> (&table)[N], std::string_view what,
-             std::string_view choices) {
-    const std::string name = StringValue(j, where);
+bool ReadNamed(const Json& j, const FieldReader& r,
+               const std::pair<std::string_view, T> (&table)[N], std::string_view what, T& out) {
+    std::string name;
+    if (!ReadFieldValue(j, name, r)) {
+        return false;
+    }
     for (const auto& [candidate, value] : table) {
         if (candidate == name) {
-            return value;
+            out = value;
+            return true;
         }
     }
-    Fail(where, fmt::format("unknown {0} \"{1}\"{2}", what, name, choices));
+    std::string choices;
+    for (const auto& [candidate, value] : table) {
+        choices += (choices.empty() ? "" : ", ") + std::string(candidate);
+    }
+    return r.Fail(fmt::format("unknown {0} \"{1}\", expected one of {2}", what, name, choices));
 }
 
-SkeletonDef::Shape ShapeValue(const Json& j, const std::string& where) {
+// --- Sections ------------------------------------------------------------------------------
+
+void ReadBone(const Json& j, const FieldReader& r, SkeletonDef::BoneDef& bone) {
+    if (!IsObject(j, r)) {
+        return;
+    }
+    AllowKeys(j, r, {"name", "parent", "position", "rotation", "scale", "length"});
+    ReadRequired(j, "name", r, bone.name);
+    ReadOptional(j, "parent", r, bone.parent);
+    ReadOptional(j, "position", r, bone.position);
+    ReadOptional(j, "rotation", r, bone.rotation);
+    ReadOptional(j, "scale", r, bone.scale);
+    ReadOptional(j, "length", r, bone.length);
+}
+
+void ReadSlot(const Json& j, const FieldReader& r, SkeletonDef::SlotDef& slot) {
+    if (!IsObject(j, r)) {
+        return;
+    }
+    AllowKeys(j, r, {"name", "bone", "attachment", "color"});
+    ReadRequired(j, "name", r, slot.name);
+    ReadRequired(j, "bone", r, slot.bone);
+    ReadOptional(j, "attachment", r, slot.attachment);
+    ReadOptional(j, "color", r, slot.color);
+}
+
+bool ReadShape(const Json& j, const FieldReader& r, SkeletonDef::Shape& out) {
     using Shape = SkeletonDef::Shape;
     static constexpr std::pair<std::string_view, Shape> kShapes[] = {
         {"rectangle", Shape::RECTANGLE}, {"circle", Shape::CIRCLE}, {"polygon", Shape::POLYGON},
         {"line", Shape::LINE},           {"point", Shape::POINT},
     };
-    return NamedValue(j, where, kShapes, "shape", " (rectangle, circle, polygon, line or point)");
+    const Json* shape = Require(j, "shape", r);
+    return shape != nullptr && ReadNamed(*shape, r.At("shape"), kShapes, "shape", out);
 }
 
-void ReadShapeKeys(const Json& j, const std::string& where, SkeletonDef::AttachmentDef& a) {
+void ReadShapeKeys(const Json& j, const FieldReader& r, SkeletonDef::AttachmentDef& a) {
     using Shape = SkeletonDef::Shape;
     switch (a.shape) {
         case Shape::RECTANGLE:
-            AllowKeys(j, where, {"slot", "name", "shape", "color", "offset", "rotation", "size"});
-            a.size = PairValue(Require(j, "size", where), Child(where, "size"));
+            AllowKeys(j, r, {"slot", "name", "shape", "color", "offset", "rotation", "size"});
+            ReadRequired(j, "size", r, a.size);
             break;
         case Shape::CIRCLE:
             AllowKeys(
-                j, where,
+                j, r,
                 {"slot", "name", "shape", "color", "offset", "rotation", "radius", "segments"});
-            a.radius = NumberValue(Require(j, "radius", where), Child(where, "radius"));
-            if (const Json* segments = Find(j, "segments")) {
-                a.segments = IntValue(*segments, Child(where, "segments"));
-            }
+            ReadRequired(j, "radius", r, a.radius);
+            ReadOptional(j, "segments", r, a.segments);
             break;
         case Shape::POLYGON: {
-            AllowKeys(j, where, {"slot", "name", "shape", "color", "offset", "rotation", "points"});
-            const std::string at = Child(where, "points");
-            for (size_t i = 0; const Json& p : RequireArray(Require(j, "points", where), at)) {
-                a.points.push_back(PairValue(p, Child(at, i++)));
+            AllowKeys(j, r, {"slot", "name", "shape", "color", "offset", "rotation", "points"});
+            if (const Json* points = Require(j, "points", r)) {
+                ReadFieldValue(*points, a.points, r.At("points"));
             }
             break;
         }
         case Shape::LINE:
             AllowKeys(
-                j, where,
+                j, r,
                 {"slot", "name", "shape", "color", "offset", "rotation", "from", "to", "width"});
-            a.from = PairValue(Require(j, "from", where), Child(where, "from"));
-            a.to = PairValue(Require(j, "to", where), Child(where, "to"));
-            a.width = NumberValue(Require(j, "width", where), Child(where, "width"));
+            ReadRequired(j, "from", r, a.from);
+            ReadRequired(j, "to", r, a.to);
+            ReadRequired(j, "width", r, a.width);
             break;
         case Shape::POINT:
-            AllowKeys(j, where, {"slot", "name", "shape", "offset", "rotation"});
+            AllowKeys(j, r, {"slot", "name", "shape", "offset", "rotation"});
             break;
     }
 }
 
-SkeletonDef::AttachmentDef ReadAttachment(const Json& j, const std::string& where) {
-    RequireObject(j, where);
-    SkeletonDef::AttachmentDef a;
-    a.shape = ShapeValue(Require(j, "shape", where), Child(where, "shape"));
-    ReadShapeKeys(j, where, a);
-    a.slot = StringValue(Require(j, "slot", where), Child(where, "slot"));
-    a.name = StringValue(Require(j, "name", where), Child(where, "name"));
-    a.color = OptColor(j, "color", where);
-    a.offset = OptPair(j, "offset", where, {});
-    a.rotation = OptNumber(j, "rotation", where, 0.0f);
-    return a;
-}
-
-SkeletonDef::SkinDef ReadSkin(const Json& j, const std::string& where) {
-    RequireObject(j, where);
-    AllowKeys(j, where, {"name", "attachments"});
-    SkeletonDef::SkinDef skin;
-    skin.name = StringValue(Require(j, "name", where), Child(where, "name"));
-    if (const Json* list = Find(j, "attachments")) {
-        const std::string at = Child(where, "attachments");
-        for (size_t i = 0; const Json& a : RequireArray(*list, at)) {
-            skin.attachments.push_back(ReadAttachment(a, Child(at, i++)));
-        }
+void ReadAttachment(const Json& j, const FieldReader& r, SkeletonDef::AttachmentDef& a) {
+    if (!IsObject(j, r)) {
+        return;
     }
-    return skin;
+    // Which keys belong depends on the shape: without one they cannot be judged.
+    if (ReadShape(j, r, a.shape)) {
+        ReadShapeKeys(j, r, a);
+    }
+    ReadRequired(j, "slot", r, a.slot);
+    ReadRequired(j, "name", r, a.name);
+    ReadOptional(j, "color", r, a.color);
+    ReadOptional(j, "offset", r, a.offset);
+    ReadOptional(j, "rotation", r, a.rotation);
 }
 
-SkeletonDef::Property PropertyValue(const Json& j, const std::string& where) {
+void ReadSkin(const Json& j, const FieldReader& r, SkeletonDef::SkinDef& skin) {
+    if (!IsObject(j, r)) {
+        return;
+    }
+    AllowKeys(j, r, {"name", "attachments"});
+    ReadRequired(j, "name", r, skin.name);
+    ReadList(j, "attachments", false, r, skin.attachments, ReadAttachment);
+}
+
+bool ReadProperty(const Json& j, const FieldReader& r, SkeletonDef::Property& out) {
     using Property = SkeletonDef::Property;
     static constexpr std::pair<std::string_view, Property> kProperties[] = {
         {"rotation", Property::ROTATION}, {"position", Property::POSITION},
         {"scale", Property::SCALE},       {"attachment", Property::ATTACHMENT},
         {"color", Property::COLOR},
     };
-    return NamedValue(j, where, kProperties, "property", "");
+    const Json* property = Require(j, "property", r);
+    return property != nullptr &&
+           ReadNamed(*property, r.At("property"), kProperties, "property", out);
+}
+
+void ReadAttachmentKey(const Json& value, const FieldReader& r, SkeletonDef::KeyDef& key) {
+    if (value.is_null() || !ReadFieldValue(value, key.attachment, r)) {
+        return;
+    }
+    if (key.attachment.empty()) {
+        r.Fail("use null, not \"\", to hide the attachment");
+    }
 }
 
 // A key is an array: [time, value...] with the values the property needs.
-SkeletonDef::KeyDef ReadKey(const Json& j, SkeletonDef::Property property,
-                            const std::string& where) {
+void ReadKey(const Json& j, SkeletonDef::Property property, const FieldReader& r,
+             SkeletonDef::KeyDef& key) {
     using Property = SkeletonDef::Property;
     const size_t size = property == Property::POSITION || property == Property::SCALE ? 3 : 2;
     if (!j.is_array() || j.size() != size) {
         static constexpr const char* kShapes[] = {"[time, degrees]", "[time, x, y]", "[time, x, y]",
-                                                  "[time, \"name\" or null]",
-                                                  "[time, \"#rrggbb\"]"};
-        Fail(where, fmt::format("expected a key {0}", kShapes[static_cast<int>(property)]));
+                                                  "[time, \"name\" or null]", "[time, colour]"};
+        r.Expected(fmt::format("a key {0}", kShapes[static_cast<int>(property)]), j);
+        return;
     }
-    SkeletonDef::KeyDef key;
-    key.time = NumberValue(j[0], Child(where, 0));
+    ReadFieldValue(j[0], key.time, r.At(0));
     switch (property) {
         case Property::ROTATION:
-            key.value.x = NumberValue(j[1], Child(where, 1));
+            ReadFieldValue(j[1], key.value.x, r.At(1));
             break;
         case Property::POSITION:
         case Property::SCALE:
-            key.value = {NumberValue(j[1], Child(where, 1)), NumberValue(j[2], Child(where, 2))};
+            ReadFieldValue(j[1], key.value.x, r.At(1));
+            ReadFieldValue(j[2], key.value.y, r.At(2));
             break;
         case Property::ATTACHMENT:
-            if (!j[1].is_null()) {
-                key.attachment = StringValue(j[1], Child(where, 1));
-                if (key.attachment.empty()) {
-                    Fail(Child(where, 1), "use null, not \"\", to hide the attachment");
-                }
-            }
+            ReadAttachmentKey(j[1], r.At(1), key);
             break;
         case Property::COLOR:
-            key.color = ColorValue(j[1], Child(where, 1));
+            ReadFieldValue(j[1], key.color, r.At(1));
             break;
     }
-    return key;
 }
 
-SkeletonDef::ChannelDef ReadChannel(const Json& j, const std::string& where) {
-    RequireObject(j, where);
-    AllowKeys(j, where, {"bone", "slot", "property", "interpolation", "keys"});
-    SkeletonDef::ChannelDef channel;
-    channel.bone = OptString(j, "bone", where);
-    channel.slot = OptString(j, "slot", where);
-    channel.property = PropertyValue(Require(j, "property", where), Child(where, "property"));
-    const std::string interpolation = OptString(j, "interpolation", where);
-    if (!interpolation.empty() && interpolation != "linear" && interpolation != "step") {
-        Fail(Child(where, "interpolation"),
-             fmt::format("unknown interpolation \"{0}\" (linear or step)", interpolation));
+void ReadInterpolation(const Json& j, const FieldReader& r, bool& stepped) {
+    static constexpr std::pair<std::string_view, bool> kInterpolations[] = {{"linear", false},
+                                                                            {"step", true}};
+    if (const Json* value = Find(j, "interpolation")) {
+        ReadNamed(*value, r.At("interpolation"), kInterpolations, "interpolation", stepped);
     }
-    channel.stepped = interpolation == "step";
-    const std::string at = Child(where, "keys");
-    for (size_t i = 0; const Json& key : RequireArray(Require(j, "keys", where), at)) {
-        channel.keys.push_back(ReadKey(key, channel.property, Child(at, i++)));
-    }
-    return channel;
 }
 
-SkeletonDef::CueDef ReadCue(const Json& j, const std::string& where) {
-    RequireObject(j, where);
-    AllowKeys(j, where, {"name", "time", "int", "float", "string"});
-    SkeletonDef::CueDef cue;
-    cue.name = StringValue(Require(j, "name", where), Child(where, "name"));
-    cue.time = NumberValue(Require(j, "time", where), Child(where, "time"));
-    if (const Json* value = Find(j, "int")) {
-        cue.intValue = IntValue(*value, Child(where, "int"));
-    }
-    cue.floatValue = OptNumber(j, "float", where, 0.0f);
-    cue.stringValue = OptString(j, "string", where);
-    return cue;
-}
-
-SkeletonDef::AnimationDef ReadAnimation(const Json& j, const std::string& where) {
-    RequireObject(j, where);
-    AllowKeys(j, where, {"name", "duration", "channels", "cues"});
-    SkeletonDef::AnimationDef animation;
-    animation.name = StringValue(Require(j, "name", where), Child(where, "name"));
-    animation.duration = NumberValue(Require(j, "duration", where), Child(where, "duration"));
-    if (const Json* list = Find(j, "channels")) {
-        const std::string at = Child(where, "channels");
-        for (size_t i = 0; const Json& c : RequireArray(*list, at)) {
-            animation.channels.push_back(ReadChannel(c, Child(at, i++)));
-        }
-    }
-    if (const Json* list = Find(j, "cues")) {
-        const std::string at = Child(where, "cues");
-        for (size_t i = 0; const Json& c : RequireArray(*list, at)) {
-            animation.cues.push_back(ReadCue(c, Child(at, i++)));
-        }
-    }
-    return animation;
-}
-
-template <class T, class Reader>
-void ReadList(const Json& root, std::string_view key, bool required, std::vector<T>& out,
-              Reader read) {
-    const std::string where = Child("", key);
-    const Json* list = required ? &Require(root, key, "") : Find(root, key);
-    if (list == nullptr) {
+void ReadChannel(const Json& j, const FieldReader& r, SkeletonDef::ChannelDef& channel) {
+    if (!IsObject(j, r)) {
         return;
     }
-    for (size_t i = 0; const Json& item : RequireArray(*list, where)) {
-        out.push_back(read(item, Child(where, i++)));
+    AllowKeys(j, r, {"bone", "slot", "property", "interpolation", "keys"});
+    ReadOptional(j, "bone", r, channel.bone);
+    ReadOptional(j, "slot", r, channel.slot);
+    ReadInterpolation(j, r, channel.stepped);
+    // The shape of a key depends on the property: without one the keys cannot be judged.
+    if (!ReadProperty(j, r, channel.property)) {
+        return;
     }
+    ReadList(j, "keys", true, r, channel.keys,
+             [&](const Json& key, const FieldReader& at, SkeletonDef::KeyDef& out) {
+                 ReadKey(key, channel.property, at, out);
+             });
 }
 
-std::string RootName(const std::string& where) {
-    return where.empty() ? "(root)" : where;
+void ReadCue(const Json& j, const FieldReader& r, SkeletonDef::CueDef& cue) {
+    if (!IsObject(j, r)) {
+        return;
+    }
+    AllowKeys(j, r, {"name", "time", "int", "float", "string"});
+    ReadRequired(j, "name", r, cue.name);
+    ReadRequired(j, "time", r, cue.time);
+    ReadOptional(j, "int", r, cue.intValue);
+    ReadOptional(j, "float", r, cue.floatValue);
+    ReadOptional(j, "string", r, cue.stringValue);
+}
+
+void ReadAnimation(const Json& j, const FieldReader& r, SkeletonDef::AnimationDef& animation) {
+    if (!IsObject(j, r)) {
+        return;
+    }
+    AllowKeys(j, r, {"name", "duration", "channels", "cues"});
+    ReadRequired(j, "name", r, animation.name);
+    ReadRequired(j, "duration", r, animation.duration);
+    ReadList(j, "channels", false, r, animation.channels, ReadChannel);
+    ReadList(j, "cues", false, r, animation.cues, ReadCue);
 }
 
 }  // namespace
 
-bool SkeletonLoader::Parse(std::string_view text, SkeletonDef& def, std::string& error) {
-    Json root;
-    try {
-        root = Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& e) {
-        error = fmt::format("(root): not valid JSON at byte {0}", e.byte);
-        return false;
-    } catch (const Json::exception&) {
-        error = "(root): a number is too large";
-        return false;
+bool SkeletonLoader::Parse(std::string_view text, const JsonSite& file, SkeletonDef& def,
+                           LoadErrors& errors) {
+    const size_t before = errors.Count();
+    const std::optional<Json> root = AssetFiles::ParseJson(text, file, errors);
+    const FieldReader r(file, errors);
+    if (root && IsObject(*root, r)) {
+        AllowKeys(*root, r, {"bones", "slots", "skins", "animations"});
+        ReadList(*root, "bones", true, r, def.bones, ReadBone);
+        ReadList(*root, "slots", false, r, def.slots, ReadSlot);
+        ReadList(*root, "skins", false, r, def.skins, ReadSkin);
+        ReadList(*root, "animations", false, r, def.animations, ReadAnimation);
     }
-    try {
-        RequireObject(root, "");
-        AllowKeys(root, "", {"bones", "slots", "skins", "animations"});
-        ReadList(root, "bones", true, def.bones, ReadBone);
-        ReadList(root, "slots", false, def.slots, ReadSlot);
-        ReadList(root, "skins", false, def.skins, ReadSkin);
-        ReadList(root, "animations", false, def.animations, ReadAnimation);
-    } catch (const LoadError& e) {
-        error = fmt::format("{0}: {1}", RootName(e.where), e.reason);
-        return false;
+    return errors.Count() == before;
+}
+
+std::shared_ptr<const SkeletonModel> SkeletonLoader::LoadText(std::string_view text,
+                                                              std::string_view source,
+                                                              LoadErrors& errors) {
+    return Build(text, JsonSite(std::string(source)), source, errors);
+}
+
+std::shared_ptr<const SkeletonModel> SkeletonLoader::LoadFile(const std::filesystem::path& path,
+                                                              std::string_view label,
+                                                              LoadErrors& errors) {
+    const JsonSite file{std::string(label)};
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        errors.Add(file, "cannot be read");
+        return nullptr;
     }
-    return true;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return Build(text.str(), file, path.stem().string(), errors);
 }
 
 std::shared_ptr<const SkeletonModel> SkeletonLoader::LoadText(std::string_view text,
                                                               std::string_view source,
                                                               std::string& error) {
-    return Build(text, source, source, error);
+    LoadErrors errors;
+    auto model = LoadText(text, source, errors);
+    error = errors.Summary();
+    return model;
 }
 
 std::shared_ptr<const SkeletonModel> SkeletonLoader::LoadFile(const std::filesystem::path& path,
                                                               std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = fmt::format("{0}: cannot be read", path.string());
-        return nullptr;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Build(text.str(), path.string(), path.stem().string(), error);
+    LoadErrors errors;
+    auto model = LoadFile(path, path.string(), errors);
+    error = errors.Summary();
+    return model;
 }
 
+// The model's own checks need a complete definition: on a file that does not read, they
+// would only repeat its problems in other words.
 std::shared_ptr<const SkeletonModel> SkeletonLoader::Build(std::string_view text,
-                                                           std::string_view source,
+                                                           const JsonSite& file,
                                                            std::string_view name,
-                                                           std::string& error) {
+                                                           LoadErrors& errors) {
     SkeletonDef def;
-    std::string reason;
-    std::shared_ptr<const SkeletonModel> model;
-    if (Parse(text, def, reason)) {
-        def.name = std::string(name);
-        model = SkeletonModel::Create(def, reason);
+    if (!Parse(text, file, def, errors)) {
+        return nullptr;
     }
-    if (model == nullptr) {
-        error = fmt::format("{0}: {1}", source, reason);
-    }
-    return model;
+    def.name = std::string(name);
+    return SkeletonModel::Create(def, file, errors);
 }
 
 }  // namespace engine

@@ -5,25 +5,14 @@
 
 #include <fmt/format.h>
 
+#include "engine/data/JsonSite.h"
+#include "engine/data/LoadErrors.h"
+
 namespace engine {
 
 namespace {
 
 constexpr std::string_view kDefaultSkinName = "default";
-
-// The first problem found while building a model: where (a JSON pointer) and why.
-struct ModelError {
-    std::string where;
-    std::string reason;
-};
-
-[[noreturn]] void Fail(std::string where, std::string reason) {
-    throw ModelError{std::move(where), std::move(reason)};
-}
-
-std::string At(std::string_view base, size_t index) {
-    return fmt::format("{0}/{1}", base, index);
-}
 
 template <class T>
 int IndexByName(const std::vector<T>& items, std::string_view name) {
@@ -36,57 +25,77 @@ int IndexByName(const std::vector<T>& items, std::string_view name) {
 }
 
 template <class T>
-void CheckNames(const std::vector<T>& defs, std::string_view list, std::string_view what) {
+void CheckNames(const std::vector<T>& defs, const JsonSite& list, std::string_view what,
+                LoadErrors& errors) {
     for (size_t i = 0; i < defs.size(); ++i) {
-        const std::string where = At(list, i) + "/name";
+        const JsonSite at = list.At(i).At("name");
         if (defs[i].name.empty()) {
-            Fail(where, fmt::format("a {0} needs a name", what));
-        }
-        for (size_t j = 0; j < i; ++j) {
-            if (defs[j].name == defs[i].name) {
-                Fail(where, fmt::format("{0} \"{1}\" is defined twice", what, defs[i].name));
-            }
+            errors.Add(at, fmt::format("a {0} needs a name", what));
+        } else if (IndexByName(defs, defs[i].name) != static_cast<int>(i)) {
+            errors.Add(at, fmt::format("{0} \"{1}\" is defined twice", what, defs[i].name));
         }
     }
 }
 
-void CheckTime(float time, float duration, const std::string& where) {
-    if (!std::isfinite(time) || time < 0.0f || time > duration) {
-        Fail(where, fmt::format("time {0} is outside the animation (0 to {1})", time, duration));
+bool CheckTime(float time, float duration, const JsonSite& at, LoadErrors& errors) {
+    if (std::isfinite(time) && time >= 0.0f && time <= duration) {
+        return true;
     }
+    errors.Add(at, fmt::format("time {0} is outside the animation (0 to {1})", time, duration));
+    return false;
+}
+
+// True when following the parents from bone `i` comes back to it.
+bool InCycle(const std::vector<int>& parents, size_t i) {
+    int bone = parents[i];
+    for (size_t steps = 0; bone >= 0 && steps < parents.size(); ++steps) {
+        if (bone == static_cast<int>(i)) {
+            return true;
+        }
+        bone = parents[bone];
+    }
+    return false;
 }
 
 }  // namespace
 
 std::shared_ptr<const SkeletonModel> SkeletonModel::Create(const SkeletonDef& def,
-                                                           std::string& error) {
+                                                           const JsonSite& file,
+                                                           LoadErrors& errors) {
+    const size_t before = errors.Count();
     std::shared_ptr<SkeletonModel> model(new SkeletonModel());
     model->name_ = def.name;
-    try {
-        model->AddBones(def.bones);
-        model->AddSlots(def.slots);
-        model->AddSkins(def.skins);
-        model->CheckSetupAttachments(def.slots);
-        model->AddAnimations(def.animations);
-    } catch (const ModelError& e) {
-        error = fmt::format("{0}: {1}", e.where.empty() ? "(root)" : e.where, e.reason);
+    model->AddBones(def.bones, file.At("bones"), errors);
+    model->AddSlots(def.slots, file.At("slots"), errors);
+    model->AddSkins(def.skins, file.At("skins"), errors);
+    model->CheckSetupAttachments(def.slots, file.At("slots"), errors);
+    model->AddAnimations(def.animations, file.At("animations"), errors);
+    if (errors.Count() != before) {
         return nullptr;
     }
     return model;
 }
 
 // Bones are stored parents first, whatever their order in the definition, so that world
-// transforms compose in one pass.
-void SkeletonModel::AddBones(const std::vector<SkeletonDef::BoneDef>& defs) {
-    CheckNames(defs, "/bones", "bone");
+// transforms compose in one pass. A bone with an unknown parent, or caught in a cycle, is
+// kept as a root so that the checks after it still find it by name.
+void SkeletonModel::AddBones(const std::vector<SkeletonDef::BoneDef>& defs, const JsonSite& list,
+                             LoadErrors& errors) {
+    CheckNames(defs, list, "bone", errors);
     std::vector<int> parents(defs.size(), -1);
     for (size_t i = 0; i < defs.size(); ++i) {
-        if (defs[i].parent.empty()) {
-            continue;
+        if (!defs[i].parent.empty()) {
+            parents[i] = IndexByName(defs, defs[i].parent);
+            if (parents[i] < 0) {
+                errors.Add(list.At(i).At("parent"),
+                           fmt::format("unknown bone \"{0}\"", defs[i].parent));
+            }
         }
-        parents[i] = IndexByName(defs, defs[i].parent);
-        if (parents[i] < 0) {
-            Fail(At("/bones", i) + "/parent", fmt::format("unknown bone \"{0}\"", defs[i].parent));
+    }
+    for (size_t i = 0; i < defs.size(); ++i) {
+        if (InCycle(parents, i)) {
+            errors.Add(list.At(i).At("parent"),
+                       fmt::format("bone \"{0}\" is its own ancestor", defs[i].name));
         }
     }
     std::vector<int> placedAs(defs.size(), -1);
@@ -102,156 +111,178 @@ void SkeletonModel::AddBones(const std::vector<SkeletonDef::BoneDef>& defs) {
             bones_.push_back({d.name, parent >= 0 ? placedAs[parent] : -1, d.position, d.rotation,
                               d.scale, d.length});
         }
-        if (bones_.size() == before) {
+        if (bones_.size() == before) {  // only cycles and their descendants are left
             const auto stuck = std::find(placedAs.begin(), placedAs.end(), -1) - placedAs.begin();
-            Fail(At("/bones", static_cast<size_t>(stuck)) + "/parent",
-                 fmt::format("bone \"{0}\" is its own ancestor", defs[stuck].name));
+            parents[stuck] = -1;
         }
     }
 }
 
-void SkeletonModel::AddSlots(const std::vector<SkeletonDef::SlotDef>& defs) {
-    CheckNames(defs, "/slots", "slot");
+void SkeletonModel::AddSlots(const std::vector<SkeletonDef::SlotDef>& defs, const JsonSite& list,
+                             LoadErrors& errors) {
+    CheckNames(defs, list, "slot", errors);
     for (size_t i = 0; i < defs.size(); ++i) {
         const SkeletonDef::SlotDef& d = defs[i];
         const int bone = BoneIndex(d.bone);
         if (bone < 0) {
-            Fail(At("/slots", i) + "/bone", fmt::format("unknown bone \"{0}\"", d.bone));
+            errors.Add(list.At(i).At("bone"), fmt::format("unknown bone \"{0}\"", d.bone));
         }
         const int attachment = d.attachment.empty() ? -1 : InternAttachmentName(d.attachment);
-        slots_.push_back({d.name, bone, attachment, d.color});
+        slots_.push_back({d.name, std::max(bone, 0), attachment, d.color});
     }
 }
 
-void SkeletonModel::AddSkins(const std::vector<SkeletonDef::SkinDef>& defs) {
-    CheckNames(defs, "/skins", "skin");
+void SkeletonModel::AddSkins(const std::vector<SkeletonDef::SkinDef>& defs, const JsonSite& list,
+                             LoadErrors& errors) {
+    CheckNames(defs, list, "skin", errors);
     for (size_t s = 0; s < defs.size(); ++s) {
         Skin skin{defs[s].name,
                   std::vector<std::vector<std::pair<int, ShapeAttachment>>>(slots_.size())};
-        const std::string list = At("/skins", s) + "/attachments";
+        const JsonSite attachments = list.At(s).At("attachments");
         for (size_t a = 0; a < defs[s].attachments.size(); ++a) {
-            const SkeletonDef::AttachmentDef& d = defs[s].attachments[a];
-            const std::string where = At(list, a);
-            const int slot = SlotIndex(d.slot);
-            if (slot < 0) {
-                Fail(where + "/slot", fmt::format("unknown slot \"{0}\"", d.slot));
-            }
-            if (d.name.empty()) {
-                Fail(where + "/name", "an attachment needs a name");
-            }
-            const int nameId = InternAttachmentName(d.name);
-            auto& entries = skin.bySlot[slot];
-            if (std::any_of(entries.begin(), entries.end(),
-                            [&](const auto& e) { return e.first == nameId; })) {
-                Fail(where + "/name",
-                     fmt::format("slot \"{0}\" already has an attachment \"{1}\"", d.slot, d.name));
-            }
-            ShapeAttachment shape;
-            std::string key;
-            std::string reason;
-            if (!ShapeAttachment::Build(d, shape, key, reason)) {
-                Fail(where + "/" + key, reason);
-            }
-            entries.emplace_back(nameId, std::move(shape));
+            AddAttachment(defs[s].attachments[a], attachments.At(a), errors, skin);
         }
         skins_.push_back(std::move(skin));
     }
     defaultSkin_ = SkinIndex(kDefaultSkinName);
 }
 
-void SkeletonModel::CheckSetupAttachments(const std::vector<SkeletonDef::SlotDef>& defs) const {
+void SkeletonModel::AddAttachment(const SkeletonDef::AttachmentDef& d, const JsonSite& at,
+                                  LoadErrors& errors, Skin& skin) {
+    const int slot = SlotIndex(d.slot);
+    if (slot < 0) {
+        errors.Add(at.At("slot"), fmt::format("unknown slot \"{0}\"", d.slot));
+    }
+    if (d.name.empty()) {
+        errors.Add(at.At("name"), "an attachment needs a name");
+    }
+    ShapeAttachment shape;
+    std::string key;
+    std::string reason;
+    if (!ShapeAttachment::Build(d, shape, key, reason)) {
+        errors.Add(at.At(key), reason);
+    }
+    if (slot < 0 || d.name.empty()) {
+        return;
+    }
+    const int nameId = InternAttachmentName(d.name);
+    auto& entries = skin.bySlot[slot];
+    if (std::any_of(entries.begin(), entries.end(),
+                    [&](const auto& e) { return e.first == nameId; })) {
+        errors.Add(at.At("name"),
+                   fmt::format("slot \"{0}\" already has an attachment \"{1}\"", d.slot, d.name));
+        return;
+    }
+    entries.emplace_back(nameId, std::move(shape));
+}
+
+void SkeletonModel::CheckSetupAttachments(const std::vector<SkeletonDef::SlotDef>& defs,
+                                          const JsonSite& list, LoadErrors& errors) const {
     for (size_t i = 0; i < slots_.size(); ++i) {
         if (slots_[i].attachment >= 0 && !AnySkinHas(static_cast<int>(i), slots_[i].attachment)) {
-            Fail(At("/slots", i) + "/attachment",
-                 fmt::format("no skin has an attachment \"{0}\" for slot \"{1}\"",
-                             defs[i].attachment, defs[i].name));
+            errors.Add(list.At(i).At("attachment"),
+                       fmt::format("no skin has an attachment \"{0}\" for slot \"{1}\"",
+                                   defs[i].attachment, defs[i].name));
         }
     }
 }
 
-void SkeletonModel::AddAnimations(const std::vector<SkeletonDef::AnimationDef>& defs) {
-    CheckNames(defs, "/animations", "animation");
+void SkeletonModel::AddAnimations(const std::vector<SkeletonDef::AnimationDef>& defs,
+                                  const JsonSite& list, LoadErrors& errors) {
+    CheckNames(defs, list, "animation", errors);
     for (size_t a = 0; a < defs.size(); ++a) {
         const SkeletonDef::AnimationDef& d = defs[a];
-        const std::string where = At("/animations", a);
+        const JsonSite at = list.At(a);
         if (!std::isfinite(d.duration) || d.duration < 0.0f) {
-            Fail(where + "/duration", "must be 0 or more");
+            errors.Add(at.At("duration"), "must be 0 or more");
         }
-        std::vector<KeyframeAnimation::Channel> channels;
-        for (size_t c = 0; c < d.channels.size(); ++c) {
-            const std::string at = At(where + "/channels", c);
-            KeyframeAnimation::Channel channel = MakeChannel(d.channels[c], d.duration, at);
-            for (const auto& other : channels) {
-                if (other.target == channel.target && other.index == channel.index) {
-                    Fail(at, "the same property is keyed by two channels");
-                }
-            }
-            channels.push_back(std::move(channel));
-        }
+        std::vector<KeyframeAnimation::Channel> channels =
+            MakeChannels(d, at.At("channels"), errors);
         std::vector<KeyframeAnimation::Cue> cues;
+        const JsonSite cueList = at.At("cues");
         for (size_t c = 0; c < d.cues.size(); ++c) {
             const SkeletonDef::CueDef& cue = d.cues[c];
-            const std::string at = At(where + "/cues", c);
             if (cue.name.empty()) {
-                Fail(at + "/name", "a cue needs a name");
+                errors.Add(cueList.At(c).At("name"), "a cue needs a name");
             }
-            CheckTime(cue.time, d.duration, at + "/time");
+            CheckTime(cue.time, d.duration, cueList.At(c).At("time"), errors);
             cues.push_back({cue.name, cue.time, cue.intValue, cue.floatValue, cue.stringValue});
         }
         animations_.emplace_back(d.name, d.duration, std::move(channels), std::move(cues));
     }
 }
 
-KeyframeAnimation::Channel SkeletonModel::MakeChannel(const SkeletonDef::ChannelDef& def,
-                                                      float duration,
-                                                      const std::string& where) const {
+std::vector<KeyframeAnimation::Channel> SkeletonModel::MakeChannels(
+    const SkeletonDef::AnimationDef& def, const JsonSite& list, LoadErrors& errors) const {
+    std::vector<KeyframeAnimation::Channel> channels;
+    for (size_t c = 0; c < def.channels.size(); ++c) {
+        KeyframeAnimation::Channel channel;
+        if (!MakeChannel(def.channels[c], def.duration, list.At(c), errors, channel)) {
+            continue;
+        }
+        const bool twice = std::any_of(channels.begin(), channels.end(), [&](const auto& other) {
+            return other.target == channel.target && other.index == channel.index;
+        });
+        if (twice) {
+            errors.Add(list.At(c), "the same property is keyed by two channels");
+            continue;
+        }
+        channels.push_back(std::move(channel));
+    }
+    return channels;
+}
+
+bool SkeletonModel::MakeChannel(const SkeletonDef::ChannelDef& def, float duration,
+                                const JsonSite& at, LoadErrors& errors,
+                                KeyframeAnimation::Channel& channel) const {
     using Property = SkeletonDef::Property;
     using Target = KeyframeAnimation::Target;
-    KeyframeAnimation::Channel channel;
     channel.stepped = def.stepped;
     const bool slotProperty =
         def.property == Property::ATTACHMENT || def.property == Property::COLOR;
     if (def.bone.empty() == def.slot.empty()) {
-        Fail(where, "a channel names exactly one bone or one slot");
+        errors.Add(at, "a channel names exactly one bone or one slot");
+        return false;
     }
-    if (!def.bone.empty()) {
-        channel.index = BoneIndex(def.bone);
-        if (channel.index < 0) {
-            Fail(where + "/bone", fmt::format("unknown bone \"{0}\"", def.bone));
-        }
-        if (slotProperty) {
-            Fail(where + "/property", "a bone channel keys rotation, position or scale");
-        }
+    const bool onBone = !def.bone.empty();
+    channel.index = onBone ? BoneIndex(def.bone) : SlotIndex(def.slot);
+    if (channel.index < 0) {
+        errors.Add(at.At(onBone ? "bone" : "slot"),
+                   fmt::format("unknown {0} \"{1}\"", onBone ? "bone" : "slot",
+                               onBone ? def.bone : def.slot));
+    }
+    if (onBone == slotProperty) {
+        errors.Add(at.At("property"), onBone ? "a bone channel keys rotation, position or scale"
+                                             : "a slot channel keys attachment or color");
+        return false;
+    }
+    if (channel.index < 0) {
+        return false;
+    }
+    if (onBone) {
         channel.target = def.property == Property::ROTATION   ? Target::BONE_ROTATION
                          : def.property == Property::POSITION ? Target::BONE_POSITION
                                                               : Target::BONE_SCALE;
     } else {
-        channel.index = SlotIndex(def.slot);
-        if (channel.index < 0) {
-            Fail(where + "/slot", fmt::format("unknown slot \"{0}\"", def.slot));
-        }
-        if (!slotProperty) {
-            Fail(where + "/property", "a slot channel keys attachment or color");
-        }
         channel.target =
             def.property == Property::ATTACHMENT ? Target::SLOT_ATTACHMENT : Target::SLOT_COLOR;
     }
-    FillKeys(def, duration, where, channel);
-    return channel;
+    return FillKeys(def, duration, at, errors, channel);
 }
 
-void SkeletonModel::FillKeys(const SkeletonDef::ChannelDef& def, float duration,
-                             const std::string& where, KeyframeAnimation::Channel& channel) const {
+bool SkeletonModel::FillKeys(const SkeletonDef::ChannelDef& def, float duration, const JsonSite& at,
+                             LoadErrors& errors, KeyframeAnimation::Channel& channel) const {
     using Target = KeyframeAnimation::Target;
+    const size_t before = errors.Count();
+    const JsonSite list = at.At("keys");
     if (def.keys.empty()) {
-        Fail(where + "/keys", "a channel needs at least one key");
+        errors.Add(list, "a channel needs at least one key");
     }
     for (size_t k = 0; k < def.keys.size(); ++k) {
         const SkeletonDef::KeyDef& key = def.keys[k];
-        const std::string at = At(where + "/keys", k);
-        CheckTime(key.time, duration, at);
-        if (k > 0 && key.time < def.keys[k - 1].time) {
-            Fail(at, "keys must be in time order");
+        if (CheckTime(key.time, duration, list.At(k), errors) && k > 0 &&
+            key.time < def.keys[k - 1].time) {
+            errors.Add(list.At(k), "keys must be in time order");
         }
         channel.times.push_back(key.time);
         switch (channel.target) {
@@ -269,14 +300,16 @@ void SkeletonModel::FillKeys(const SkeletonDef::ChannelDef& def, float duration,
             case Target::SLOT_ATTACHMENT: {
                 const int id = key.attachment.empty() ? -1 : AttachmentNameId(key.attachment);
                 if (!key.attachment.empty() && (id < 0 || !AnySkinHas(channel.index, id))) {
-                    Fail(at, fmt::format("no skin has an attachment \"{0}\" for slot \"{1}\"",
-                                         key.attachment, def.slot));
+                    errors.Add(list.At(k),
+                               fmt::format("no skin has an attachment \"{0}\" for slot \"{1}\"",
+                                           key.attachment, def.slot));
                 }
                 channel.names.push_back(id);
                 break;
             }
         }
     }
+    return errors.Count() == before;
 }
 
 int SkeletonModel::InternAttachmentName(const std::string& name) {

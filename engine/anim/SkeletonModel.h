@@ -14,6 +14,9 @@
 
 namespace engine {
 
+class JsonSite;
+class LoadErrors;
+
 // The shared, read-only description of one kind of skeleton: its bones in setup pose, its
 // slots in draw order, its skins of attachments and its animations. Many SkeletonPose
 // instances share one model. Created only whole and valid, through Create.
@@ -41,10 +44,11 @@ public:
         std::vector<std::vector<std::pair<int, ShapeAttachment>>> bySlot;
     };
 
-    // Checks `def` completely and builds the model, or returns null with one line in `error`:
-    // the JSON pointer of the offending value and the reason, e.g.
-    // `/bones/2/parent: unknown bone "hip"`. Bones may be listed in any order.
-    static std::shared_ptr<const SkeletonModel> Create(const SkeletonDef& def, std::string& error);
+    // Checks `def` completely and builds the model, or returns null after adding each problem
+    // to `errors` at its place in the file `file` (the lists of `def` mirror the file's), e.g.
+    // `zombie.json: /bones/2/parent: unknown bone "hip"`. Bones may be listed in any order.
+    static std::shared_ptr<const SkeletonModel> Create(const SkeletonDef& def, const JsonSite& file,
+                                                       LoadErrors& errors);
 
     const std::string& Name() const { return name_; }
 
@@ -69,16 +73,28 @@ public:
 private:
     SkeletonModel() = default;
 
-    // The build steps of Create, in order; each throws a ModelError on the first problem.
-    void AddBones(const std::vector<SkeletonDef::BoneDef>& defs);
-    void AddSlots(const std::vector<SkeletonDef::SlotDef>& defs);
-    void AddSkins(const std::vector<SkeletonDef::SkinDef>& defs);
-    void CheckSetupAttachments(const std::vector<SkeletonDef::SlotDef>& defs) const;
-    void AddAnimations(const std::vector<SkeletonDef::AnimationDef>& defs);
-    KeyframeAnimation::Channel MakeChannel(const SkeletonDef::ChannelDef& def, float duration,
-                                           const std::string& where) const;
-    void FillKeys(const SkeletonDef::ChannelDef& def, float duration, const std::string& where,
-                  KeyframeAnimation::Channel& channel) const;
+    // The build steps of Create, in order. Each reports every problem it finds and goes on
+    // without the faulty item, so that later steps still check what they can.
+    void AddBones(const std::vector<SkeletonDef::BoneDef>& defs, const JsonSite& list,
+                  LoadErrors& errors);
+    void AddSlots(const std::vector<SkeletonDef::SlotDef>& defs, const JsonSite& list,
+                  LoadErrors& errors);
+    void AddSkins(const std::vector<SkeletonDef::SkinDef>& defs, const JsonSite& list,
+                  LoadErrors& errors);
+    void AddAttachment(const SkeletonDef::AttachmentDef& def, const JsonSite& at,
+                       LoadErrors& errors, Skin& skin);
+    void CheckSetupAttachments(const std::vector<SkeletonDef::SlotDef>& defs, const JsonSite& list,
+                               LoadErrors& errors) const;
+    void AddAnimations(const std::vector<SkeletonDef::AnimationDef>& defs, const JsonSite& list,
+                       LoadErrors& errors);
+    std::vector<KeyframeAnimation::Channel> MakeChannels(const SkeletonDef::AnimationDef& def,
+                                                         const JsonSite& list,
+                                                         LoadErrors& errors) const;
+    // False, with the problems reported, when the channel cannot be used.
+    bool MakeChannel(const SkeletonDef::ChannelDef& def, float duration, const JsonSite& at,
+                     LoadErrors& errors, KeyframeAnimation::Channel& channel) const;
+    bool FillKeys(const SkeletonDef::ChannelDef& def, float duration, const JsonSite& at,
+                  LoadErrors& errors, KeyframeAnimation::Channel& channel) const;
     int InternAttachmentName(const std::string& name);
     bool AnySkinHas(int slot, int nameId) const;
 

@@ -2,8 +2,8 @@
 
 namespace engine {
 
-SkeletonSystem::SkeletonSystem(World& world, std::filesystem::path folder)
-    : world_(world), library_(std::move(folder)) {
+SkeletonSystem::SkeletonSystem(World& world, std::filesystem::path folder, std::string label)
+    : world_(world), library_(std::move(folder), std::move(label)) {
     world_.AddSystem(this);
 }
 

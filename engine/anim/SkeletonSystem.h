@@ -16,7 +16,9 @@ namespace engine {
 // and destroy it before.
 class SkeletonSystem : public WorldSystem {
 public:
-    SkeletonSystem(World& world, std::filesystem::path folder = SkeletonLibrary::DefaultFolder());
+    // `label` names the folder in messages (see SkeletonLibrary).
+    SkeletonSystem(World& world, std::filesystem::path folder = SkeletonLibrary::DefaultFolder(),
+                   std::string label = {});
     ~SkeletonSystem() override;
     SkeletonSystem(const SkeletonSystem&) = delete;
     SkeletonSystem& operator=(const SkeletonSystem&) = delete;

@@ -19,6 +19,7 @@ constexpr FlagInfo kFlags[] = {
     {"--headless", ValueKind::NONE},   {"--seed", ValueKind::UNSIGNED},
     {"--data-dir", ValueKind::TEXT},   {"--frames", ValueKind::POSITIVE},
     {"--screenshot", ValueKind::TEXT}, {"--viewer", ValueKind::TEXT},
+    {"--sandbox", ValueKind::TEXT},
 };
 
 const FlagInfo* FindFlag(std::string_view name) {
@@ -77,6 +78,8 @@ bool Store(const FlagInfo& flag, std::string_view value, CommandLine::Options& o
         out.screenshotPath = value;
     } else if (flag.name == "--viewer") {
         out.viewerSkeleton = value;
+    } else if (flag.name == "--sandbox") {
+        out.sandbox = value;
     }
     return true;
 }
@@ -140,6 +143,7 @@ std::string CommandLine::Usage() {
            "  --frames N         run N frames, then exit\n"
            "  --screenshot FILE  save the last frame as a PNG image, then exit\n"
            "  --viewer SKELETON  play the animations of assets/skeletons/SKELETON.json\n"
+           "  --sandbox NAME     open a developer stage (defenders)\n"
            "  --version          print the version and exit\n"
            "  --help             print this help and exit\n";
 }

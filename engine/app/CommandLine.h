@@ -21,6 +21,7 @@ public:
         std::optional<uint64_t> frames;  // run this many frames, then exit
         std::string screenshotPath;      // save the last frame as PNG, then exit
         std::string viewerSkeleton;      // play this skeleton's animations instead of the game
+        std::string sandbox;             // open this developer stage instead of the game
     };
 
     // argv[0] is the program and is skipped. "--flag value" and "--flag=value" both work; a

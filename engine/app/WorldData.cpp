@@ -25,7 +25,7 @@ WorldData::WorldData(World& world, const PhysicsLayers& layers, AssetFiles files
                      const TypeRegistration& gameTypes)
     : world_(world),
       files_(std::move(files)),
-      skeletons_(world, files_.Root() / "skeletons"),
+      skeletons_(world, files_.Root() / "skeletons", AssetFiles::Label("skeletons")),
       templates_(world, WithTypes(registry_, gameTypes), files_),
       scenes_(templates_) {
     templates_.SetLayerLookup([&layers](std::string_view name) -> std::optional<int> {

@@ -56,8 +56,13 @@ std::optional<nlohmann::json> AssetFiles::ReadJson(std::string_view name, LoadEr
     if (!text) {
         return std::nullopt;
     }
+    return ParseJson(*text, JsonSite(Label(name)), errors);
+}
+
+std::optional<nlohmann::json> AssetFiles::ParseJson(std::string_view text, const JsonSite& file,
+                                                    LoadErrors& errors) {
     try {
-        return nlohmann::json::parse(*text);
+        return nlohmann::json::parse(text);
     } catch (const nlohmann::json::exception& e) {
         // what() reads "[json.exception.parse_error.101] parse error at line 3, column 5: ...";
         // numbers too large for a double end the parse the same way.
@@ -65,7 +70,7 @@ std::optional<nlohmann::json> AssetFiles::ReadJson(std::string_view name, LoadEr
         if (const size_t end = reason.find("] "); end != std::string_view::npos) {
             reason.remove_prefix(end + 2);
         }
-        errors.Add(JsonSite(Label(name)), reason);
+        errors.Add(file, reason);
         return std::nullopt;
     }
 }

@@ -10,6 +10,7 @@
 
 namespace engine {
 
+class JsonSite;
 class LoadErrors;
 
 // Reads data files below the asset root ("templates/zombie_small.json"). Texts registered
@@ -34,6 +35,9 @@ public:
     // read, or with the parse error added to `errors`.
     std::optional<nlohmann::json> ReadJson(std::string_view name, LoadErrors& errors,
                                            std::string& readError) const;
+    // The document of `text`, or nothing with the parse error added to `errors` at `file`.
+    static std::optional<nlohmann::json> ParseJson(std::string_view text, const JsonSite& file,
+                                                   LoadErrors& errors);
     // How a file is named in messages: "assets/<name>", whatever the root.
     static std::string Label(std::string_view name);
     // True for a relative name without empty, "." or ".." pieces.

@@ -55,12 +55,14 @@ nlohmann::json ComponentType::Write(const Component& component, const FieldWrite
     return entry;
 }
 
-std::string ComponentType::RunChecks(const Component& component) const {
-    for (const auto& check : checks_) {
+std::string ComponentType::RunChecks(const Component& component, std::string& field) const {
+    for (const auto& [name, check] : checks_) {
         if (std::string reason = check(component); !reason.empty()) {
+            field = name;
             return reason;
         }
     }
+    field.clear();
     return {};
 }
 

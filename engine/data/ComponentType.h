@@ -41,21 +41,29 @@ public:
 
     // Registration; a bad field name is a programming error and throws std::logic_error.
     void AddField(std::unique_ptr<FieldBinding> field);
-    void AddCheck(Check check) { checks_.push_back(std::move(check)); }
+    // A check with a field name reports its problem at that field, else at the component.
+    void AddCheck(Check check, std::string field = {}) {
+        checks_.push_back({std::move(field), std::move(check)});
+    }
 
     void CopyFields(const Component& source, Component& target) const;
     void RemapReferences(Component& target, const ObjectRemap& remap) const;
     // {"type": name, "enabled": false when disabled, then every field}
     nlohmann::json Write(const Component& component, const FieldWriter& writer) const;
-    // The first problem the checks find, or an empty string.
-    std::string RunChecks(const Component& component) const;
+    // The first problem the checks find, or an empty string; `field` names the field it
+    // concerns (empty: the whole component).
+    std::string RunChecks(const Component& component, std::string& field) const;
 
 private:
     std::string name_;
     const std::type_info* type_;
     Factory factory_;
     std::vector<std::unique_ptr<FieldBinding>> fields_;
-    std::vector<Check> checks_;
+    struct FieldCheck {
+        std::string field;
+        Check check;
+    };
+    std::vector<FieldCheck> checks_;
 };
 
 }  // namespace engine

@@ -47,9 +47,16 @@ public:
     // A check run once a load is complete: an empty result means fine, else the reason.
     template <class F>
     requires std::invocable<F, const T&> FieldList& Check(F check) {
-        type_.AddCheck([check = std::move(check)](const Component& c) -> std::string {
-            return check(static_cast<const T&>(c));
-        });
+        return CheckField({}, std::move(check));
+    }
+    // The same for a problem of one field, reported at that field.
+    template <class F>
+    requires std::invocable<F, const T&> FieldList& CheckField(std::string field, F check) {
+        type_.AddCheck(
+            [check = std::move(check)](const Component& c) -> std::string {
+                return check(static_cast<const T&>(c));
+            },
+            std::move(field));
         return *this;
     }
 

@@ -420,8 +420,9 @@ SceneObject* ObjectBuilder::LoadTemplate(const PendingReference& ref) {
 void ObjectBuilder::Check() {
     for (Component* component : builtOrder_) {
         const BuiltComponent& built = built_.at(component);
-        if (std::string reason = built.type->RunChecks(*component); !reason.empty()) {
-            errors_.Add(built.site, reason);
+        std::string field;
+        if (std::string reason = built.type->RunChecks(*component, field); !reason.empty()) {
+            errors_.Add(field.empty() ? built.site : built.site.At(field), reason);
         }
     }
 }

@@ -412,13 +412,12 @@ void UnitBehaviour::Construct() {
     }
 }
 
+// The handle is the unit's own, so the handler (which holds the unit) cannot outlive it.
 void UnitBehaviour::SubscribeToSkeleton() {
-    engine::AnimationTracks* tracks = Tracks();
-    if (tracks == nullptr) {
-        return;
+    if (engine::SkeletonAnimator* animator = skeletonAnimator.Get()) {
+        skeletonSubscription_ = animator->Subscribe(
+            [this](const engine::TrackNotice& notice) { OnTrackNotice(notice); });
     }
-    noticeSubscription_ =
-        tracks->Subscribe([this](const engine::TrackNotice& notice) { OnTrackNotice(notice); });
 }
 
 void UnitBehaviour::OnTrackNotice(const engine::TrackNotice& notice) {
@@ -433,11 +432,7 @@ void UnitBehaviour::OnTrackNotice(const engine::TrackNotice& notice) {
 }
 
 void UnitBehaviour::Destruct() {
-    engine::AnimationTracks* tracks = Tracks();
-    if (tracks != nullptr && noticeSubscription_ != 0) {
-        tracks->Unsubscribe(noticeSubscription_);
-    }
-    noticeSubscription_ = 0;
+    skeletonSubscription_.Reset();
     ActorBehaviour::Destruct();
 }
 

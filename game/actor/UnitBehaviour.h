@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/anim/KeyframeAnimation.h"
+#include "engine/anim/TrackSubscription.h"
 #include "engine/math/Vec3.h"
 #include "engine/object/Ref.h"
 #include "game/actor/ActorBehaviour.h"
@@ -225,7 +226,7 @@ private:
     void StopCastForCrowdControl();
 
     engine::Ref<engine::SceneObject> skeletonNode_;
-    uint64_t noticeSubscription_ = 0;
+    engine::TrackSubscription skeletonSubscription_;
 };
 
 }  // namespace game

@@ -44,8 +44,12 @@ void SpecialEffectBehaviour::Construct() {
 
 void SpecialEffectBehaviour::ForceConstruct() {
     const engine::SceneObject* skeleton = Owner()->FindChild(kSkeletonNode);
-    skeletonAnimator_ =
+    engine::SkeletonAnimator* animator =
         skeleton != nullptr ? skeleton->FindComponent<engine::SkeletonAnimator>() : nullptr;
+    if (animator != skeletonAnimator_.Get()) {
+        skeletonSubscription_.Reset();
+    }
+    skeletonAnimator_ = animator;
     skeletonMesh_ = skeleton != nullptr ? skeleton->FindComponent<engine::MeshDrawable>() : nullptr;
     skeletonSeparator_ =
         skeleton != nullptr ? skeleton->FindComponent<engine::SkeletonSplit>() : nullptr;
@@ -62,23 +66,17 @@ void SpecialEffectBehaviour::ForceConstruct() {
 }
 
 void SpecialEffectBehaviour::Destruct() {
-    if (engine::AnimationTracks* tracks = Tracks();
-        tracks != nullptr && tracks == subscribedTracks_) {
-        tracks->Unsubscribe(noticeSubscription_);
-    }
+    skeletonSubscription_.Reset();
     BehaviourBase::Destruct();
 }
 
+// Runs are counted from here on, so a start animation the template plays before the effect is
+// ready is not taken for one of the effect's own.
 void SpecialEffectBehaviour::DispatchReady() {
-    engine::AnimationTracks* tracks = Tracks();
-    if (tracks != nullptr && tracks != subscribedTracks_) {
-        engine::Ref<SpecialEffectBehaviour> self(this);
-        noticeSubscription_ = tracks->Subscribe([self](const engine::TrackNotice& notice) {
-            if (SpecialEffectBehaviour* sfx = self.Get()) {
-                sfx->OnTrackNotice(notice);
-            }
-        });
-        subscribedTracks_ = tracks;
+    engine::SkeletonAnimator* animator = skeletonAnimator_.Get();
+    if (animator != nullptr && !skeletonSubscription_.IsActive()) {
+        skeletonSubscription_ = animator->Subscribe(
+            [this](const engine::TrackNotice& notice) { OnTrackNotice(notice); });
     }
     ready_ = true;
     if (!animIdle_.empty()) {

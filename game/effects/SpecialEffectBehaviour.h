@@ -9,6 +9,7 @@
 
 #include "engine/anim/SkeletonAnimator.h"
 #include "engine/anim/TrackNotice.h"
+#include "engine/anim/TrackSubscription.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/math/Color.h"
@@ -179,8 +180,7 @@ private:
     uint8_t tickCleanup_ = 0;
     bool dynamicDepth_ = false;
     SpecialEffectPool::PROFILE profile_ = SpecialEffectPool::PROFILE::NONE;
-    uint64_t noticeSubscription_ = 0;
-    const engine::AnimationTracks* subscribedTracks_ = nullptr;
+    engine::TrackSubscription skeletonSubscription_;
 };
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "engine/render/TextDrawable.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
+#include "game/core/AnimationCues.h"
 
 namespace game {
 
@@ -23,15 +24,9 @@ float AnimationShowcase::ShowSeconds(std::string_view animation, float duration)
 void AnimationShowcase::OnFirstFrame() {
     animator_ = Owner()->FindComponent<engine::SkeletonAnimator>();
     if (animator_ && animator_->Tracks() != nullptr) {
-        subscription_ = animator_->Tracks()->Subscribe(
-            [this](const engine::TrackNotice& notice) { OnNotice(notice); });
+        subscription_ =
+            animator_->Subscribe([this](const engine::TrackNotice& notice) { OnNotice(notice); });
         PlayNext();
-    }
-}
-
-void AnimationShowcase::OnDestroyed() {
-    if (animator_ && animator_->Tracks() != nullptr && subscription_ != 0) {
-        animator_->Tracks()->Unsubscribe(subscription_);
     }
 }
 
@@ -71,7 +66,8 @@ void AnimationShowcase::Tick() {
 }
 
 void AnimationShowcase::OnNotice(const engine::TrackNotice& notice) {
-    if (notice.kind == engine::TrackNotice::Kind::CUE && notice.cue->name == "attack_point") {
+    if (notice.kind == engine::TrackNotice::Kind::CUE &&
+        notice.cue->name == AnimationCues::ATTACK_POINT) {
         ++pendingStrikes_;
     }
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/anim/TrackSubscription.h"
 #include "engine/math/Vec2.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/object/Ref.h"
@@ -47,7 +48,6 @@ protected:
     void OnFirstFrame() override;
     void Tick() override;
     void LateTick() override;
-    void OnDestroyed() override;
 
 private:
     void PlayNext();
@@ -63,7 +63,7 @@ private:
     float showFor_ = 0.0f;
     int pendingStrikes_ = 0;  // cues seen during the tick, reported once the pose is current
     int strikes_ = 0;
-    uint64_t subscription_ = 0;
+    engine::TrackSubscription subscription_;
 };
 
 }  // namespace game

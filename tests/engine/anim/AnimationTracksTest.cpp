@@ -36,7 +36,8 @@ std::string Describe(const TrackNotice& notice) {
 class Tracks : public testing::Test {
 protected:
     void SetUp() override {
-        tracks.Subscribe([this](const TrackNotice& notice) { log.push_back(Describe(notice)); });
+        logging = tracks.Subscribe(
+            [this](const TrackNotice& notice) { log.push_back(Describe(notice)); });
     }
 
     std::vector<std::string> Step(float delta) {
@@ -51,6 +52,7 @@ protected:
     engine::SkeletonPose pose{model};
     AnimationTracks tracks{pose};
     std::vector<std::string> log;
+    engine::TrackSubscription logging;
 };
 
 // --- Cues and completions ------------------------------------------------------------------
@@ -92,7 +94,7 @@ TEST_F(Tracks, LargeStepReportsEveryLoopInTimeOrder) {
 
 TEST_F(Tracks, OneShotCompletesOnceAndHoldsItsLastFrame) {
     const engine::KeyframeAnimation::Cue* cue = nullptr;
-    tracks.Subscribe([&](const TrackNotice& notice) {
+    const auto subscription = tracks.Subscribe([&](const TrackNotice& notice) {
         if (notice.kind == TrackNotice::Kind::CUE) {
             cue = notice.cue;
         }
@@ -359,7 +361,7 @@ TEST_F(Tracks, FrozenTracksReportNothingUntilReleased) {
 // --- Handlers ------------------------------------------------------------------------------
 
 TEST_F(Tracks, HandlerRestartingOnCompletionGetsAFreshEntry) {
-    tracks.Subscribe([this](const TrackNotice& notice) {
+    const auto subscription = tracks.Subscribe([this](const TrackNotice& notice) {
         if (notice.kind == TrackNotice::Kind::COMPLETE &&
             notice.entry->AnimationName() == "attack") {
             tracks.Play(1, "attack", false);
@@ -380,7 +382,7 @@ TEST_F(Tracks, HandlerRestartingOnCompletionGetsAFreshEntry) {
 // A handler replacing the walk at its first cue of a long step: the walk's later cues and
 // loops in that step never happened, so they are not delivered.
 TEST_F(Tracks, HandlerReplacingAnEntryDropsItsUndeliveredReports) {
-    tracks.Subscribe([this](const TrackNotice& notice) {
+    const auto subscription = tracks.Subscribe([this](const TrackNotice& notice) {
         if (notice.kind == TrackNotice::Kind::CUE && notice.entry->AnimationName() == "walk") {
             tracks.Play(0, "attack", false);
         }
@@ -398,12 +400,13 @@ TEST_F(Tracks, HandlerReplacingAnEntryDropsItsUndeliveredReports) {
 
 TEST_F(Tracks, HandlerMayClearEverythingAndChangeSubscriptions) {
     int lateCalls = 0;
-    uint64_t self = 0;
+    engine::TrackSubscription self;
+    engine::TrackSubscription late;
     self = tracks.Subscribe([&](const TrackNotice& notice) {
         if (notice.kind == TrackNotice::Kind::CUE) {
             tracks.ClearAll();
-            tracks.Unsubscribe(self);
-            tracks.Subscribe([&](const TrackNotice&) { ++lateCalls; });
+            self.Reset();
+            late = tracks.Subscribe([&](const TrackNotice&) { ++lateCalls; });
         }
     });
     tracks.Play(0, "walk", true);
@@ -419,7 +422,8 @@ TEST_F(Tracks, AdvanceFromAHandlerIsRefused) {
     std::vector<std::string> warnings;
     auto previous = engine::Log::SetSink(
         [&](const engine::Log::Entry& entry) { warnings.push_back(entry.message); });
-    tracks.Subscribe([this](const TrackNotice&) { tracks.Advance(1.0f); });
+    const auto subscription =
+        tracks.Subscribe([this](const TrackNotice&) { tracks.Advance(1.0f); });
     tracks.Play(0, "walk", true);
     EXPECT_THAT(Step(0.1f), ElementsAre("0 START walk"));
     engine::Log::SetSink(previous);

@@ -6,7 +6,9 @@
 
 #include "ProbeSkeleton.h"
 #include "engine/anim/SkeletonAnimator.h"
+#include "engine/app/WorldData.h"
 #include "engine/log/Log.h"
+#include "engine/physics/PhysicsWorld2D.h"
 #include "engine/scene/World.h"
 
 namespace {
@@ -31,7 +33,7 @@ protected:
 
 TEST_F(Animator, AdvancesWithScaledGameTimeAndReportsInItsTick) {
     std::vector<uint64_t> completedAt;
-    animator->Tracks()->Subscribe([&](const TrackNotice& notice) {
+    const auto subscription = animator->Subscribe([&](const TrackNotice& notice) {
         if (notice.kind == TrackNotice::Kind::COMPLETE) {
             completedAt.push_back(world.Time().FrameCount());
         }
@@ -114,13 +116,28 @@ TEST_F(Animator, ModelSwapFromItsOwnHandlerIsRefused) {
     std::vector<std::string> warnings;
     auto previous = engine::Log::SetSink(
         [&](const engine::Log::Entry& entry) { warnings.push_back(entry.message); });
-    animator->Tracks()->Subscribe([this](const TrackNotice&) { animator->SetModel(nullptr); });
+    const auto subscription =
+        animator->Subscribe([this](const TrackNotice&) { animator->SetModel(nullptr); });
     animator->Tracks()->Play(0, "walk", true);
     Frames(1);
     engine::Log::SetSink(previous);
     EXPECT_NE(animator->Tracks(), nullptr);
     EXPECT_THAT(warnings,
                 ElementsAre("SkeletonAnimator::SetModel called from a notice handler; ignored"));
+}
+
+// A template naming a skeleton file that is not there is refused at its "skeleton" field, and
+// the file is named as data files are, never by the machine's path.
+TEST(AnimatorData, MissingSkeletonIsReportedAtItsField) {
+    engine::World world;
+    engine::PhysicsWorld2D physics{world};
+    engine::WorldData data{world, physics.Layers(), engine::AssetFiles(EIGHTLANES_SOURCE_ASSETS)};
+    data.Files().AddInline("templates/ghostly.json", R"({"name": "Ghost", "components": [
+        {"type": "SkeletonAnimator", "skeleton": "ghost", "animation": "walk"}]})");
+    EXPECT_EQ(data.Templates().Load("ghostly.json"), nullptr);
+    EXPECT_THAT(data.Templates().LastErrors().Messages(),
+                ElementsAre("assets/templates/ghostly.json: /components/0/skeleton: missing "
+                            "skeleton file \"assets/skeletons/ghost.json\""));
 }
 
 }  // namespace

@@ -1,16 +1,21 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "ProbeSkeleton.h"
 #include "engine/anim/SkeletonLibrary.h"
 #include "engine/anim/SkeletonLoader.h"
+#include "engine/data/JsonSite.h"
+#include "engine/data/LoadErrors.h"
 
 namespace {
 
 using engine::SkeletonLoader;
+using testing::ElementsAre;
 
 TEST(SkeletonLoader, LoadsTheProbeWithBonesParentsFirst) {
     auto model = anim_test::LoadProbe();
@@ -96,38 +101,44 @@ TEST_P(MalformedSkeleton, IsRejectedWithOneLine) {
 #define ANIM(body) R"("animations": [{"name": "m", "duration": 1, )" body "}]"
 
 const BadFile kBadFiles[] = {
-    {"not json", "bad.json: (root): not valid JSON at byte 2"},
-    {"[]", "bad.json: (root): expected an object, found array"},
-    {R"({"bones": [{"name": "a", "rotation": 1e999}]})", "bad.json: (root): a number is too large"},
+    {"not json",
+     "bad.json: parse error at line 1, column 2: syntax error while parsing value - invalid "
+     "literal; last read: 'no'"},
+    {"[]", "bad.json: expected an object, got an empty array"},
+    {R"({"bones": [{"name": "a", "rotation": 1e999}]})",
+     "bad.json: number overflow parsing '1e999'"},
     {R"({"bones": [{"name": "a", "rotation": 1e300}]})",
-     "bad.json: /bones/0/rotation: the number is too large"},
-    {"{}", "bad.json: (root): missing key \"bones\""},
-    {"{" BONES R"(, "extra": 1})", "bad.json: /extra: unknown key"},
-    {R"({"bones": [{"name": 3}]})", "bad.json: /bones/0/name: expected a string, found number"},
+     "bad.json: /bones/0/rotation: expected a number in the float range, got 1e+300"},
+    {"{}", "bad.json: missing key \"bones\""},
+    {"{" BONES R"(, "extra": 1})",
+     "bad.json: /extra: unknown key, expected one of bones, slots, skins, animations"},
+    {R"({"bones": [{"name": 3}]})", "bad.json: /bones/0/name: expected a string, got 3"},
     {R"({"bones": [{"name": "a", "position": [1]}]})",
-     "bad.json: /bones/0/position: expected an array of two numbers"},
+     "bad.json: /bones/0/position: expected an array of 2 numbers, got an array of 1 value"},
     {R"({"bones": [{"name": "a"}, {"name": "b", "parent": "nope"}]})",
      "bad.json: /bones/1/parent: unknown bone \"nope\""},
     {R"({"bones": [{"name": "a"}, {"name": "a"}]})",
      "bad.json: /bones/1/name: bone \"a\" is defined twice"},
     {R"({"bones": [{"name": "a", "parent": "b"}, {"name": "b", "parent": "a"}]})",
-     "bad.json: /bones/0/parent: bone \"a\" is its own ancestor"},
+     "bad.json: /bones/0/parent: bone \"a\" is its own ancestor (and 1 more)"},
     {"{" BONES R"(, "slots": [{"name": "s", "bone": "x"}]})",
      "bad.json: /slots/0/bone: unknown bone \"x\""},
     {"{" BONES R"(, "slots": [{"name": "s", "bone": "a", "attachment": "x"}]})",
      "bad.json: /slots/0/attachment: no skin has an attachment \"x\" for slot \"s\""},
     {"{" BONES R"(, "slots": [{"name": "s", "bone": "a", "color": "red"}]})",
-     "bad.json: /slots/0/color: \"red\" is not a colour like \"#ff8800\" or \"#ff880080\""},
+     "bad.json: /slots/0/color: expected an array of 3 or 4 numbers or a \"#RRGGBB[AA]\" string, "
+     "got a string"},
     {"{" BONES
      R"(, "skins": [{"name": "default", "attachments": [{"slot": "q", "name": "x", "shape": "point"}]}]})",
      "bad.json: /skins/0/attachments/0/slot: unknown slot \"q\""},
     {"{" BONES "," SLOT "," ATTACH(R"("shape": "blob")") "}",
-     "bad.json: /skins/0/attachments/0/shape: unknown shape \"blob\" (rectangle, circle, polygon, "
-     "line or point)"},
+     "bad.json: /skins/0/attachments/0/shape: unknown shape \"blob\", expected one of rectangle, "
+     "circle, polygon, line, point"},
     {"{" BONES "," SLOT "," ATTACH(R"("shape": "rectangle", "size": [0, 1])") "}",
      "bad.json: /skins/0/attachments/0/size: width and height must be greater than 0"},
     {"{" BONES "," SLOT "," ATTACH(R"("shape": "circle", "radius": 1, "size": [1, 1])") "}",
-     "bad.json: /skins/0/attachments/0/size: unknown key"},
+     "bad.json: /skins/0/attachments/0/size: unknown key, expected one of slot, name, shape, "
+     "color, offset, rotation, radius, segments"},
     {"{" BONES "," SLOT "," ATTACH(R"("shape": "circle", "radius": 1, "segments": 2)") "}",
      "bad.json: /skins/0/attachments/0/segments: must be from 3 to 128"},
     {"{" BONES "," SLOT
@@ -150,7 +161,8 @@ const BadFile kBadFiles[] = {
      "bad.json: /animations/0/channels/0/keys/0: time 2 is outside the animation (0 to 1)"},
     {"{" BONES
      "," ANIM(R"("channels": [{"bone": "a", "property": "position", "keys": [[0, 1]]}])") "}",
-     "bad.json: /animations/0/channels/0/keys/0: expected a key [time, x, y]"},
+     "bad.json: /animations/0/channels/0/keys/0: expected a key [time, x, y], got an array of 2 "
+     "values"},
     {"{" BONES "," ANIM(R"("channels": [{"bone": "a", "property": "rotation", "keys": []}])") "}",
      "bad.json: /animations/0/channels/0/keys: a channel needs at least one key"},
     {"{" BONES "," SLOT "," ANIM(
@@ -161,11 +173,12 @@ const BadFile kBadFiles[] = {
      "bad.json: /animations/0/channels/0/property: a bone channel keys rotation, position or "
      "scale"},
     {"{" BONES "," ANIM(R"("channels": [{"bone": "a", "property": "spin", "keys": [[0, 1]]}])") "}",
-     "bad.json: /animations/0/channels/0/property: unknown property \"spin\""},
+     "bad.json: /animations/0/channels/0/property: unknown property \"spin\", expected one of "
+     "rotation, position, scale, attachment, color"},
     {"{" BONES "," ANIM(
          R"("channels": [{"bone": "a", "property": "rotation", "interpolation": "cubic", "keys": [[0, 1]]}])") "}",
-     "bad.json: /animations/0/channels/0/interpolation: unknown interpolation \"cubic\" (linear or "
-     "step)"},
+     "bad.json: /animations/0/channels/0/interpolation: unknown interpolation \"cubic\", expected "
+     "one of linear, step"},
     {"{" BONES "," ANIM(
          R"("channels": [{"bone": "a", "property": "rotation", "keys": [[0, 1]]}, {"bone": "a", "property": "rotation", "keys": [[0, 2]]}])") "}",
      "bad.json: /animations/0/channels/1: the same property is keyed by two channels"},
@@ -175,25 +188,62 @@ const BadFile kBadFiles[] = {
     {"{" BONES "," ANIM(R"("cues": [{"name": "hit", "time": 1.5}])") "}",
      "bad.json: /animations/0/cues/0/time: time 1.5 is outside the animation (0 to 1)"},
     {"{" BONES "," ANIM(R"("cues": [{"name": "hit", "time": 0, "int": 0.5}])") "}",
-     "bad.json: /animations/0/cues/0/int: expected a whole number, found number"},
+     "bad.json: /animations/0/cues/0/int: expected an integer from -2147483648 to 2147483647, got "
+     "0.5"},
     {"{" BONES R"(, "animations": [{"name": "m", "duration": 1}, {"name": "m", "duration": 2}]})",
      "bad.json: /animations/1/name: animation \"m\" is defined twice"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, MalformedSkeleton, testing::ValuesIn(kBadFiles));
 
+// A file is read to its end and checked whole: each problem is its own line, in file order,
+// and a file that does not read is not checked for references as well.
+TEST(SkeletonLoader, ReportsEveryProblemOfAFile) {
+    struct Case {
+        const char* json;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {R"({"bones": [{"name": 1, "size": 2}, {"name": "b", "rotation": "x"}],
+             "slots": [{"name": "s"}], "skins": {}, "colour": 1})",
+         {"bad.json: /colour: unknown key, expected one of bones, slots, skins, animations",
+          "bad.json: /bones/0/size: unknown key, expected one of name, parent, position, "
+          "rotation, scale, length",
+          "bad.json: /bones/0/name: expected a string, got 1",
+          "bad.json: /bones/1/rotation: expected a number, got a string",
+          "bad.json: /slots/0: missing key \"bone\"",
+          "bad.json: /skins: expected an array, got an object"}},
+        {R"({"bones": [{"name": "a", "parent": "x"}, {"name": "a"}],
+             "slots": [{"name": "s", "bone": "y", "attachment": "z"}],
+             "animations": [{"name": "m", "duration": 1,
+                             "cues": [{"name": "", "time": 2}]}]})",
+         {"bad.json: /bones/1/name: bone \"a\" is defined twice",
+          "bad.json: /bones/0/parent: unknown bone \"x\"",
+          "bad.json: /slots/0/bone: unknown bone \"y\"",
+          "bad.json: /slots/0/attachment: no skin has an attachment \"z\" for slot \"s\"",
+          "bad.json: /animations/0/cues/0/name: a cue needs a name",
+          "bad.json: /animations/0/cues/0/time: time 2 is outside the animation (0 to 1)"}},
+    };
+    for (const Case& c : cases) {
+        engine::LoadErrors errors;
+        EXPECT_EQ(SkeletonLoader::LoadText(c.json, "bad.json", errors), nullptr);
+        EXPECT_EQ(errors.Messages(), c.lines);
+    }
+}
+
 // Skeletons built in code go through the same checks, with pointers into the same layout.
 TEST(SkeletonModel, CreatedInCodeIsCheckedLikeAFile) {
     engine::SkeletonDef def;
     def.bones = {{"root", "", {}, 0, {1, 1}, 0}, {"", "root", {}, 0, {1, 1}, 0}};
-    std::string error;
-    EXPECT_EQ(engine::SkeletonModel::Create(def, error), nullptr);
-    EXPECT_EQ(error, "/bones/1/name: a bone needs a name");
+    engine::LoadErrors errors;
+    EXPECT_EQ(engine::SkeletonModel::Create(def, engine::JsonSite("code"), errors), nullptr);
+    EXPECT_THAT(errors.Messages(), ElementsAre("code: /bones/1/name: a bone needs a name"));
 
     def.bones[1].name = "arm";
     def.slots = {{"hand", "arm", "", {}}};
-    auto model = engine::SkeletonModel::Create(def, error);
-    ASSERT_NE(model, nullptr) << error;
+    errors = engine::LoadErrors();
+    auto model = engine::SkeletonModel::Create(def, engine::JsonSite("code"), errors);
+    ASSERT_NE(model, nullptr) << errors.Summary();
     EXPECT_EQ(model->DefaultSkin(), -1);
     EXPECT_EQ(model->FindAttachment(-1, 0, 0), nullptr);
 }
@@ -203,6 +253,17 @@ TEST(SkeletonLoader, NamesAMissingFile) {
     const auto path = anim_test::FixturePath("no_such_skeleton.json");
     EXPECT_EQ(SkeletonLoader::LoadFile(path, error), nullptr);
     EXPECT_EQ(error, path.string() + ": cannot be read");
+}
+
+// Messages name a file of the shipped folder as data files are named, whatever the machine.
+TEST(SkeletonLibrary, NamesFilesRelativeToTheAssetFolder) {
+    engine::SkeletonLibrary shipped;
+    EXPECT_EQ(shipped.FileLabel("zombie1"), "assets/skeletons/zombie1.json");
+    engine::SkeletonLibrary labelled(anim_test::FixturePath(""), "fixtures");
+    engine::LoadErrors errors;
+    EXPECT_EQ(labelled.Get("ghost", errors), nullptr);
+    EXPECT_THAT(errors.Messages(), ElementsAre("fixtures/ghost.json: file not found"));
+    EXPECT_FALSE(labelled.HasFile(std::string(300, 'g'))) << "a name too long for a file";
 }
 
 TEST(SkeletonLibrary, SharesOneModelPerNameAndRejectsPaths) {

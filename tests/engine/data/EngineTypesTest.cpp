@@ -9,6 +9,7 @@
 
 #include "engine/anim/ProbeSkeleton.h"
 #include "engine/anim/SkeletonAnimator.h"
+#include "engine/render/SkeletonPicture.h"
 #include "engine/anim/SkeletonSystem.h"
 #include "engine/app/EngineComponentTypes.h"
 #include "engine/audio/AudioSource.h"
@@ -183,6 +184,15 @@ const TypeCase kTypes[] = {
          EXPECT_EQ(entry->Animation()->Name(), "attack");
          EXPECT_FALSE(entry->Loops());
      }},
+    {"SkeletonPicture",
+     R"("skeleton": "probe", "skin": "Skin2", "hiddenSlots": ["fx"], "sortingOrder": 3)",
+     [](const SceneObject& o) {
+         const auto& picture = Only<engine::SkeletonPicture>(o);
+         ASSERT_NE(picture.Model(), nullptr) << "loaded as it came to life";
+         EXPECT_EQ(picture.Skin(), "Skin2");
+         EXPECT_EQ(picture.SortingOrder(), 3);
+         EXPECT_FALSE(picture.Indices().empty()) << "the setup pose is drawn";
+     }},
     {"StateAnimator",
      R"("speed": 2, "timeMode": "UNSCALED", "states": [
         {"name": "idle", "clip": {"duration": 1, "loop": true}},
@@ -254,14 +264,20 @@ const Refused kRefused[] = {
     {"AudioSource", R"("clip": 3)", "/components/0/clip: expected a name or null, got 3"},
     {"SkeletonAnimator", R"("skeleton": "ghost")", nullptr},
     {"SkeletonAnimator", R"("skeleton": "../probe")",
-     "skeleton name \"../probe\": only letters, digits, '_' and '-' are allowed"},
+     "/components/0/skeleton: skeleton name \"../probe\": only letters, digits, '_' and '-' are "
+     "allowed"},
     {"SkeletonAnimator", R"("skeleton": "probe", "skin": "Skin3")",
-     "skeleton \"probe\" has no skin \"Skin3\""},
+     "/components/0/skin: skeleton \"probe\" has no skin \"Skin3\""},
     {"SkeletonAnimator", R"("skeleton": "probe", "animation": "fly")",
-     "skeleton \"probe\" has no animation \"fly\""},
-    {"SkeletonAnimator", R"("animation": "walk")", "a skin or animation needs a skeleton"},
+     "/components/0/animation: skeleton \"probe\" has no animation \"fly\""},
+    {"SkeletonAnimator", R"("animation": "walk")",
+     "/components/0/skeleton: a skin or animation needs a skeleton"},
     {"SkeletonAnimator", R"("skeleton": "probe", "timeScale": -1)",
-     "timeScale must not be negative"},
+     "/components/0/timeScale: must not be negative"},
+    {"SkeletonPicture", R"("skeleton": "probe", "skin": "Skin3")",
+     "/components/0/skin: skeleton \"probe\" has no skin \"Skin3\""},
+    {"SkeletonPicture", R"("skin": "whole")", "/components/0/skeleton: a skin needs a skeleton"},
+    {"SkeletonPicture", R"("skeleton": "ghost")", nullptr},
     {"StateAnimator", R"("speed": -1)", "speed must not be negative"},
     {"StateAnimator", R"("states": [{"name": "a"}, {"name": "a"}])", "state \"a\" is listed twice"},
     {"StateAnimator", R"("states": [{"name": "a", "clip": {"duration": 0, "loop": true}}])",

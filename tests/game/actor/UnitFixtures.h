@@ -19,6 +19,7 @@
 #include "game/actor/UnitAttribute.h"
 #include "game/actor/UnitBehaviour.h"
 #include "game/core/ActorDamageEventData.h"
+#include "game/core/AnimationCues.h"
 
 namespace unit_test {
 
@@ -81,7 +82,7 @@ public:
     void AnimationEventHandler(engine::TrackPlayback& entry,
                                const engine::KeyframeAnimation::Cue& event) override {
         notices.push_back(event.name + ":" + entry.AnimationName());
-        if (event.name == "attack_point") {
+        if (event.name == game::AnimationCues::ATTACK_POINT) {
             AttackLaunch();
         }
     }

@@ -1,0 +1,57 @@
+#include "engine/anim/TrackSubscribers.h"
+
+#include <algorithm>
+
+namespace engine {
+
+std::shared_ptr<TrackSubscribers> TrackSubscribers::Create() {
+    return std::shared_ptr<TrackSubscribers>(new TrackSubscribers());
+}
+
+TrackSubscription TrackSubscribers::Subscribe(Handler handler) {
+    const uint64_t id = nextId_++;
+    entries_.push_back({id, std::make_unique<Handler>(std::move(handler))});
+    return TrackSubscription(weak_from_this(), id);
+}
+
+bool TrackSubscribers::Contains(uint64_t id) const {
+    return id != 0 && std::any_of(entries_.begin(), entries_.end(),
+                                  [id](const Entry& e) { return e.id == id; });
+}
+
+// The count is taken first, so handlers subscribed by this very notice wait for the next one.
+void TrackSubscribers::Send(const TrackNotice& notice) {
+    const size_t count = entries_.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (entries_[i].id != 0) {
+            Handler& handler = *entries_[i].handler;
+            handler(notice);
+        }
+    }
+}
+
+void TrackSubscribers::EndDelivery() {
+    if (--delivering_ == 0) {
+        std::erase_if(entries_, IsRemoved);
+    }
+}
+
+bool TrackSubscribers::IsRemoved(const Entry& entry) {
+    return entry.id == 0;
+}
+
+void TrackSubscribers::Remove(uint64_t id) {
+    if (id == 0) {
+        return;
+    }
+    for (Entry& entry : entries_) {
+        if (entry.id == id) {
+            entry.id = 0;
+        }
+    }
+    if (delivering_ == 0) {
+        std::erase_if(entries_, IsRemoved);
+    }
+}
+
+}  // namespace engine
