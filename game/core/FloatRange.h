@@ -1,5 +1,10 @@
 #pragma once
 
+namespace engine {
+template <class S>
+class RecordFields;
+}  // namespace engine
+
 namespace game {
 
 // An inclusive range of floats, drawn from with the world's seeded generator.
@@ -13,5 +18,8 @@ struct FloatRange {
     float min = 0.0f;
     float max = 0.0f;
 };
+
+// In data a range is {"min": 2, "max": 5}.
+void DescribeRecord(engine::RecordFields<FloatRange>& f);
 
 }  // namespace game

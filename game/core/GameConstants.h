@@ -45,4 +45,10 @@ constexpr std::array<engine::EnumMember<GameConstants::ZOMBIE_SIZE>, 3> EnumMemb
     return {{{"SMALL", E::SMALL}, {"MEDIUM", E::MEDIUM}, {"LARGE", E::LARGE}}};
 }
 
+constexpr std::array<engine::EnumMember<GameConstants::DAMAGE_TYPE>, 3> EnumMembers(
+    GameConstants::DAMAGE_TYPE) {
+    using E = GameConstants::DAMAGE_TYPE;
+    return {{{"NONE", E::NONE}, {"STRIKE", E::STRIKE}, {"SHOT", E::SHOT}}};
+}
+
 }  // namespace game

@@ -221,7 +221,7 @@ void HeroBehaviour::WieldWeapon(int32_t increase) {
     if (reload != nullptr) {
         reload->castAnimation = weapon->animReload;
         reload->cooldown = weapon->reloadTime;
-        reload->ChanceAudioClip(weapon->soundReload);
+        reload->ChanceAudioClip(weapon->soundReload.asset);
     }
     if (engine::SkeletonAnimator* animator = skeletonAnimator.Get()) {
         if (engine::SkeletonPose* pose = animator->Pose()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/data/EnumMember.h"
 #include "engine/math/Vec3.h"
 #include "engine/object/Ref.h"
 #include "engine/scene/SceneObject.h"
@@ -96,5 +98,34 @@ private:
     std::vector<engine::Ref<SpecialEffectBehaviour>> poolFx_;
     engine::Ref<engine::SceneObject> boxFx_;
 };
+
+constexpr std::array<engine::EnumMember<SpecialEffectPool::PROFILE>, 24> EnumMembers(
+    SpecialEffectPool::PROFILE) {
+    using E = SpecialEffectPool::PROFILE;
+    return {{{"NONE", E::NONE},
+             {"CLAW", E::CLAW},
+             {"RED_BLOOD", E::RED_BLOOD},
+             {"GREEN_BLOOD_1", E::GREEN_BLOOD_1},
+             {"GREEN_BLOOD_2", E::GREEN_BLOOD_2},
+             {"TOXIC", E::TOXIC},
+             {"SHOTGUN_FIRE", E::SHOTGUN_FIRE},
+             {"SHOTGUN_FIRE2", E::SHOTGUN_FIRE2},
+             {"SHOTGUN_HIT", E::SHOTGUN_HIT},
+             {"SHOTGUN_HIT2", E::SHOTGUN_HIT2},
+             {"HEAL_1", E::HEAL_1},
+             {"HEAL_2", E::HEAL_2},
+             {"STUN", E::STUN},
+             {"HIT_3", E::HIT_3},
+             {"BUFF_UP", E::BUFF_UP},
+             {"BUFF_DOWN", E::BUFF_DOWN},
+             {"HIT_SLASH", E::HIT_SLASH},
+             {"BRAK_AURA", E::BRAK_AURA},
+             {"CLAW2", E::CLAW2},
+             {"GREEN_BLOOD_BLOB1", E::GREEN_BLOOD_BLOB1},
+             {"GREEN_BLOOD_BLOB2", E::GREEN_BLOOD_BLOB2},
+             {"CRUSH_GROUND", E::CRUSH_GROUND},
+             {"RED_BLOOD_BLOB1", E::RED_BLOOD_BLOB1},
+             {"RED_BLOOD_BLOB2", E::RED_BLOOD_BLOB2}}};
+}
 
 }  // namespace game

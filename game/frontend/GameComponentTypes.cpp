@@ -26,7 +26,12 @@
 #include "game/core/ExposableBehaviour.h"
 #include "game/core/GlobalEventBehaviour.h"
 #include "game/defenders/BuildingBehaviour.h"
+#include "game/defenders/CurveProjectileBehaviour.h"
 #include "game/defenders/HeroBehaviour.h"
+#include "game/defenders/ProjectileBehaviour.h"
+#include "game/defenders/ProjectilePool.h"
+#include "game/defenders/ShotgunWeaponAttribute.h"
+#include "game/defenders/WeaponAttribute.h"
 #include "game/effects/AnimatorDefaultState.h"
 #include "game/effects/CameraShake.h"
 #include "game/effects/Collider2DTriggerRedirectBehaviour.h"
@@ -73,6 +78,12 @@ void RegisterGameComponentTypes(engine::ComponentRegistry& registry) {
     registry.Register<HealBuffBehaviour>("HealBuffBehaviour");
 
     registry.Register<GameSessionInformation>("GameSessionInformation");
+
+    registry.Register<WeaponAttribute>("WeaponAttribute");
+    registry.Register<ShotgunWeaponAttribute>("ShotgunWeaponAttribute");
+    registry.Register<ProjectilePool>("ProjectilePool");
+    registry.Register<ProjectileBehaviour>("ProjectileBehaviour");
+    registry.Register<CurveProjectileBehaviour>("CurveProjectileBehaviour");
 
     registry.Register<SpecialEffectPool>("SpecialEffectPool");
     registry.Register<SpecialEffectBehaviour>("SpecialEffectBehaviour");
