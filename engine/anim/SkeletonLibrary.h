@@ -28,7 +28,8 @@ public:
 
     // Why `name` cannot name a skeleton file of the folder, or an empty string.
     static std::string NameProblem(std::string_view name);
-    // How the file of `name` is named in messages.
+    // How the folder, and the file of `name`, are named in messages.
+    const std::string& Label() const { return label_; }
     std::string FileLabel(std::string_view name) const;
     // Whether the folder has a file for `name` (a fit name, see NameProblem).
     bool HasFile(std::string_view name) const;

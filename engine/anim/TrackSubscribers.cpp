@@ -32,7 +32,7 @@ void TrackSubscribers::Send(const TrackNotice& notice) {
 
 void TrackSubscribers::EndDelivery() {
     if (--delivering_ == 0) {
-        std::erase_if(entries_, IsRemoved);
+        Sweep();
     }
 }
 
@@ -50,7 +50,24 @@ void TrackSubscribers::Remove(uint64_t id) {
         }
     }
     if (delivering_ == 0) {
+        Sweep();
+    }
+}
+
+// A handler may hold handles of this very list (in what it captured), so handlers are only
+// destroyed once the list is in order again; what their handles end meanwhile is marked and
+// swept in the next round.
+void TrackSubscribers::Sweep() {
+    while (std::any_of(entries_.begin(), entries_.end(), IsRemoved)) {
+        ++delivering_;
+        for (Entry& entry : entries_) {
+            if (IsRemoved(entry)) {
+                dying_.push_back(std::move(entry.handler));
+            }
+        }
         std::erase_if(entries_, IsRemoved);
+        dying_.clear();
+        --delivering_;
     }
 }
 

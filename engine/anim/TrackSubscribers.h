@@ -48,8 +48,10 @@ private:
     TrackSubscribers() = default;
     void Remove(uint64_t id);
     static bool IsRemoved(const Entry& entry);
+    void Sweep();
 
     std::vector<Entry> entries_;
+    std::vector<std::unique_ptr<Handler>> dying_;  // removed handlers on their way out
     uint64_t nextId_ = 1;
     int delivering_ = 0;
 };

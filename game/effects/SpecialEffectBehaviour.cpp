@@ -316,15 +316,6 @@ engine::Bone* SpecialEffectBehaviour::FollowedBone() const {
     return &pose->BoneAt(athBone_);
 }
 
-float SpecialEffectBehaviour::SkeletonSign(const engine::SkeletonAnimator& skeleton) {
-    const engine::Vec3 scale = skeleton.Owner()->WorldScale();
-    float product = scale.x * scale.y;
-    if (skeleton.Pose() != nullptr && skeleton.Pose()->Mirrored()) {
-        product = -product;
-    }
-    return product < 0.0f ? -1.0f : 1.0f;
-}
-
 // The effect stands at the skeleton's feet (or under the bone, for a one-time placement) and
 // shows at the bone's height through the animator node, so its depth is the unit's.
 void SpecialEffectBehaviour::PlaceOnBone(const engine::SkeletonAnimator& skeleton,
@@ -337,6 +328,12 @@ void SpecialEffectBehaviour::PlaceOnBone(const engine::SkeletonAnimator& skeleto
     }
 }
 
+// The bone's world transform already holds every mirror above it (the skeleton's node and the
+// pose's own flip): its y scale is negative when it mirrors, so the effect takes it as it is.
+void SpecialEffectBehaviour::TakeBoneScale(const engine::Bone& bone) {
+    Owner()->SetLocalScale({bone.WorldScaleX(), bone.WorldScaleY(), 1.0f});
+}
+
 void SpecialEffectBehaviour::FollowBone() {
     const engine::SkeletonAnimator* skeleton = athSkeleton_.Get();
     const engine::Bone* bone = FollowedBone();
@@ -345,8 +342,7 @@ void SpecialEffectBehaviour::FollowBone() {
     }
     PlaceOnBone(*skeleton, *bone, true);
     SetRotation(bone->WorldRotation());
-    Owner()->SetLocalScale(
-        {bone->WorldScaleX(), bone->WorldScaleY() * SkeletonSign(*skeleton), 1.0f});
+    TakeBoneScale(*bone);
 }
 
 void SpecialEffectBehaviour::Follow(ActorBehaviour* actor, std::string_view bone) {
@@ -384,8 +380,7 @@ void SpecialEffectBehaviour::MoveTo(engine::SkeletonAnimator* skeleton, std::str
     if (followRotation) {
         SetRotation(bone->WorldRotation());
     }
-    Owner()->SetLocalScale(
-        {bone->WorldScaleX(), bone->WorldScaleY() * SkeletonSign(*skeleton), 1.0f});
+    TakeBoneScale(*bone);
 }
 
 void SpecialEffectBehaviour::Separate(std::string_view slot,

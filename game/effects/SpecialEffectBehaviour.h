@@ -153,7 +153,7 @@ private:
     engine::SceneObject* AnimatorNode() const;
     engine::Bone* FollowedBone() const;
     engine::AnimationTracks* Tracks() const;
-    static float SkeletonSign(const engine::SkeletonAnimator& skeleton);
+    void TakeBoneScale(const engine::Bone& bone);
     void PlaceOnBone(const engine::SkeletonAnimator& skeleton, const engine::Bone& bone,
                      bool followX);
 

@@ -2,9 +2,14 @@
 
 #include <memory>
 #include <string>
+#include <system_error>
+
+#include <fmt/format.h>
 
 #include "engine/anim/SkeletonAnimator.h"
 #include "engine/anim/SkeletonLibrary.h"
+#include "engine/anim/SkeletonLoader.h"
+#include "engine/data/LoadErrors.h"
 #include "engine/data/TemplateLibrary.h"
 #include "engine/render/MeshDrawable.h"
 #include "engine/render/OrthoCamera.h"
@@ -63,33 +68,45 @@ engine::TextDrawable* AddText(engine::World& world, const char* name, engine::Ve
 }  // namespace
 
 bool SkeletonViewer::Build(engine::World& world, engine::TemplateLibrary& templates,
-                           std::string_view name, std::string& error) {
-    return Build(world, templates, engine::SkeletonLibrary::DefaultFolder(), name, error);
+                           std::string_view skeleton, std::string& error) {
+    return Build(world, templates, engine::SkeletonLibrary::DefaultFolder(), skeleton, error);
 }
 
-bool SkeletonViewer::Check(std::string_view name, std::string& error) {
-    return Load(engine::SkeletonLibrary::DefaultFolder(), name, error) != nullptr;
+bool SkeletonViewer::Check(std::string_view skeleton, std::string& error) {
+    return Load(engine::SkeletonLibrary::DefaultFolder(), skeleton, error) != nullptr;
 }
 
+// A name of the folder comes first; what is not one may be a path (tab completion gives one,
+// and an author may work on a file outside the game's folder). Neither look-up lets a file
+// system error through: a name too long for a file is simply not found.
 std::shared_ptr<const engine::SkeletonModel> SkeletonViewer::Load(
-    const std::filesystem::path& folder, std::string_view name, std::string& error) {
-    if (!std::filesystem::is_regular_file(folder / (std::string(name) + ".json"))) {
-        error = "--viewer: no skeleton \"" + std::string(name) + "\" in " + folder.string();
+    const std::filesystem::path& folder, std::string_view skeleton, std::string& error) {
+    engine::SkeletonLibrary library(folder);
+    const std::filesystem::path path(skeleton);
+    std::error_code ec;
+    engine::LoadErrors errors;
+    std::shared_ptr<const engine::SkeletonModel> model;
+    if (library.HasFile(skeleton)) {
+        model = library.Get(skeleton, errors);
+    } else if (std::filesystem::is_regular_file(path, ec)) {
+        model = engine::SkeletonLoader::LoadFile(path, skeleton, errors);
+    } else if (engine::SkeletonLibrary::NameProblem(skeleton).empty()) {
+        error = fmt::format("--viewer: no skeleton \"{0}\" in {1}", skeleton, library.Label());
+        return nullptr;
+    } else {
+        error = fmt::format("--viewer: no skeleton file \"{0}\"", skeleton);
         return nullptr;
     }
-    engine::SkeletonLibrary library(folder);
-    std::string reason;
-    auto model = library.Get(name, reason);
     if (model == nullptr) {
-        error = "--viewer: " + reason;
+        error = "--viewer: " + errors.Summary();
     }
     return model;
 }
 
 bool SkeletonViewer::Build(engine::World& world, engine::TemplateLibrary& templates,
-                           const std::filesystem::path& folder, std::string_view name,
+                           const std::filesystem::path& folder, std::string_view skeleton,
                            std::string& error) {
-    auto model = Load(folder, name, error);
+    auto model = Load(folder, skeleton, error);
     engine::SceneObject* floatingText =
         model != nullptr ? AddStrikeServices(world, templates, error) : nullptr;
     if (floatingText == nullptr) {
@@ -97,14 +114,14 @@ bool SkeletonViewer::Build(engine::World& world, engine::TemplateLibrary& templa
     }
     AddCamera(world);
     AddGround(world);
-    engine::TextDrawable* label = AddLabels(world, name);
+    engine::TextDrawable* label = AddLabels(world, model->Name());
 
-    engine::SceneObject* skeleton = world.CreateObject(kSkeletonObject);
-    skeleton->SetLocalPosition({kStandPoint.x, kStandPoint.y, 0.0f});
-    skeleton->AddComponent<engine::SkeletonAnimator>(std::move(model));
-    skeleton->AddComponent<engine::MeshDrawable>()->SetSortingLayer("Actor");
-    skeleton->AddComponent<engine::SkeletonMesh>();
-    auto* showcase = skeleton->AddComponent<AnimationShowcase>();
+    engine::SceneObject* object = world.CreateObject(kSkeletonObject);
+    object->SetLocalPosition({kStandPoint.x, kStandPoint.y, 0.0f});
+    object->AddComponent<engine::SkeletonAnimator>(std::move(model));
+    object->AddComponent<engine::MeshDrawable>()->SetSortingLayer("Actor");
+    object->AddComponent<engine::SkeletonMesh>();
+    auto* showcase = object->AddComponent<AnimationShowcase>();
     showcase->SetLabel(label);
     showcase->SetStrikeHandler([&world, numbers = engine::Ref<engine::SceneObject>(floatingText)](
                                    engine::Vec2 where) { OnStrike(world, numbers.Get(), where); });

@@ -18,10 +18,10 @@ class World;
 
 namespace game {
 
-// The skeleton viewer scene: one skeleton from assets/skeletons standing on a strip of ground,
-// playing each of its animations in turn (AnimationShowcase) under a label naming the one
-// playing, with a blood effect from the game's effect pool and a floating damage number at
-// every strike. For authoring skeletons and checking them by eye.
+// The skeleton viewer scene: one skeleton (from assets/skeletons or a file of its own) standing on
+// a strip of ground, playing each of its animations in turn (AnimationShowcase) under a label
+// naming the one playing, with a blood effect from the game's effect pool and a floating damage
+// number at every strike. For authoring skeletons and checking them by eye.
 class SkeletonViewer {
 public:
     // Where the skeleton stands, and how much of the world the camera shows above and below
@@ -37,17 +37,18 @@ public:
     static constexpr int32_t kDamageMax = 99;
     static constexpr float kNumberLife = 1.0f;
 
-    // Builds the scene for the skeleton `name` of `folder`, with the strike's effect and
-    // number from `templates`. False, building nothing, with a one-line reason when the
-    // skeleton is missing or does not load, or a template does not load.
+    // Builds the scene for `skeleton`: the name of a skeleton of `folder` (assets/skeletons
+    // by default), else the path of a skeleton file of its own; the strike's effect and number
+    // come from `templates`. False, building nothing, with a one-line reason when the skeleton
+    // is missing or does not load, or a template does not load.
     static bool Build(engine::World& world, engine::TemplateLibrary& templates,
-                      std::string_view name, std::string& error);
+                      std::string_view skeleton, std::string& error);
     static bool Build(engine::World& world, engine::TemplateLibrary& templates,
-                      const std::filesystem::path& folder, std::string_view name,
+                      const std::filesystem::path& folder, std::string_view skeleton,
                       std::string& error);
 
     // Whether Build would find and load the skeleton, with the same reasons when not.
-    static bool Check(std::string_view name, std::string& error);
+    static bool Check(std::string_view skeleton, std::string& error);
 
     // The object carrying the skeleton, once built (null otherwise).
     static engine::SceneObject* FindSkeleton(const engine::World& world);
@@ -60,7 +61,7 @@ public:
 
 private:
     static std::shared_ptr<const engine::SkeletonModel> Load(const std::filesystem::path& folder,
-                                                             std::string_view name,
+                                                             std::string_view skeleton,
                                                              std::string& error);
     static void AddCamera(engine::World& world);
     static void AddGround(engine::World& world);

@@ -143,4 +143,19 @@ TEST_F(Subscriptions, HandlersMayEndSubscriptionsWhileTheyRun) {
     EXPECT_THAT(PlayAttack(), ElementsAre("added:start", "added:complete"));
 }
 
+// A handler may own a handle of the same list: ending the one ends the other as its handler
+// is destroyed, which must not disturb the list while it removes the first.
+TEST_F(Subscriptions, HandlerOwningAnotherHandleMayBeEnded) {
+    auto inner = std::make_shared<TrackSubscription>(Listen(*animator, "inner"));
+    TrackSubscription outer =
+        animator->Subscribe([this, inner](const TrackNotice& notice) { Record("outer", notice); });
+    const std::weak_ptr<TrackSubscription> watch = inner;
+    inner.reset();
+    EXPECT_THAT(PlayAttack(),
+                ElementsAre("inner:start", "outer:start", "inner:complete", "outer:complete"));
+    outer.Reset();
+    EXPECT_TRUE(watch.expired());
+    EXPECT_THAT(PlayAttack(), IsEmpty());
+}
+
 }  // namespace

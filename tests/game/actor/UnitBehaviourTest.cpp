@@ -286,6 +286,26 @@ TEST_F(UnitBehaviourTest, AttackPointAndCompletionDriveTheAttackAcrossFrames) {
     EXPECT_EQ(unit->MainAnimation(), "idle");
 }
 
+// A skeleton that loads another model (a new look) keeps telling the unit its cues, and a
+// destroyed unit hears nothing more from a skeleton that outlives it.
+TEST_F(UnitBehaviourTest, CuesReachTheUnitAcrossANewModelAndStopWithTheUnit) {
+    unit->SkeletonAnimator()->SetModel(UnitSkeleton());
+    unit->Idle();
+    unit->Attack();
+    Frames(4);
+    EXPECT_EQ(unit->launches, 1);
+    EXPECT_THAT(unit->notices, ElementsAre("attack_point:attack", "complete:attack"));
+
+    engine::SceneObject* skeleton = unit->SkeletonAnimator()->Owner();
+    skeleton->SetParent(nullptr);  // the skeleton lives on without its unit
+    world.Destroy(unit->Owner());
+    Frames(1);
+    auto* animator = skeleton->FindComponent<engine::SkeletonAnimator>();
+    animator->Tracks()->Play(1, "attack", false);
+    Frames(4);  // a call into the destroyed unit would be a use after free
+    EXPECT_EQ(animator->Tracks()->Current(1)->CompletedRuns(), 1);
+}
+
 struct AttackStopCase {
     const char* name;
     bool attackRunning;

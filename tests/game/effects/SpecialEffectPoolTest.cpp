@@ -5,8 +5,10 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/anim/Bone.h"
 #include "engine/anim/SkeletonAnimator.h"
 #include "engine/anim/SkeletonLibrary.h"
 #include "engine/anim/SkeletonLoader.h"
@@ -467,6 +469,48 @@ TEST_F(EffectOnUnitTest, MoveToPlacesTheEffectOnceUnderTheBone) {
     unit->SetLocalPosition({8.0f, 0.5f, 0.0f});
     Frames(2);
     EXPECT_EQ(sfx->Owner()->WorldPosition(), before);
+}
+
+// An effect on a bone takes the bone's axes: on a mirrored skeleton it is mirrored with it,
+// never turned upside down (the bone's world transform already holds the mirror).
+TEST_F(EffectOnUnitTest, EffectOnABoneKeepsTheBonesAxesOnMirroredSkeletons) {
+    struct Case {
+        const char* name;
+        engine::Vec3 skeletonScale;
+    };
+    const Case cases[] = {
+        {"not mirrored", {1, 1, 1}},
+        {"mirrored in x", {-1, 1, 1}},
+        {"mirrored in y", {1, -1, 1}},
+        {"mirrored in both", {-1, -1, 1}},
+    };
+    auto direction = [](engine::Vec2 axis) { return axis * (1.0f / axis.Length()); };
+    auto expectSameAxes = [&](const SpecialEffectBehaviour& sfx, const engine::Bone& bone) {
+        const engine::Affine2 effect = sfx.Owner()->PlaneMap();
+        for (auto [got, want] : {std::pair{effect.axisX, bone.World().axisX},
+                                 std::pair{effect.axisY, bone.World().axisY}}) {
+            EXPECT_NEAR(direction(got).x, direction(want).x, 1e-5f);
+            EXPECT_NEAR(direction(got).y, direction(want).y, 1e-5f);
+            EXPECT_NEAR(got.Length(), want.Length(), 1e-5f);
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        skeleton->Owner()->SetLocalScale(c.skeletonScale);
+        Frames(1);
+        const engine::Bone& bone = *skeleton->Pose()->BoneByName("ref_chest");
+
+        SpecialEffectBehaviour* following = Take(PROFILE::CLAW, -1);
+        following->Follow(zombie, "ref_chest");
+        Frames(2);
+        expectSameAxes(*following, bone);
+
+        SpecialEffectBehaviour* placed = Take(PROFILE::CLAW, -1);
+        placed->MoveTo(zombie, "ref_chest", true);
+        expectSameAxes(*placed, bone);
+        following->CleanUp();
+        placed->CleanUp();
+    }
 }
 
 TEST_F(EffectOnUnitTest, ActorsOtherThanUnitsCarryNothing) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -218,7 +219,9 @@ TEST_F(SkeletonViewerFixture, ABadSkeletonBuildsNothingAndSaysWhy) {
     };
     for (const Case& c :
          {Case{"zombie9", "--viewer: no skeleton \"zombie9\" in " + folder.Path()},
-          Case{"../probe", "--viewer: no skeleton \"../probe\" in " + folder.Path()},
+          Case{"../probe", "--viewer: no skeleton file \"../probe\""},
+          Case{"probe.json", "--viewer: no skeleton file \"probe.json\""},
+          Case{folder.Path().c_str(), "--viewer: no skeleton file \"" + folder.Path() + "\""},
           Case{"broken", "--viewer: " + (folder / "broken.json") +
                              ": /bones/0/parent: unknown bone \"hip\""}}) {
         error.clear();
@@ -227,6 +230,33 @@ TEST_F(SkeletonViewerFixture, ABadSkeletonBuildsNothingAndSaysWhy) {
         int objects = 0;
         world.ForEachObject([&](engine::SceneObject&) { ++objects; }, true);
         EXPECT_EQ(objects, 0) << c.name;
+    }
+}
+
+// A skeleton is named as under the folder or by the path of its file, absolute or relative.
+TEST_F(SkeletonViewerFixture, TakesANameOrThePathOfASkeletonFile) {
+    const std::string file = folder / "probe.json";
+    const std::string relative = std::filesystem::relative(file).string();
+    for (const std::string& skeleton : {std::string("probe"), file, relative}) {
+        engine::World scene;
+        EXPECT_TRUE(SkeletonViewer::Build(scene, data.Templates(), folder.Path(), skeleton, error))
+            << skeleton << ": " << error;
+        const engine::SceneObject* shown = SkeletonViewer::FindSkeleton(scene);
+        ASSERT_NE(shown, nullptr) << skeleton;
+        EXPECT_EQ(shown->FindComponent<engine::SkeletonAnimator>()->SkeletonName(), "probe");
+    }
+}
+
+// Names no file system can hold are answered like any other missing skeleton, not with an
+// uncaught file system error.
+TEST(SkeletonViewer, ANameTooLongForAFileIsNotFound) {
+    for (const size_t length : {251u, 300u, 5000u}) {
+        const std::string name(length, 'z');
+        std::string error;
+        EXPECT_FALSE(SkeletonViewer::Check(name, error));
+        EXPECT_EQ(error, "--viewer: no skeleton \"" + name + "\" in assets/skeletons");
+        EXPECT_FALSE(SkeletonViewer::Check("assets/skeletons/" + name + ".json", error));
+        EXPECT_EQ(error, "--viewer: no skeleton file \"assets/skeletons/" + name + ".json\"");
     }
 }
 
