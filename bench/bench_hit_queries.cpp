@@ -1,6 +1,7 @@
 // Cost of the actor hit queries on a crowded battlefield: zombies in eight lanes, each with a
 // trigger circle on the actor layer and a box body, as the movement checks and the AI run them
-// once per zombie per frame.
+// once per zombie per frame. "allocs" counts heap allocations per iteration after a warm-up
+// round.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -16,6 +17,8 @@
 #include "game/actor/UnitAttribute.h"
 #include "game/core/GameConstants.h"
 
+#include "support/AllocationCounter.h"
+
 // A named namespace, as the game's own classes have: type checks of types with internal
 // linkage compare names and would weigh on the figures.
 namespace bench_hit {
@@ -23,6 +26,19 @@ namespace bench_hit {
 using engine::Vec2;
 using engine::Vec3;
 using Flag = game::TargetCategory::FLAGS;
+
+// Runs `round` once to warm up, then per iteration, and reports allocations per iteration.
+template <class Round>
+void CountingAllocations(benchmark::State& state, Round round) {
+    round();
+    const long before = bench_support::Allocations();
+    for (auto _ : state) {
+        round();
+    }
+    const long allocated = bench_support::Allocations() - before;
+    state.counters["allocs"] =
+        static_cast<double>(allocated) / static_cast<double>(state.iterations());
+}
 
 class BenchZombie : public game::ActorBehaviour {
 public:
@@ -61,7 +77,7 @@ void BM_PathScanEveryZombie(benchmark::State& state) {
     const game::TargetCategory pathing(game::GameConstants::PATHING_ALLIES_CATEGORY);
     game::ActorHelpers::ColliderList hits;
     hits.reserve(game::ActorHelpers::RESULT_CAPACITY);
-    for (auto _ : state) {
+    CountingAllocations(state, [&] {
         for (size_t i = 0; i < field.zombies.size(); ++i) {
             hits.clear();
             const Vec3 next = field.zombies[i]->Owner()->WorldPosition() + Vec3(-0.05f, 0.0f, 0.0f);
@@ -69,7 +85,7 @@ void BM_PathScanEveryZombie(benchmark::State& state) {
                                                  0.0f, pathing);
             benchmark::DoNotOptimize(hits.data());
         }
-    }
+    });
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_PathScanEveryZombie)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
@@ -79,14 +95,14 @@ void BM_CircleScanEveryZombie(benchmark::State& state) {
     const game::TargetCategory targets{Flag::GROUND, Flag::ENEMY, Flag::ALIVE};
     game::ActorHelpers::ActorList hits;
     hits.reserve(game::ActorHelpers::RESULT_CAPACITY);
-    for (auto _ : state) {
+    CountingAllocations(state, [&] {
         for (BenchZombie* zombie : field.zombies) {
             hits.clear();
             game::ActorHelpers::HitScanCircle(hits, zombie, zombie->Owner()->WorldPosition(), 1.0f,
                                               targets);
             benchmark::DoNotOptimize(hits.data());
         }
-    }
+    });
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_CircleScanEveryZombie)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
@@ -96,9 +112,9 @@ void BM_CheckClearLine(benchmark::State& state) {
     const game::TargetCategory pathing(game::GameConstants::PATHING_ALLIES_CATEGORY);
     BenchZombie* from = field.zombies.back();
     BenchZombie* to = field.zombies.front();
-    for (auto _ : state) {
+    CountingAllocations(state, [&] {
         benchmark::DoNotOptimize(game::ActorHelpers::CheckClearActor(from, to, 0.3f, pathing));
-    }
+    });
 }
 BENCHMARK(BM_CheckClearLine)->Arg(1000)->Arg(10000);
 

@@ -1,14 +1,30 @@
 #include "engine/physics/Collider.h"
 
+#include <cmath>
+
 #include <fmt/format.h>
 
 #include "engine/data/FieldList.h"
 #include "engine/log/Log.h"
+#include "engine/physics/ColliderBox.h"
+#include "engine/physics/ColliderCapsule.h"
+#include "engine/physics/ColliderCircle.h"
+#include "engine/physics/ColliderPolygon.h"
 #include "engine/physics/PhysicsWorld2D.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 
 namespace engine {
+
+namespace {
+
+// Finite corners in order, as the broadphase needs them.
+bool IsSoundBox(const Bounds2& box) {
+    return std::isfinite(box.min.x) && std::isfinite(box.min.y) && std::isfinite(box.max.x) &&
+           std::isfinite(box.max.y) && box.min.x <= box.max.x && box.min.y <= box.max.y;
+}
+
+}  // namespace
 
 void Collider::DescribeFields(FieldList<Collider>& f) {
     f.Add("offset", &Collider::offset_).Add("trigger", &Collider::trigger_);
@@ -16,6 +32,25 @@ void Collider::DescribeFields(FieldList<Collider>& f) {
 
 Collider::Collider(Vec2 offset, bool trigger, bool enabled) : offset_(offset), trigger_(trigger) {
     SetEnabled(enabled);
+}
+
+Collider* Collider::AddTo(SceneObject& node, ColliderShape kind, bool trigger) {
+    switch (kind) {
+        case ColliderShape::BOX:
+            return node.AddComponent<ColliderBox>(ColliderBoxDef{.trigger = trigger});
+        case ColliderShape::CIRCLE:
+            return node.AddComponent<ColliderCircle>(ColliderCircleDef{.trigger = trigger});
+        case ColliderShape::CAPSULE:
+            return node.AddComponent<ColliderCapsule>(ColliderCapsuleDef{.trigger = trigger});
+        case ColliderShape::POLYGON:
+            return node.AddComponent<ColliderPolygon>(ColliderPolygonDef{.trigger = trigger});
+        default:
+            return nullptr;
+    }
+}
+
+bool Collider::CopyShapeFrom(const Collider& /*from*/) {
+    return false;
 }
 
 void Collider::SetTrigger(bool trigger) {
@@ -41,11 +76,10 @@ const ConvexShape2D& Collider::WorldShape() const {
     if (shapeStale_ || !watchingPlacement_) {
         const Affine2 placement = Owner() != nullptr ? Owner()->PlaneMap() : Affine2{};
         BuildWorldShape(placement, shape_);
-        aabb_ = shape_.Aabb();
-        if (!aabb_.IsValid()) {
+        aabb_ = shape_.Bounds();
+        if (!IsSoundBox(aabb_)) {
             // A node placed at infinity or NaN: keep the broadphase sound; it matches nothing.
-            aabb_.lowerBound.SetZero();
-            aabb_.upperBound.SetZero();
+            aabb_ = Bounds2::FromMinMax({}, {});
         }
         shapeStale_ = false;
         ++shapeStamp_;
@@ -53,7 +87,7 @@ const ConvexShape2D& Collider::WorldShape() const {
     return shape_;
 }
 
-const b2AABB& Collider::WorldAabb() const {
+const Bounds2& Collider::WorldAabb() const {
     WorldShape();
     return aabb_;
 }

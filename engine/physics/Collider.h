@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/math/Vec2.h"
 #include "engine/math/Affine2.h"
 #include "engine/math/Bounds2.h"
+#include "engine/math/Vec2.h"
 #include "engine/physics/ColliderGap.h"
 #include "engine/physics/ConvexShape2D.h"
 #include "engine/scene/Component.h"
@@ -14,8 +14,13 @@
 namespace engine {
 
 class PhysicsWorld2D;
+class SceneObject;
 template <class T>
 class FieldList;
+
+// The kinds of 2D collider, in the order a node's first collider is looked for. OTHER is a
+// shape made outside the engine.
+enum class ColliderShape : uint8_t { BOX, CIRCLE, CAPSULE, POLYGON, OTHER };
 
 // The base of the 2D colliders (box, circle, capsule, polygon): a convex shape placed by its
 // scene object's world placement (position, rotation and scale through the whole parent
@@ -27,6 +32,15 @@ class Collider : public Component {
 public:
     // Data fields: "offset", "trigger".
     static void DescribeFields(FieldList<Collider>& f);
+
+    // A new collider of `kind` with its default shape on `node`; null for OTHER.
+    static Collider* AddTo(SceneObject& node, ColliderShape kind, bool trigger);
+
+    virtual ColliderShape ShapeKind() const { return ColliderShape::OTHER; }
+    // Takes the offset and the shape's settings (size, radius, points and the like) of `from`,
+    // which must be of the same kind; false, changing nothing, for another kind. Trigger and
+    // enabled stay as they are.
+    virtual bool CopyShapeFrom(const Collider& from);
 
     bool IsTrigger() const { return trigger_; }
     void SetTrigger(bool trigger);
@@ -65,7 +79,7 @@ private:
 
     void LeavePhysics();
     // The bounding box of WorldShape(), as the broadphase keeps it.
-    const b2AABB& WorldAabb() const;
+    const Bounds2& WorldAabb() const;
 
     Vec2 offset_;
     bool trigger_;
@@ -75,15 +89,20 @@ private:
     // Counts rebuilds of the shape, so contacts retest only pairs that changed.
     mutable uint32_t shapeStamp_ = 0;
     mutable ConvexShape2D shape_;
-    mutable b2AABB aabb_{};
+    mutable Bounds2 aabb_;
 
     // Bookkeeping of the PhysicsWorld2D while the collider is in its broadphase.
     PhysicsWorld2D* physics_ = nullptr;
     int proxyId_ = -1;
+    int heardProxyId_ = -1;
     int memberSlot_ = -1;
     int movedSlot_ = -1;
     int searchSlot_ = -1;
     int firstContact_ = -1;
+    // A TriggerContactListener sits on the object, so its pairs are kept.
+    bool heard_ = false;
+    // The layer as the contacts last read it: on joining and whenever its pairs are looked for.
+    int contactLayer_ = 0;
 };
 
 }  // namespace engine

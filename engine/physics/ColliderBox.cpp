@@ -12,6 +12,17 @@ ColliderBox::ColliderBox(const ColliderBoxDef& def)
     SetEdgeRadius(def.edgeRadius);
 }
 
+bool ColliderBox::CopyShapeFrom(const Collider& from) {
+    if (from.ShapeKind() != ShapeKind()) {
+        return false;
+    }
+    const auto& c = static_cast<const ColliderBox&>(from);
+    SetOffset(c.Offset());
+    SetSize(c.Size());
+    SetEdgeRadius(c.EdgeRadius());
+    return true;
+}
+
 void ColliderBox::DescribeFields(FieldList<ColliderBox>& f) {
     f.Inherit<Collider>()
         .Add("size", &ColliderBox::size_)

@@ -20,6 +20,9 @@ public:
     // Data fields: the collider's, "size", "edgeRadius".
     static void DescribeFields(FieldList<ColliderBox>& f);
 
+    ColliderShape ShapeKind() const override { return ColliderShape::BOX; }
+    bool CopyShapeFrom(const Collider& from) override;
+
     Vec2 Size() const { return size_; }
     // Refused, with an engine-log error, when a side is negative.
     void SetSize(Vec2 size);

@@ -11,6 +11,17 @@ ColliderCapsule::ColliderCapsule(const ColliderCapsuleDef& def)
     SetSize(def.size);
 }
 
+bool ColliderCapsule::CopyShapeFrom(const Collider& from) {
+    if (from.ShapeKind() != ShapeKind()) {
+        return false;
+    }
+    const auto& c = static_cast<const ColliderCapsule&>(from);
+    SetOffset(c.Offset());
+    SetSize(c.Size());
+    SetDirection(c.Direction());
+    return true;
+}
+
 void ColliderCapsule::DescribeFields(FieldList<ColliderCapsule>& f) {
     f.Inherit<Collider>()
         .Add("size", &ColliderCapsule::size_)

@@ -32,6 +32,9 @@ public:
     // Data fields: the collider's, "size", "direction".
     static void DescribeFields(FieldList<ColliderCapsule>& f);
 
+    ColliderShape ShapeKind() const override { return ColliderShape::CAPSULE; }
+    bool CopyShapeFrom(const Collider& from) override;
+
     Vec2 Size() const { return size_; }
     // Refused, with an engine-log error, when a side is negative.
     void SetSize(Vec2 size);

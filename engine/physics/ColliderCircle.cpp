@@ -9,6 +9,16 @@ ColliderCircle::ColliderCircle(const ColliderCircleDef& def)
     SetRadius(def.radius);
 }
 
+bool ColliderCircle::CopyShapeFrom(const Collider& from) {
+    if (from.ShapeKind() != ShapeKind()) {
+        return false;
+    }
+    const auto& c = static_cast<const ColliderCircle&>(from);
+    SetOffset(c.Offset());
+    SetRadius(c.Radius());
+    return true;
+}
+
 void ColliderCircle::DescribeFields(FieldList<ColliderCircle>& f) {
     f.Inherit<Collider>()
         .Add("radius", &ColliderCircle::radius_)

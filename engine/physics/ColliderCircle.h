@@ -19,6 +19,9 @@ public:
     // Data fields: the collider's, "radius".
     static void DescribeFields(FieldList<ColliderCircle>& f);
 
+    ColliderShape ShapeKind() const override { return ColliderShape::CIRCLE; }
+    bool CopyShapeFrom(const Collider& from) override;
+
     float Radius() const { return radius_; }
     // Refused, with an engine-log error, when negative.
     void SetRadius(float radius);

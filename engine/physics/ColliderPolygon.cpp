@@ -20,6 +20,20 @@ float Cross(Vec2 a, Vec2 b) {
 
 }  // namespace
 
+bool ColliderPolygon::CopyShapeFrom(const Collider& from) {
+    if (from.ShapeKind() != ShapeKind()) {
+        return false;
+    }
+    if (&from == this) {
+        return true;  // the outline would be read while it is written
+    }
+    const auto& c = static_cast<const ColliderPolygon&>(from);
+    SetOffset(c.Offset());
+    SetPoints(c.Points());
+    SetEdgeRadius(c.EdgeRadius());
+    return true;
+}
+
 void ColliderPolygon::DescribeFields(FieldList<ColliderPolygon>& f) {
     f.Inherit<Collider>()
         .Add("points", &ColliderPolygon::points_)

@@ -28,6 +28,9 @@ public:
     explicit ColliderPolygon(const ColliderPolygonDef& def = {});
     // Data fields: the collider's, "points" (the outline), "edgeRadius".
     static void DescribeFields(FieldList<ColliderPolygon>& f);
+
+    ColliderShape ShapeKind() const override { return ColliderShape::POLYGON; }
+    bool CopyShapeFrom(const Collider& from) override;
     // Why the points cannot be an outline, or an empty string when they can.
     static std::string OutlineProblem(std::span<const Vec2> points);
 

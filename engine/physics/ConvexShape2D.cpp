@@ -1,5 +1,9 @@
 #include "engine/physics/ConvexShape2D.h"
 
+#include <box2d/b2_collision.h>
+#include <box2d/b2_distance.h>
+#include <box2d/b2_math.h>
+
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
@@ -20,10 +24,30 @@ Vec2 FromB2(b2Vec2 v) {
     return {v.x, v.y};
 }
 
+// A shape's points in Box2D's type. A distance proxy keeps a pointer to its points, so these
+// must outlive every proxy made from them.
+struct B2Points {
+    std::array<b2Vec2, ConvexShape2D::MAX_VERTICES> points;
+    int count;
+
+    explicit B2Points(const ConvexShape2D& shape) : count(shape.count) {
+        for (int i = 0; i < count; ++i) {
+            points[i] = ToB2(shape.vertices[i]);
+        }
+    }
+    b2DistanceProxy Proxy(float radius) const {
+        b2DistanceProxy proxy;
+        proxy.Set(points.data(), count, radius);
+        return proxy;
+    }
+};
+
 b2DistanceOutput CoreDistance(const ConvexShape2D& a, const ConvexShape2D& b, bool useRadii) {
+    const B2Points pointsA(a);
+    const B2Points pointsB(b);
     b2DistanceInput input;
-    input.proxyA = a.Proxy();
-    input.proxyB = b.Proxy();
+    input.proxyA = pointsA.Proxy(a.radius);
+    input.proxyB = pointsB.Proxy(b.radius);
     input.transformA.SetIdentity();
     input.transformB.SetIdentity();
     input.useRadii = useRadii;
@@ -34,11 +58,29 @@ b2DistanceOutput CoreDistance(const ConvexShape2D& a, const ConvexShape2D& b, bo
     return output;
 }
 
+// Casts `circle` along `translation` against `shape`. Box2D's cast keeps a skin of
+// b2_polygonRadius around both shapes. Handing it the radii this way puts the contact on the
+// true surfaces (within its tolerance of a quarter of b2_linearSlop) whenever the two radii add
+// up to at least that skin.
+bool CastCircle(const ConvexShape2D& shape, const ConvexShape2D& circle, Vec2 translation,
+                b2ShapeCastOutput& output) {
+    const float castRadius = std::max(circle.radius, b2_polygonRadius);
+    const B2Points shapePoints(shape);
+    const B2Points circlePoints(circle);
+    b2ShapeCastInput input;
+    input.proxyA = shapePoints.Proxy(shape.radius + circle.radius + b2_polygonRadius - castRadius);
+    input.proxyB = circlePoints.Proxy(castRadius);
+    input.transformA.SetIdentity();
+    input.transformB.SetIdentity();
+    input.translationB = ToB2(translation);
+    return b2ShapeCast(&output, &input);
+}
+
 }  // namespace
 
 ConvexShape2D ConvexShape2D::Circle(Vec2 center, float radius) {
     ConvexShape2D shape;
-    shape.vertices[0] = ToB2(center);
+    shape.vertices[0] = center;
     shape.count = 1;
     shape.radius = radius;
     return shape;
@@ -49,37 +91,23 @@ ConvexShape2D ConvexShape2D::Box(Vec2 center, Vec2 size, float angleDegrees) {
     const Vec2 ax = Vec2{std::cos(angle), std::sin(angle)} * (size.x * 0.5f);
     const Vec2 ay = Vec2{-std::sin(angle), std::cos(angle)} * (size.y * 0.5f);
     ConvexShape2D shape;
-    shape.vertices[0] = ToB2(center - ax - ay);
-    shape.vertices[1] = ToB2(center + ax - ay);
-    shape.vertices[2] = ToB2(center + ax + ay);
-    shape.vertices[3] = ToB2(center - ax + ay);
+    shape.vertices[0] = center - ax - ay;
+    shape.vertices[1] = center + ax - ay;
+    shape.vertices[2] = center + ax + ay;
+    shape.vertices[3] = center - ax + ay;
     shape.count = 4;
     return shape;
 }
 
-b2DistanceProxy ConvexShape2D::Proxy() const {
-    b2DistanceProxy proxy;
-    proxy.Set(vertices.data(), count, radius);
-    return proxy;
-}
-
-b2AABB ConvexShape2D::Aabb() const {
-    b2AABB box;
-    box.lowerBound = vertices[0];
-    box.upperBound = vertices[0];
-    for (int i = 1; i < count; ++i) {
-        box.lowerBound = b2Min(box.lowerBound, vertices[i]);
-        box.upperBound = b2Max(box.upperBound, vertices[i]);
-    }
-    const b2Vec2 grow(radius, radius);
-    box.lowerBound -= grow;
-    box.upperBound += grow;
-    return box;
-}
-
 Bounds2 ConvexShape2D::Bounds() const {
-    const b2AABB box = Aabb();
-    return {FromB2(box.lowerBound), FromB2(box.upperBound)};
+    Vec2 lo = vertices[0];
+    Vec2 hi = vertices[0];
+    for (int i = 1; i < count; ++i) {
+        lo = {std::min(lo.x, vertices[i].x), std::min(lo.y, vertices[i].y)};
+        hi = {std::max(hi.x, vertices[i].x), std::max(hi.y, vertices[i].y)};
+    }
+    const Vec2 grow{radius, radius};
+    return Bounds2::FromMinMax(lo - grow, hi + grow);
 }
 
 bool ConvexShape2D::Overlaps(const ConvexShape2D& other) const {
@@ -93,12 +121,12 @@ ColliderGap ConvexShape2D::GapTo(const ConvexShape2D& other) const {
     }
     // Separate cores: the rounded surfaces lie the radii inward along the core direction,
     // which also measures an overlap of the rounding exactly.
-    const b2Vec2 n = (1.0f / core.distance) * (core.pointB - core.pointA);
+    const Vec2 n = (1.0f / core.distance) * FromB2(core.pointB - core.pointA);
     ColliderGap gap;
     gap.distance = core.distance - radius - other.radius;
-    gap.normal = FromB2(n);
-    gap.pointA = FromB2(core.pointA + radius * n);
-    gap.pointB = FromB2(core.pointB - other.radius * n);
+    gap.normal = n;
+    gap.pointA = FromB2(core.pointA) + radius * n;
+    gap.pointB = FromB2(core.pointB) - other.radius * n;
     return gap;
 }
 
@@ -106,17 +134,17 @@ ColliderGap ConvexShape2D::PenetrationGapTo(const ConvexShape2D& other) const {
     // The cores overlap, where closest points say nothing: take the axis of least overlap
     // among the edge normals of both shapes (a segment has two sides, a point none).
     float best = -std::numeric_limits<float>::infinity();
-    b2Vec2 bestAxis(0.0f, 1.0f);
+    Vec2 bestAxis{0.0f, 1.0f};
     auto tryEdgesOf = [&](const ConvexShape2D& shape) {
         const int edges = shape.count == 2 ? 1 : (shape.count > 2 ? shape.count : 0);
         for (int i = 0; i < edges; ++i) {
-            const b2Vec2 e = shape.vertices[(i + 1) % shape.count] - shape.vertices[i];
+            const Vec2 e = shape.vertices[(i + 1) % shape.count] - shape.vertices[i];
             const float length = e.Length();
             if (length < TOUCH_EPSILON) {
                 continue;
             }
-            const b2Vec2 n(e.y / length, -e.x / length);
-            for (const b2Vec2 axis : {n, -n}) {
+            const Vec2 n{e.y / length, -e.x / length};
+            for (const Vec2 axis : {n, -n}) {
                 const float separation = other.MinAlong(axis) - MaxAlong(axis);
                 if (separation > best) {
                     best = separation;
@@ -132,24 +160,24 @@ ColliderGap ConvexShape2D::PenetrationGapTo(const ConvexShape2D& other) const {
     }
     ColliderGap gap;
     gap.distance = best - radius - other.radius;
-    gap.normal = FromB2(bestAxis);
-    gap.pointA = FromB2(SupportAlong(bestAxis) + radius * bestAxis);
-    gap.pointB = FromB2(other.SupportAlong(-bestAxis) - other.radius * bestAxis);
+    gap.normal = bestAxis;
+    gap.pointA = SupportAlong(bestAxis) + radius * bestAxis;
+    gap.pointB = other.SupportAlong(-bestAxis) - other.radius * bestAxis;
     return gap;
 }
 
-float ConvexShape2D::MinAlong(b2Vec2 axis) const {
+float ConvexShape2D::MinAlong(Vec2 axis) const {
     return -MaxAlong(-axis);
 }
 
-float ConvexShape2D::MaxAlong(b2Vec2 axis) const {
-    return b2Dot(SupportAlong(axis), axis);
+float ConvexShape2D::MaxAlong(Vec2 axis) const {
+    return SupportAlong(axis).Dot(axis);
 }
 
-b2Vec2 ConvexShape2D::SupportAlong(b2Vec2 axis) const {
+Vec2 ConvexShape2D::SupportAlong(Vec2 axis) const {
     int best = 0;
     for (int i = 1; i < count; ++i) {
-        if (b2Dot(vertices[i], axis) > b2Dot(vertices[best], axis)) {
+        if (vertices[i].Dot(axis) > vertices[best].Dot(axis)) {
             best = i;
         }
     }
@@ -169,7 +197,7 @@ bool ConvexShape2D::SweepCircle(Vec2 origin, float circleRadius, Vec2 direction,
         return false;
     }
     b2ShapeCastOutput output;
-    if (!CastCircle(circle, direction * distance, output) || output.lambda <= 0.0f) {
+    if (!CastCircle(*this, circle, direction * distance, output) || output.lambda <= 0.0f) {
         // A start within Box2D's tolerance of the surface comes back as no hit or as a hit at
         // once whichever way the circle moves, with an unreliable normal.
         return TouchesAtStart(circle, direction, hit);
@@ -178,22 +206,6 @@ bool ConvexShape2D::SweepCircle(Vec2 origin, float circleRadius, Vec2 direction,
     hit.normal = FromB2(output.normal);
     hit.point = origin + direction * hit.distance - hit.normal * circleRadius;
     return true;
-}
-
-bool ConvexShape2D::CastCircle(const ConvexShape2D& circle, Vec2 translation,
-                               b2ShapeCastOutput& output) const {
-    // Box2D's cast keeps a skin of b2_polygonRadius around both shapes. Handing it the radii
-    // this way puts the contact on the true surfaces (within its tolerance of a quarter of
-    // b2_linearSlop) whenever the two radii add up to at least that skin.
-    const float castRadius = std::max(circle.radius, b2_polygonRadius);
-    b2ShapeCastInput input;
-    input.proxyA.Set(vertices.data(), count,
-                     radius + circle.radius + b2_polygonRadius - castRadius);
-    input.proxyB.Set(circle.vertices.data(), 1, castRadius);
-    input.transformA.SetIdentity();
-    input.transformB.SetIdentity();
-    input.translationB = ToB2(translation);
-    return b2ShapeCast(&output, &input);
 }
 
 bool ConvexShape2D::TouchesAtStart(const ConvexShape2D& circle, Vec2 direction,

@@ -1,9 +1,5 @@
 #pragma once
 
-#include <box2d/b2_collision.h>
-#include <box2d/b2_distance.h>
-#include <box2d/b2_math.h>
-
 #include <array>
 
 #include "engine/math/Vec2.h"
@@ -20,15 +16,14 @@ namespace engine {
 struct ConvexShape2D {
     static constexpr int MAX_VERTICES = 8;
 
-    std::array<b2Vec2, MAX_VERTICES> vertices{};
+    std::array<Vec2, MAX_VERTICES> vertices{};
     int count = 0;
     float radius = 0.0f;
 
     static ConvexShape2D Circle(Vec2 center, float radius);
     static ConvexShape2D Box(Vec2 center, Vec2 size, float angleDegrees);
 
-    b2DistanceProxy Proxy() const;
-    b2AABB Aabb() const;
+    // The smallest axis-aligned box around the shape, radius included.
     Bounds2 Bounds() const;
 
     // True when the shapes overlap or touch.
@@ -42,12 +37,11 @@ struct ConvexShape2D {
                      SweepHit& hit) const;
 
 private:
-    bool CastCircle(const ConvexShape2D& circle, Vec2 translation, b2ShapeCastOutput& output) const;
     bool TouchesAtStart(const ConvexShape2D& circle, Vec2 direction, SweepHit& hit) const;
     ColliderGap PenetrationGapTo(const ConvexShape2D& other) const;
-    float MinAlong(b2Vec2 axis) const;
-    float MaxAlong(b2Vec2 axis) const;
-    b2Vec2 SupportAlong(b2Vec2 axis) const;
+    float MinAlong(Vec2 axis) const;
+    float MaxAlong(Vec2 axis) const;
+    Vec2 SupportAlong(Vec2 axis) const;
 };
 
 }  // namespace engine

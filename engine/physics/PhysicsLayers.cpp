@@ -7,6 +7,7 @@
 namespace engine {
 
 PhysicsLayers::PhysicsLayers() {
+    meets_.fill(ALL_LAYERS);
     names_[DEFAULT] = "Default";
     names_[ACTOR] = "Actor";
     names_[OBSTACLE] = "Obstacle";
@@ -62,6 +63,32 @@ LayerMask PhysicsLayers::MaskOf(std::initializer_list<std::string_view> names) c
         mask |= LayerBit(number);
     }
     return mask;
+}
+
+bool PhysicsLayers::LayersMeet(int a, int b) const {
+    if (a < 0 || a >= COUNT || b < 0 || b >= COUNT) {
+        return true;
+    }
+    return (meets_[a] & LayerBit(b)) != 0;
+}
+
+bool PhysicsLayers::SetLayersMeet(int a, int b, bool meet) {
+    for (int number : {a, b}) {
+        if (number < 0 || number >= COUNT) {
+            Log::Error(fmt::format(
+                "Cannot set whether physics layer {0} meets another: layers are numbered 0 to 31",
+                number));
+            return false;
+        }
+    }
+    if (meet) {
+        meets_[a] |= LayerBit(b);
+        meets_[b] |= LayerBit(a);
+    } else {
+        meets_[a] &= ~LayerBit(b);
+        meets_[b] &= ~LayerBit(a);
+    }
+    return true;
 }
 
 }  // namespace engine

@@ -42,8 +42,17 @@ public:
     // The mask of the named layers; an unknown name adds no bit and logs an error.
     LayerMask MaskOf(std::initializer_list<std::string_view> names) const;
 
+    // Whether colliders on layers `a` and `b` may make trigger contacts (queries ignore this).
+    // Every pair of layers meets until told otherwise; a number outside 0..31 meets every
+    // layer.
+    bool LayersMeet(int a, int b) const;
+    // Refused, with an engine-log error, for a number outside 0..31. Symmetric.
+    bool SetLayersMeet(int a, int b, bool meet);
+
 private:
     std::array<std::string, COUNT> names_;
+    // Bit b of meets_[a]: layers a and b meet.
+    std::array<LayerMask, COUNT> meets_;
 };
 
 }  // namespace engine

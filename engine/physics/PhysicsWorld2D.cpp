@@ -1,5 +1,8 @@
 #include "engine/physics/PhysicsWorld2D.h"
 
+#include <box2d/b2_collision.h>
+#include <box2d/b2_dynamic_tree.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -10,7 +13,28 @@
 
 namespace engine {
 
+// Every member is in `tree`; the heard ones are in `heard` too, with the same boxes, so that an
+// unheard collider looks for pairs among the few heard ones only.
+struct PhysicsWorld2D::Broadphase {
+    b2DynamicTree tree;
+    b2DynamicTree heard;
+};
+
 namespace {
+
+b2AABB ToB2(const Bounds2& box) {
+    b2AABB b;
+    b.lowerBound.Set(box.min.x, box.min.y);
+    b.upperBound.Set(box.max.x, box.max.y);
+    return b;
+}
+
+// Whether two boxes overlap or lie closer than the exact test's tolerance for touching.
+bool BoxesOverlap(const Bounds2& a, const Bounds2& b) {
+    constexpr float SLACK = 1e-5f;
+    return a.min.x <= b.max.x + SLACK && b.min.x <= a.max.x + SLACK &&
+           a.min.y <= b.max.y + SLACK && b.min.y <= a.max.y + SLACK;
+}
 
 // Calls visit(collider) for every collider whose broadphase box overlaps `box`, while it
 // answers true.
@@ -85,7 +109,8 @@ void InsertByDistance(const SweepHit& hit, std::span<SweepHit> out, size_t& coun
 
 }  // namespace
 
-PhysicsWorld2D::PhysicsWorld2D(World& world) : world_(world) {
+PhysicsWorld2D::PhysicsWorld2D(World& world)
+    : world_(world), broadphase_(std::make_unique<Broadphase>()) {
     if (Of(world) != nullptr) {
         Log::Error("Cannot add a second 2D physics world to a World: the first one stays in use");
         return;
@@ -109,6 +134,8 @@ PhysicsWorld2D::~PhysicsWorld2D() {
         collider->movedSlot_ = -1;
         collider->searchSlot_ = -1;
         collider->firstContact_ = -1;
+        collider->heard_ = false;
+        collider->heardProxyId_ = -1;
     }
     if (registered_) {
         world_.RemoveSystem(this);
@@ -125,6 +152,19 @@ void PhysicsWorld2D::OnFramePhase(FramePhase phase) {
     }
 }
 
+void PhysicsWorld2D::OnComponentAttached(Component& component) {
+    if (dynamic_cast<TriggerContactListener*>(&component) == nullptr) {
+        return;
+    }
+    SceneObject* node = component.Owner();
+    for (size_t i = 0; i < node->ComponentCount(); ++i) {
+        auto* collider = dynamic_cast<Collider*>(node->ComponentAt(i));
+        if (collider != nullptr && collider->physics_ == this) {
+            SetHeard(*collider, true);
+        }
+    }
+}
+
 // --- Membership ----------------------------------------------------------------------------
 
 void PhysicsWorld2D::Add(Collider& collider) {
@@ -133,13 +173,37 @@ void PhysicsWorld2D::Add(Collider& collider) {
     }
     collider.physics_ = this;
     collider.memberSlot_ = static_cast<int>(members_.size());
+    collider.contactLayer_ = collider.Layer();
     members_.push_back(&collider);
-    collider.proxyId_ = tree_.CreateProxy(collider.WorldAabb(), &collider);
+    collider.proxyId_ = broadphase_->tree.CreateProxy(ToB2(collider.WorldAabb()), &collider);
+    SetHeard(collider, HasListener(*collider.Owner()));
     QueueSearch(collider);
 }
 
+void PhysicsWorld2D::SetHeard(Collider& collider, bool heard) {
+    if (collider.heard_ == heard) {
+        return;
+    }
+    collider.heard_ = heard;
+    b2DynamicTree& tree = broadphase_->tree;
+    if (!heard) {
+        --heardCount_;
+        broadphase_->heard.DestroyProxy(collider.heardProxyId_);
+        collider.heardProxyId_ = -1;
+        return;
+    }
+    ++heardCount_;
+    // Both trees get the box of the same moment; from then on they move alike.
+    const b2AABB box = ToB2(collider.WorldAabb());
+    tree.DestroyProxy(collider.proxyId_);
+    collider.proxyId_ = tree.CreateProxy(box, &collider);
+    collider.heardProxyId_ = broadphase_->heard.CreateProxy(box, &collider);
+    QueueSearch(collider);  // its pairs with unheard neighbours begin to count
+}
+
 void PhysicsWorld2D::Remove(Collider& collider) {
-    tree_.DestroyProxy(collider.proxyId_);
+    SetHeard(collider, false);
+    broadphase_->tree.DestroyProxy(collider.proxyId_);
     collider.proxyId_ = -1;
     Collider* last = members_.back();
     members_[collider.memberSlot_] = last;
@@ -193,7 +257,11 @@ void PhysicsWorld2D::SyncMoved() {
         }
         collider->movedSlot_ = -1;
         // A box that left its margin is re-inserted; only then can new pairs have appeared.
-        if (tree_.MoveProxy(collider->proxyId_, collider->WorldAabb(), b2Vec2_zero)) {
+        const b2AABB box = ToB2(collider->WorldAabb());
+        if (collider->heardProxyId_ >= 0) {
+            broadphase_->heard.MoveProxy(collider->heardProxyId_, box, b2Vec2_zero);
+        }
+        if (broadphase_->tree.MoveProxy(collider->proxyId_, box, b2Vec2_zero)) {
             QueueSearch(*collider);
         }
     }
@@ -209,16 +277,17 @@ size_t PhysicsWorld2D::CollectOverlapping(const ConvexShape2D& shape, const Coll
     if (out.empty()) {
         return 0;
     }
-    const b2AABB box = shape.Aabb();
+    const b2AABB box = ToB2(shape.Bounds());
     auto visit = [&](Collider& candidate) {
         if (&candidate == skip || candidate.IsDestroyRequested() || !accept(candidate) ||
-            !b2TestOverlap(candidate.WorldAabb(), box) || !candidate.WorldShape().Overlaps(shape)) {
+            !b2TestOverlap(ToB2(candidate.WorldAabb()), box) ||
+            !candidate.WorldShape().Overlaps(shape)) {
             return true;
         }
         out[count++] = &candidate;
         return count < out.size();
     };
-    VisitTree(tree_, box, visit);
+    VisitTree(broadphase_->tree, box, visit);
     return count;
 }
 
@@ -264,7 +333,7 @@ size_t PhysicsWorld2D::SweepCircle(Vec2 origin, float radius, Vec2 direction, fl
     size_t count = 0;
     auto visit = [&](Collider& candidate) {
         if (candidate.IsDestroyRequested() || !OnLayers(candidate, mask) ||
-            !SegmentMeetsBox(start, end, Grown(candidate.WorldAabb(), radius))) {
+            !SegmentMeetsBox(start, end, Grown(ToB2(candidate.WorldAabb()), radius))) {
             return true;
         }
         SweepHit hit;
@@ -274,18 +343,26 @@ size_t PhysicsWorld2D::SweepCircle(Vec2 origin, float radius, Vec2 direction, fl
         }
         return true;
     };
-    VisitTree(tree_, Grown(swept, radius), visit);
+    VisitTree(broadphase_->tree, Grown(swept, radius), visit);
     return count;
 }
 
 // --- Contacts ------------------------------------------------------------------------------
 //
 // Pairs are kept the way Box2D's own contact manager keeps them: a pair exists while the
-// broadphase boxes (the shape's box plus a margin) of two colliders overlap and one of them is
-// a trigger; new pairs are looked for only around colliders whose box left its margin. Each
-// frame every pair whose shapes changed is tested exactly, and a change of touching is a
-// beginning or an ending. Pairs live in one vector with a free list and are linked into both
-// colliders' lists, so nothing is allocated once the vectors have grown.
+// broadphase boxes (the shape's box plus a margin) of two colliders overlap and KeepsPair holds;
+// new pairs are looked for only around colliders whose box left its margin or that began to be
+// heard. Each frame every pair whose shapes changed is tested exactly, and a change of touching
+// is a beginning or an ending. Pairs live in one vector with a free list, are linked into both
+// colliders' lists (for their endings when a collider leaves) and are found by pair in a hash
+// table, so the upkeep follows the number of pairs, and nothing is allocated once the vectors
+// and the table have grown. Beginnings and endings come in the order of the vector and of the
+// searches, which depends only on what happened before, never on addresses.
+
+bool PhysicsWorld2D::KeepsPair(const Collider& a, const Collider& b) const {
+    return (a.trigger_ || b.trigger_) && (a.heard_ || b.heard_) &&
+           layers_.LayersMeet(a.contactLayer_, b.contactLayer_);
+}
 
 void PhysicsWorld2D::UpdateContacts() {
     SyncMoved();
@@ -299,14 +376,21 @@ void PhysicsWorld2D::FindNewContacts() {
             continue;
         }
         collider->searchSlot_ = -1;
+        collider->contactLayer_ = collider->Layer();
+        // With nobody heard, no pair is kept; a collider that begins to be heard searches then.
+        if (heardCount_ == 0) {
+            continue;
+        }
         auto visit = [&](Collider& other) {
-            if (&other != collider && (collider->trigger_ || other.trigger_) &&
-                FindContact(collider, &other) < 0) {
+            if (&other != collider && KeepsPair(*collider, other) &&
+                pairs_.Find(collider, &other) < 0) {
                 AddContact(collider, &other);
             }
             return true;
         };
-        VisitTree(tree_, tree_.GetFatAABB(collider->proxyId_), visit);
+        // A heard collider pairs with anyone, an unheard one only with heard ones.
+        const b2DynamicTree& among = collider->heard_ ? broadphase_->tree : broadphase_->heard;
+        VisitTree(among, broadphase_->tree.GetFatAABB(collider->proxyId_), visit);
     }
     search_.clear();
 }
@@ -324,8 +408,9 @@ void PhysicsWorld2D::RefreshContact(int index) {
     Contact& contact = contacts_[index];
     Collider* a = contact.a;
     Collider* b = contact.b;
-    if (!(a->trigger_ || b->trigger_) ||
-        !b2TestOverlap(tree_.GetFatAABB(a->proxyId_), tree_.GetFatAABB(b->proxyId_))) {
+    const b2DynamicTree& tree = broadphase_->tree;
+    if (!KeepsPair(*a, *b) ||
+        !b2TestOverlap(tree.GetFatAABB(a->proxyId_), tree.GetFatAABB(b->proxyId_))) {
         const bool wasTouching = contact.touching;
         RemoveContact(index);
         if (wasTouching) {
@@ -345,22 +430,12 @@ void PhysicsWorld2D::RefreshContact(int index) {
     contact.tested = true;
     contact.stampA = a->shapeStamp_;
     contact.stampB = b->shapeStamp_;
-    const bool touching = shapeA.Overlaps(shapeB);
+    // Boxes apart settle most pairs of a crowd without the exact test.
+    const bool touching = BoxesOverlap(a->aabb_, b->aabb_) && shapeA.Overlaps(shapeB);
     if (touching != contact.touching) {
         contact.touching = touching;
         Report(a, b, touching);
     }
-}
-
-int PhysicsWorld2D::FindContact(const Collider* a, const Collider* b) const {
-    for (int i = a->firstContact_; i >= 0;) {
-        const Contact& contact = contacts_[i];
-        if (contact.a == b || contact.b == b) {
-            return i;
-        }
-        i = contact.a == a ? contact.nextA : contact.nextB;
-    }
-    return -1;
 }
 
 void PhysicsWorld2D::AddContact(Collider* a, Collider* b) {
@@ -377,6 +452,7 @@ void PhysicsWorld2D::AddContact(Collider* a, Collider* b) {
     contact.a = a;
     contact.b = b;
     contact.live = true;
+    pairs_.Insert(a, b, index);
     contact.nextA = a->firstContact_;
     contact.nextB = b->firstContact_;
     for (Collider* side : {a, b}) {
@@ -389,6 +465,7 @@ void PhysicsWorld2D::AddContact(Collider* a, Collider* b) {
 }
 
 void PhysicsWorld2D::RemoveContact(int index) {
+    pairs_.Erase(contacts_[index].a, contacts_[index].b);
     Unlink(index, contacts_[index].a);
     Unlink(index, contacts_[index].b);
     contacts_[index].live = false;
@@ -431,6 +508,15 @@ void PhysicsWorld2D::DeliverEvents() {
     }
     events_.clear();
     delivering_ = false;
+}
+
+bool PhysicsWorld2D::HasListener(const SceneObject& node) {
+    for (size_t i = 0; i < node.ComponentCount(); ++i) {
+        if (dynamic_cast<TriggerContactListener*>(node.ComponentAt(i)) != nullptr) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void PhysicsWorld2D::Notify(Collider& own, Collider& other, bool began) {

@@ -1,14 +1,14 @@
 #pragma once
 
-#include <box2d/b2_dynamic_tree.h>
-
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
 #include "engine/math/Vec2.h"
 #include "engine/physics/ColliderFilter.h"
+#include "engine/physics/ContactPairTable.h"
 #include "engine/physics/ConvexShape2D.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/SweepHit.h"
@@ -18,15 +18,21 @@ namespace engine {
 
 class Collider;
 
-// The 2D physics of one World: a broadphase (Box2D's dynamic tree) of its active and enabled
-// colliders, the queries over it and the trigger contacts. Create it after its World and
-// destroy it before; it registers itself as a system of the World, which is how colliders and
-// game code find it (Of). There is one per World.
+// The 2D physics of one World: a broadphase of its active and enabled colliders, the queries
+// over it and the trigger contacts. Create it after its World and destroy it before; it
+// registers itself as a system of the World, which is how colliders and game code find it
+// (Of). There is one per World.
 //
 // The queries see every collider where its node stands at the moment of the call. They write
 // into the caller's buffer and return the count written; once the buffer is full, the rest are
 // not reported. They allocate nothing, and find only colliders that are active, enabled and
 // not being destroyed, triggers included, on a layer of the mask they are given.
+//
+// Trigger contacts are kept only for pairs somebody hears of: one of the two is a trigger, a
+// TriggerContactListener component sits on either object, and their layers meet
+// (PhysicsLayers::LayersMeet). A listener added to an object later counts from then on. The
+// layer of a collider's object is read when the collider joins and whenever its box leaves
+// its margin; a change of which layers meet reaches kept pairs at the next frame.
 class PhysicsWorld2D final : public WorldSystem {
 public:
     explicit PhysicsWorld2D(World& world);
@@ -41,6 +47,8 @@ public:
     const PhysicsLayers& Layers() const { return layers_; }
     // How many colliders the broadphase holds.
     size_t ColliderCount() const { return members_.size(); }
+    // How many pairs of colliders are kept for trigger contacts, touching or not.
+    size_t ContactPairCount() const { return pairs_.Size(); }
 
     // --- Queries
     // The colliders overlapping a circle, in no particular order.
@@ -61,11 +69,15 @@ public:
 
     // Reports trigger contacts after the ticks.
     void OnFramePhase(FramePhase phase) override;
+    // A listener joining a live object makes that object's colliders heard.
+    void OnComponentAttached(Component& component) override;
 
 private:
     friend class Collider;
+    // The Box2D trees, kept out of this header.
+    struct Broadphase;
 
-    // A pair of colliders whose broadphase boxes overlap and of which one is a trigger, linked
+    // A pair of colliders whose broadphase boxes overlap and that somebody hears of, linked
     // into the contact lists of both.
     struct Contact {
         Collider* a = nullptr;
@@ -92,6 +104,7 @@ private:
     void QueueMove(Collider& collider);
     void TriggerChanged(Collider& collider);
     void QueueSearch(Collider& collider);
+    void SetHeard(Collider& collider, bool heard);
     // Moves the broadphase boxes of the colliders whose node or shape changed.
     void SyncMoved();
 
@@ -100,29 +113,33 @@ private:
                               std::span<Collider*> out) const;
 
     // --- Contacts
+    bool KeepsPair(const Collider& a, const Collider& b) const;
     void UpdateContacts();
     void FindNewContacts();
     void RefreshContacts();
     void RefreshContact(int index);
-    int FindContact(const Collider* a, const Collider* b) const;
     void AddContact(Collider* a, Collider* b);
     void RemoveContact(int index);
     void Unlink(int index, Collider* collider);
     void Report(Collider* a, Collider* b, bool began);
+    static bool HasListener(const SceneObject& node);
     void DeliverEvents();
     static void Notify(Collider& own, Collider& other, bool began);
 
     World& world_;
     bool registered_ = false;
     PhysicsLayers layers_;
-    b2DynamicTree tree_;
+    std::unique_ptr<Broadphase> broadphase_;
     std::vector<Collider*> members_;
+    // How many members are heard; while none is, nobody needs new pairs.
+    size_t heardCount_ = 0;
     // Colliders to bring up to date, and colliders whose broadphase box changed (new pairs to
     // look for); entries of colliders that left are null.
     std::vector<Collider*> moved_;
     std::vector<Collider*> search_;
     std::vector<Contact> contacts_;
     std::vector<int> freeContacts_;
+    ContactPairTable pairs_;
     std::vector<ContactEvent> events_;
     bool delivering_ = false;
 };

@@ -28,6 +28,11 @@ World::~World() {
     UnloadScene(std::move(persistent_));
     loads_.clear();
     inert_.reset();
+    // After the scenes, whose components may still look their systems up while they go.
+    while (!ownedSystems_.empty()) {
+        RemoveSystem(ownedSystems_.back().get());
+        ownedSystems_.pop_back();
+    }
     UnlinkFromCurrentChain();
 }
 
@@ -66,6 +71,13 @@ void World::Step() {
 void World::AddSystem(WorldSystem* system) { systems_.push_back(system); }
 
 void World::RemoveSystem(WorldSystem* system) { std::erase(systems_, system); }
+
+WorldSystem* World::AdoptSystem(std::unique_ptr<WorldSystem> system) {
+    WorldSystem* raw = system.get();
+    AddSystem(raw);
+    ownedSystems_.push_back(std::move(system));
+    return raw;
+}
 
 void World::RunSystems(FramePhase phase) {
     for (size_t i = 0; i < systems_.size(); ++i) {
@@ -212,6 +224,9 @@ void World::ComponentAttached(Component* component) {
     component->created_ = true;
     component->OnCreated();
     component->RefreshActivation();
+    for (size_t i = 0; i < systems_.size(); ++i) {
+        systems_[i]->OnComponentAttached(*component);
+    }
 }
 
 void World::BringToLife(SceneObject& root) {

@@ -27,6 +27,9 @@ class WorldSystem {
 public:
     virtual ~WorldSystem() = default;
     virtual void OnFramePhase(FramePhase phase) = 0;
+    // A component joined an object of a live scene (components of trees brought to life
+    // together are all in place before any of them is enabled).
+    virtual void OnComponentAttached(Component& /*component*/) {}
 };
 
 // An asynchronous scene load. It builds the scene, then waits at progress 0.9 until activation
@@ -69,6 +72,8 @@ public:
     void Step();
     void AddSystem(WorldSystem* system);
     void RemoveSystem(WorldSystem* system);
+    // Adds a system that the World keeps: it is destroyed with the World, after the scenes.
+    WorldSystem* AdoptSystem(std::unique_ptr<WorldSystem> system);
     // The first added system of type T (or derived), or null; components use it to find the
     // engine system that serves them (their renderer list, their physics world).
     template <class T>
@@ -177,6 +182,7 @@ private:
     std::vector<Ref<Object>> destroyQueue_;
     std::vector<Ref<Object>> destroyBatch_;
     std::vector<WorldSystem*> systems_;
+    std::vector<std::unique_ptr<WorldSystem>> ownedSystems_;
     SceneSource* sceneSource_ = nullptr;
     ComponentCopier* copier_ = nullptr;
     std::vector<std::shared_ptr<SceneLoadOperation>> loads_;

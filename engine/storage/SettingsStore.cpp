@@ -257,11 +257,31 @@ int BindText(sqlite3_stmt* statement, int index, std::string_view text) {
 
 }  // namespace
 
-SettingsStore::SettingsStore(const std::string& path) : path_(path) {
+struct SettingsStore::Handles {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* select = nullptr;
+    sqlite3_stmt* upsert = nullptr;
+    sqlite3_stmt* remove = nullptr;
+    sqlite3_stmt* removeAll = nullptr;
+
+    sqlite3_stmt* For(Change change) const {
+        switch (change) {
+            case Change::UPSERT:
+                return upsert;
+            case Change::REMOVE:
+                return remove;
+            default:
+                return removeAll;
+        }
+    }
+};
+
+SettingsStore::SettingsStore(const std::string& path)
+    : path_(path), sql_(std::make_unique<Handles>()) {
     OpenFile();
 }
 
-SettingsStore::SettingsStore() {
+SettingsStore::SettingsStore() : sql_(std::make_unique<Handles>()) {
     UseMemory();
 }
 
@@ -284,11 +304,11 @@ void SettingsStore::OpenFile() {
         UseMemory();
         return;
     }
-    db_ = attempt.db;
+    sql_->db = attempt.db;
     persistent_ = PrepareStatements();
     if (!persistent_) {
         Log::Error(fmt::format("Settings store {} cannot be used ({}); {}", path_,
-                               Describe(db_, sqlite3_errcode(db_)), kInMemoryNotice));
+                               Describe(sql_->db, sqlite3_errcode(sql_->db)), kInMemoryNotice));
         UseMemory();
     }
 }
@@ -296,8 +316,8 @@ void SettingsStore::OpenFile() {
 void SettingsStore::UseMemory() {
     CloseDatabase();
     persistent_ = false;
-    if (sqlite3_open(":memory:", &db_) != SQLITE_OK ||
-        sqlite3_exec(db_, kCreateTable, nullptr, nullptr, nullptr) != SQLITE_OK ||
+    if (sqlite3_open(":memory:", &sql_->db) != SQLITE_OK ||
+        sqlite3_exec(sql_->db, kCreateTable, nullptr, nullptr, nullptr) != SQLITE_OK ||
         !PrepareStatements()) {
         // Only out of memory gets here; the store then answers every read with its fallback.
         CloseDatabase();
@@ -305,9 +325,9 @@ void SettingsStore::UseMemory() {
 }
 
 bool SettingsStore::PrepareStatements() {
-    sqlite3_stmt** slots[] = {&select_, &upsert_, &remove_, &removeAll_};
+    sqlite3_stmt** slots[] = {&sql_->select, &sql_->upsert, &sql_->remove, &sql_->removeAll};
     for (size_t i = 0; i < kStatementSql.size(); ++i) {
-        if (sqlite3_prepare_v3(db_, kStatementSql[i], -1, SQLITE_PREPARE_PERSISTENT, slots[i],
+        if (sqlite3_prepare_v3(sql_->db, kStatementSql[i], -1, SQLITE_PREPARE_PERSISTENT, slots[i],
                                nullptr) != SQLITE_OK) {
             return false;
         }
@@ -316,99 +336,100 @@ bool SettingsStore::PrepareStatements() {
 }
 
 void SettingsStore::CloseDatabase() {
-    for (sqlite3_stmt** slot : {&select_, &upsert_, &remove_, &removeAll_}) {
+    for (sqlite3_stmt** slot : {&sql_->select, &sql_->upsert, &sql_->remove, &sql_->removeAll}) {
         sqlite3_finalize(*slot);
         *slot = nullptr;
     }
-    sqlite3_close(db_);
-    db_ = nullptr;
+    sqlite3_close(sql_->db);
+    sql_->db = nullptr;
     inTransaction_ = false;
 }
 
 bool SettingsStore::Find(std::string_view key, ValueType type) const {
-    if (db_ == nullptr || BindText(select_, 1, key) != SQLITE_OK) {
+    if (sql_->db == nullptr || BindText(sql_->select, 1, key) != SQLITE_OK) {
         return false;
     }
-    return sqlite3_step(select_) == SQLITE_ROW &&
-           sqlite3_column_int(select_, 0) == static_cast<int>(type);
+    return sqlite3_step(sql_->select) == SQLITE_ROW &&
+           sqlite3_column_int(sql_->select, 0) == static_cast<int>(type);
 }
 
 bool SettingsStore::Has(std::string_view key) const {
-    if (db_ == nullptr) {
+    if (sql_->db == nullptr) {
         return false;
     }
-    ResetOnExit reset(select_);
-    return BindText(select_, 1, key) == SQLITE_OK && sqlite3_step(select_) == SQLITE_ROW;
+    ResetOnExit reset(sql_->select);
+    return BindText(sql_->select, 1, key) == SQLITE_OK && sqlite3_step(sql_->select) == SQLITE_ROW;
 }
 
 std::string SettingsStore::ReadString(std::string_view key, std::string_view fallback) const {
-    ResetOnExit reset(select_);
-    if (!Find(key, ValueType::STRING) || sqlite3_column_type(select_, 1) != SQLITE_TEXT) {
+    ResetOnExit reset(sql_->select);
+    if (!Find(key, ValueType::STRING) || sqlite3_column_type(sql_->select, 1) != SQLITE_TEXT) {
         return std::string(fallback);
     }
-    const char* text = reinterpret_cast<const char*>(sqlite3_column_text(select_, 1));
-    return std::string(text, static_cast<size_t>(sqlite3_column_bytes(select_, 1)));
+    const char* text = reinterpret_cast<const char*>(sqlite3_column_text(sql_->select, 1));
+    return std::string(text, static_cast<size_t>(sqlite3_column_bytes(sql_->select, 1)));
 }
 
 int32_t SettingsStore::ReadInt(std::string_view key, int32_t fallback) const {
-    ResetOnExit reset(select_);
-    if (!Find(key, ValueType::INT) || sqlite3_column_type(select_, 1) != SQLITE_INTEGER) {
+    ResetOnExit reset(sql_->select);
+    if (!Find(key, ValueType::INT) || sqlite3_column_type(sql_->select, 1) != SQLITE_INTEGER) {
         return fallback;
     }
-    return static_cast<int32_t>(sqlite3_column_int(select_, 1));
+    return static_cast<int32_t>(sqlite3_column_int(sql_->select, 1));
 }
 
 float SettingsStore::ReadFloat(std::string_view key, float fallback) const {
-    ResetOnExit reset(select_);
-    if (!Find(key, ValueType::FLOAT) || sqlite3_column_type(select_, 1) != SQLITE_FLOAT) {
+    ResetOnExit reset(sql_->select);
+    if (!Find(key, ValueType::FLOAT) || sqlite3_column_type(sql_->select, 1) != SQLITE_FLOAT) {
         return fallback;
     }
-    return static_cast<float>(sqlite3_column_double(select_, 1));
+    return static_cast<float>(sqlite3_column_double(sql_->select, 1));
 }
 
 bool SettingsStore::WriteString(std::string_view key, std::string_view value) {
-    return db_ != nullptr && BindText(upsert_, 3, value) == SQLITE_OK &&
+    return sql_->db != nullptr && BindText(sql_->upsert, 3, value) == SQLITE_OK &&
            Upsert(key, ValueType::STRING);
 }
 
 bool SettingsStore::WriteInt(std::string_view key, int32_t value) {
-    return db_ != nullptr && sqlite3_bind_int(upsert_, 3, value) == SQLITE_OK &&
+    return sql_->db != nullptr && sqlite3_bind_int(sql_->upsert, 3, value) == SQLITE_OK &&
            Upsert(key, ValueType::INT);
 }
 
 bool SettingsStore::WriteFloat(std::string_view key, float value) {
-    return db_ != nullptr &&
-           sqlite3_bind_double(upsert_, 3, static_cast<double>(value)) == SQLITE_OK &&
+    return sql_->db != nullptr &&
+           sqlite3_bind_double(sql_->upsert, 3, static_cast<double>(value)) == SQLITE_OK &&
            Upsert(key, ValueType::FLOAT);
 }
 
 bool SettingsStore::Upsert(std::string_view key, ValueType type) {
-    if (BindText(upsert_, 1, key) != SQLITE_OK ||
-        sqlite3_bind_int(upsert_, 2, static_cast<int>(type)) != SQLITE_OK) {
-        ResetOnExit reset(upsert_);
+    if (BindText(sql_->upsert, 1, key) != SQLITE_OK ||
+        sqlite3_bind_int(sql_->upsert, 2, static_cast<int>(type)) != SQLITE_OK) {
+        ResetOnExit reset(sql_->upsert);
         ReportFailure(fmt::format("write of \"{}\"", key));
         return false;
     }
-    return RunChange(upsert_, fmt::format("write of \"{}\"", key));
+    return RunChange(Change::UPSERT, fmt::format("write of \"{}\"", key));
 }
 
 bool SettingsStore::Remove(std::string_view key) {
-    if (db_ == nullptr || BindText(remove_, 1, key) != SQLITE_OK) {
+    if (sql_->db == nullptr || BindText(sql_->remove, 1, key) != SQLITE_OK) {
         return false;
     }
-    return RunChange(remove_, fmt::format("removal of \"{}\"", key));
+    return RunChange(Change::REMOVE, fmt::format("removal of \"{}\"", key));
 }
 
 bool SettingsStore::RemoveAll() {
-    return db_ != nullptr && RunChange(removeAll_, "removal of all keys");
+    return sql_->db != nullptr && RunChange(Change::REMOVE_ALL, "removal of all keys");
 }
 
-bool SettingsStore::RunChange(sqlite3_stmt* statement, std::string_view what) {
+bool SettingsStore::RunChange(Change change, std::string_view what) {
+    sqlite3_stmt* statement = sql_->For(change);
     ResetOnExit reset(statement);
     if (!BeginIfNeeded() || sqlite3_step(statement) != SQLITE_DONE) {
         ReportFailure(what);
         // Some failures (a full disk, an I/O error) roll back the whole transaction.
-        inTransaction_ = inTransaction_ && sqlite3_get_autocommit(db_) == 0;
+        inTransaction_ = inTransaction_ && sqlite3_get_autocommit(sql_->db) == 0;
         return false;
     }
     ++changeCount_;
@@ -419,20 +440,20 @@ bool SettingsStore::RunChange(sqlite3_stmt* statement, std::string_view what) {
 bool SettingsStore::BeginIfNeeded() {
     if (!inTransaction_) {
         inTransaction_ =
-            sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+            sqlite3_exec(sql_->db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
     }
     return inTransaction_;
 }
 
 bool SettingsStore::Save() {
-    if (db_ == nullptr) {
+    if (sql_->db == nullptr) {
         return false;
     }
     if (inTransaction_) {
-        if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        if (sqlite3_exec(sql_->db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
             ReportFailure("save");
             // A failed commit may have rolled the transaction back; follow SQLite's view of it.
-            inTransaction_ = sqlite3_get_autocommit(db_) == 0;
+            inTransaction_ = sqlite3_get_autocommit(sql_->db) == 0;
             return false;
         }
         inTransaction_ = false;
@@ -448,7 +469,7 @@ void SettingsStore::ReportFailure(std::string_view what) {
     }
     failureReported_ = true;
     Log::Error(fmt::format("Settings store {}: {} failed ({})", path_.empty() ? "in memory" : path_,
-                           what, Describe(db_, sqlite3_errcode(db_))));
+                           what, Describe(sql_->db, sqlite3_errcode(sql_->db))));
 }
 
 }  // namespace engine

@@ -1,11 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
-
-struct sqlite3;
-struct sqlite3_stmt;
 
 namespace engine {
 
@@ -59,6 +57,9 @@ public:
 
 private:
     enum class ValueType : int { STRING = 1, INT = 2, FLOAT = 3 };
+    enum class Change { UPSERT, REMOVE, REMOVE_ALL };
+    // The open database and its prepared statements, kept out of this header.
+    struct Handles;
     void OpenFile();
     void UseMemory();
     bool PrepareStatements();
@@ -68,16 +69,12 @@ private:
     bool Find(std::string_view key, ValueType type) const;
     // Runs the upsert whose value (parameter 3) the caller has bound.
     bool Upsert(std::string_view key, ValueType type);
-    bool RunChange(sqlite3_stmt* statement, std::string_view what);
+    bool RunChange(Change change, std::string_view what);
     bool BeginIfNeeded();
     void ReportFailure(std::string_view what);
 
     std::string path_;
-    sqlite3* db_ = nullptr;
-    sqlite3_stmt* select_ = nullptr;
-    sqlite3_stmt* upsert_ = nullptr;
-    sqlite3_stmt* remove_ = nullptr;
-    sqlite3_stmt* removeAll_ = nullptr;
+    std::unique_ptr<Handles> sql_;
     bool persistent_ = false;
     bool inTransaction_ = false;
     bool failureReported_ = false;

@@ -1,22 +1,17 @@
 #include "game/actor/ActorHelpers.h"
 
-#include <array>
-#include <functional>
-#include <map>
 #include <mutex>
 #include <span>
 #include <string>
 
 #include "engine/log/Log.h"
-#include "engine/physics/ColliderBox.h"
-#include "engine/physics/ColliderCapsule.h"
-#include "engine/physics/ColliderCircle.h"
-#include "engine/physics/ColliderPolygon.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/PhysicsWorld2D.h"
 #include "engine/physics/SweepHit.h"
 #include "engine/scene/World.h"
 #include "game/actor/ActorBehaviour.h"
+#include "game/actor/ActorQueryState.h"
 #include "game/core/GameConstants.h"
 #include "game/core/SceneObjectExtensions.h"
 
@@ -28,142 +23,49 @@ using engine::Collider;
 using engine::Vec2;
 using engine::Vec3;
 
-enum CheckerKind : size_t { CIRCLE, BOX, CAPSULE, POLYGON, KIND_COUNT };
-
-constexpr std::array<const char*, KIND_COUNT> CHECKER_NAMES{
-    "ClearanceCheckerCircle", "ClearanceCheckerBox", "ClearanceCheckerCapsule",
-    "ClearanceCheckerPolygon"};
-
-// Everything the queries share. One instance, made on first use.
-struct SharedState {
-    std::mutex locker;
-    std::array<Collider*, ActorHelpers::RESULT_CAPACITY> resultOverlap{};
-    std::array<engine::SweepHit, ActorHelpers::RESULT_CAPACITY> resultHit{};
-    // Resolved by name in the engine's standard layer table.
-    engine::LayerMask layerActor = engine::PhysicsLayers().MaskOf({"Actor"});
-    engine::Ref<engine::SceneObject> checkerContainer;
-    std::array<std::vector<engine::Ref<Collider>>, KIND_COUNT> checkers;
-    std::map<std::string, bool, std::less<>> alliesMatrix;
-    // The "A|B" key of the last alliance lookup, reused so lookups allocate nothing.
-    std::string allianceKey;
-};
-
-SharedState& Shared() {
-    static SharedState state;
-    return state;
+// The World the queries run in: the World of the given component, else the current one.
+engine::World* WorldFor(const engine::Component* near) {
+    return near != nullptr && near->OwnerWorld() != nullptr ? near->OwnerWorld()
+                                                            : engine::World::Current();
 }
 
-bool KindOf(const Collider* cld, CheckerKind& kind) {
-    if (dynamic_cast<const engine::ColliderCircle*>(cld) != nullptr) {
-        kind = CIRCLE;
-    } else if (dynamic_cast<const engine::ColliderBox*>(cld) != nullptr) {
-        kind = BOX;
-    } else if (dynamic_cast<const engine::ColliderCapsule*>(cld) != nullptr) {
-        kind = CAPSULE;
-    } else if (dynamic_cast<const engine::ColliderPolygon*>(cld) != nullptr) {
-        kind = POLYGON;
-    } else {
-        return false;
-    }
-    return true;
-}
-
-Collider* AddTriggerCollider(engine::SceneObject& node, CheckerKind kind) {
-    switch (kind) {
-        case CIRCLE:
-            return node.AddComponent<engine::ColliderCircle>(
-                engine::ColliderCircleDef{.trigger = true});
-        case BOX:
-            return node.AddComponent<engine::ColliderBox>(engine::ColliderBoxDef{.trigger = true});
-        case CAPSULE:
-            return node.AddComponent<engine::ColliderCapsule>(
-                engine::ColliderCapsuleDef{.trigger = true});
-        default:
-            return node.AddComponent<engine::ColliderPolygon>(
-                engine::ColliderPolygonDef{.trigger = true});
-    }
-}
-
-// Builds the pool unless it exists: on the first call, and again once the World that held it
-// is gone (every test, tool or run that makes a new World).
-void EnsureCheckers() {
-    SharedState& s = Shared();
-    if (s.checkerContainer) {
-        return;
-    }
+// The query state of the current World; null, with `purpose` on the engine log, without one.
+ActorQueryState* CurrentState(const char* purpose) {
     engine::World* world = engine::World::Current();
     if (world == nullptr) {
-        engine::Log::Error("The clearance checkers need a World, but there is none.");
-        return;
+        engine::Log::Error(std::string(purpose) + " needs a World, but there is none.");
+        return nullptr;
     }
-    engine::SceneObject* container = world->CreateObject("ClearanceCheckerContainer");
-    world->KeepAcrossLoads(container);
-    s.checkerContainer = container;
-    for (auto& pool : s.checkers) {
-        pool.clear();
-    }
-    for (int i = 1; i <= ActorHelpers::CHECKERS_PER_KIND; ++i) {
-        for (size_t kind = 0; kind < KIND_COUNT; ++kind) {
-            engine::SceneObject* node =
-                world->CreateObject(CHECKER_NAMES[kind] + std::to_string(i));
-            s.checkers[kind].emplace_back(AddTriggerCollider(*node, CheckerKind(kind)));
-            node->SetParent(container, false);
-            node->SetActive(false);
-        }
-    }
+    return &ActorQueryState::For(*world);
 }
 
-void CopyShape(const Collider& from, Collider& to, CheckerKind kind) {
-    to.SetOffset(from.Offset());
-    switch (kind) {
-        case CIRCLE:
-            static_cast<engine::ColliderCircle&>(to).SetRadius(
-                static_cast<const engine::ColliderCircle&>(from).Radius());
-            break;
-        case BOX: {
-            const auto& box = static_cast<const engine::ColliderBox&>(from);
-            auto& copy = static_cast<engine::ColliderBox&>(to);
-            copy.SetSize(box.Size());
-            copy.SetEdgeRadius(box.EdgeRadius());
-            break;
-        }
-        case CAPSULE: {
-            const auto& capsule = static_cast<const engine::ColliderCapsule&>(from);
-            auto& copy = static_cast<engine::ColliderCapsule&>(to);
-            copy.SetSize(capsule.Size());
-            copy.SetDirection(capsule.Direction());
-            break;
-        }
-        default: {
-            const auto& polygon = static_cast<const engine::ColliderPolygon&>(from);
-            auto& copy = static_cast<engine::ColliderPolygon&>(to);
-            copy.SetPoints(polygon.Points());
-            copy.SetEdgeRadius(polygon.EdgeRadius());
-            break;
-        }
-    }
-}
+// What a query works with: the physics and the shared state of one World.
+struct QueryContext {
+    engine::PhysicsWorld2D* physics = nullptr;
+    ActorQueryState* state = nullptr;
 
-// The physics the queries run in: the World of the given component, else the current one.
-engine::PhysicsWorld2D* PhysicsFor(const engine::Component* near) {
-    engine::World* world = near != nullptr && near->OwnerWorld() != nullptr
-                               ? near->OwnerWorld()
-                               : engine::World::Current();
+    explicit operator bool() const { return physics != nullptr; }
+};
+
+// The context in the World of `near`, else the current one; empty, logged, without physics.
+QueryContext ContextFor(const engine::Component* near) {
+    engine::World* world = WorldFor(near);
     engine::PhysicsWorld2D* physics =
         world != nullptr ? engine::PhysicsWorld2D::Of(*world) : nullptr;
     if (physics == nullptr) {
         engine::Log::Error("A hit query needs the 2D physics of the World, but there is none.");
+        return {};
     }
-    return physics;
+    return {physics, &ActorQueryState::For(*world)};
 }
 
-// The physics of a scan by collider; null, with `missing` on the log, when there is no collider.
-engine::PhysicsWorld2D* PhysicsForCollider(const Collider* collider, const char* missing) {
+// The context of a scan by collider; empty, with `missing` on the log, without a collider.
+QueryContext ContextForCollider(const Collider* collider, const char* missing) {
     if (collider == nullptr) {
         engine::Log::Error(missing);
-        return nullptr;
+        return {};
     }
-    return PhysicsFor(collider);
+    return ContextFor(collider);
 }
 
 ActorBehaviour* ActorOf(const Collider* collider) {
@@ -200,13 +102,11 @@ void AppendHittable(std::span<Collider* const> found, ActorHelpers::ActorList& l
 
 // Sweeps a circle from src to dest on the actor layer; the hits, nearest first, are in the
 // shared buffer.
-size_t SweepActors(engine::PhysicsWorld2D& physics, const Vec3& src, const Vec3& dest,
-                   float radius) {
-    SharedState& s = Shared();
+size_t SweepActors(const QueryContext& query, const Vec3& src, const Vec3& dest, float radius) {
     const Vec2 origin = src.XY();
     const Vec2 direction = dest.XY() - origin;
-    return physics.SweepCircle(origin, radius, direction, direction.Length(), s.layerActor,
-                               s.resultHit);
+    return query.physics->SweepCircle(origin, radius, direction, direction.Length(),
+                                      query.state->ActorLayer(), query.state->SweepResults());
 }
 
 // The circle-ray and collider scans walk their hits through a visitor, so that the first-hit
@@ -214,15 +114,14 @@ size_t SweepActors(engine::PhysicsWorld2D& physics, const Vec3& src, const Vec3&
 template <class Visit>
 void VisitSweptActors(const ActorBehaviour* caster, const Vec3& src, const Vec3& dest, float radius,
                       TargetCategory targets, Visit visit) {
-    engine::PhysicsWorld2D* physics = PhysicsFor(caster);
-    if (physics == nullptr) {
+    const QueryContext query = ContextFor(caster);
+    if (!query) {
         return;
     }
-    SharedState& s = Shared();
-    std::lock_guard lock(s.locker);
-    const size_t count = SweepActors(*physics, src, dest, radius);
+    std::lock_guard lock(query.state->Locker());
+    const size_t count = SweepActors(query, src, dest, radius);
     for (size_t i = 0; i < count; ++i) {
-        ActorBehaviour* actor = Hittable(s.resultHit[i].collider, caster, targets);
+        ActorBehaviour* actor = Hittable(query.state->SweepResults()[i].collider, caster, targets);
         if (actor != nullptr && !visit(actor)) {
             return;
         }
@@ -232,17 +131,17 @@ void VisitSweptActors(const ActorBehaviour* caster, const Vec3& src, const Vec3&
 template <class Visit>
 void VisitTouchingActors(const ActorBehaviour* caster, const Collider* collider,
                          TargetCategory targets, Visit visit) {
-    engine::PhysicsWorld2D* physics =
-        PhysicsForCollider(collider, "A hit scan by collider was given no collider.");
-    if (physics == nullptr) {
+    const QueryContext query =
+        ContextForCollider(collider, "A hit scan by collider was given no collider.");
+    if (!query) {
         return;
     }
-    SharedState& s = Shared();
-    std::lock_guard lock(s.locker);
+    std::lock_guard lock(query.state->Locker());
+    const std::span<Collider*> found = query.state->OverlapResults();
     const size_t count =
-        physics->CollidersTouching(*collider, GameConstants::FILTER2D_ACTOR, s.resultOverlap);
+        query.physics->CollidersTouching(*collider, GameConstants::FILTER2D_ACTOR, found);
     for (size_t i = 0; i < count; ++i) {
-        ActorBehaviour* actor = Hittable(s.resultOverlap[i], caster, targets);
+        ActorBehaviour* actor = Hittable(found[i], caster, targets);
         if (actor != nullptr && !visit(actor)) {
             return;
         }
@@ -254,25 +153,25 @@ void VisitTouchingActors(const ActorBehaviour* caster, const Collider* collider,
 // --- Set-up and alliances ------------------------------------------------------------------
 
 void ActorHelpers::Init() {
-    EnsureCheckers();
-    SetAllied("player-1", "neutral", true);
-    SetAllied("neutral", "player-1", true);
+    ActorQueryState* state = CurrentState("Setting up the hit queries");
+    if (state == nullptr) {
+        return;
+    }
+    state->EnsureCheckers();
+    state->Alliances().SetAllied("player-1", "neutral", true);
+    state->Alliances().SetAllied("neutral", "player-1", true);
 }
 
 bool ActorHelpers::IsAllied(std::string_view playerA, std::string_view playerB) {
-    SharedState& s = Shared();
-    s.allianceKey.assign(playerA);
-    s.allianceKey += '|';
-    s.allianceKey += playerB;
-    const auto found = s.alliesMatrix.find(s.allianceKey);
-    return found != s.alliesMatrix.end() && found->second;
+    engine::World* world = engine::World::Current();
+    const ActorQueryState* state = world != nullptr ? ActorQueryState::Of(*world) : nullptr;
+    return state != nullptr && state->Alliances().IsAllied(playerA, playerB);
 }
 
 void ActorHelpers::SetAllied(std::string_view playerA, std::string_view playerB, bool allied) {
-    std::string key(playerA);
-    key += '|';
-    key += playerB;
-    Shared().alliesMatrix[std::move(key)] = allied;
+    if (ActorQueryState* state = CurrentState("Entering an alliance")) {
+        state->Alliances().SetAllied(playerA, playerB, allied);
+    }
 }
 
 uint8_t ActorHelpers::NextRandomNumber() {
@@ -284,19 +183,18 @@ uint8_t ActorHelpers::NextRandomNumber() {
 
 Collider* ActorHelpers::TakeChecker(const Collider* cld, const Vec3& position, const Vec3& scale,
                                     float rotation) {
-    CheckerKind kind{};
-    if (cld == nullptr || !KindOf(cld, kind)) {
+    if (cld == nullptr || cld->ShapeKind() == engine::ColliderShape::OTHER) {
         return nullptr;
     }
-    EnsureCheckers();
-    auto& pool = Shared().checkers[kind];
-    if (pool.empty() || !pool.front()) {
-        engine::Log::Error(std::string("No free clearance checker for a ") + CHECKER_NAMES[kind]);
+    engine::World* world = WorldFor(cld);
+    if (world == nullptr) {
         return nullptr;
     }
-    Collider* checker = pool.front().Get();
-    pool.erase(pool.begin());
-    CopyShape(*cld, *checker, kind);
+    Collider* checker = ActorQueryState::For(*world).TakeChecker(cld->ShapeKind());
+    if (checker == nullptr) {
+        return nullptr;
+    }
+    checker->CopyShapeFrom(*cld);
     checker->SetEnabled(true);
     engine::SceneObject* node = checker->Owner();
     node->SetWorldPosition(position);
@@ -306,12 +204,10 @@ Collider* ActorHelpers::TakeChecker(const Collider* cld, const Vec3& position, c
 }
 
 void ActorHelpers::PutChecker(Collider* checker) {
-    CheckerKind kind{};
-    if (checker == nullptr || !KindOf(checker, kind)) {
-        return;
+    engine::World* world = checker != nullptr ? WorldFor(checker) : nullptr;
+    if (world != nullptr) {
+        ActorQueryState::For(*world).PutChecker(*checker);
     }
-    checker->Owner()->SetActive(false);
-    Shared().checkers[kind].emplace_back(checker);
 }
 
 // --- Queries -------------------------------------------------------------------------------
@@ -321,21 +217,21 @@ bool ActorHelpers::CheckClearActor(const ActorBehaviour* caster, const ActorBeha
     if (caster == nullptr || target == nullptr) {
         return false;
     }
-    engine::PhysicsWorld2D* physics = PhysicsFor(caster);
-    if (physics == nullptr) {
+    const QueryContext query = ContextFor(caster);
+    if (!query) {
         return false;
     }
-    SharedState& s = Shared();
-    std::lock_guard lock(s.locker);
+    std::lock_guard lock(query.state->Locker());
     const Vec3 from = caster->Owner()->WorldPosition();
     const Vec3 delta = target->Owner()->WorldPosition() - from;
     const Vec3 direction = delta.Normalized();
     // Obstacles are swept for too: they block the line outright.
-    const engine::LayerMask mask = s.layerActor | engine::LayerBit(OBSTACLE_LAYER);
+    const engine::LayerMask mask = query.state->ActorLayer() | engine::LayerBit(OBSTACLE_LAYER);
+    const std::span<engine::SweepHit> hits = query.state->SweepResults();
     const size_t count =
-        physics->SweepCircle(from.XY(), size, direction.XY(), delta.Length(), mask, s.resultHit);
+        query.physics->SweepCircle(from.XY(), size, direction.XY(), delta.Length(), mask, hits);
     for (size_t i = 0; i < count; ++i) {
-        const Collider* collider = s.resultHit[i].collider;
+        const Collider* collider = hits[i].collider;
         if (OnObstacleLayer(collider)) {
             return false;
         }
@@ -349,28 +245,28 @@ bool ActorHelpers::CheckClearActor(const ActorBehaviour* caster, const ActorBeha
 
 void ActorHelpers::HitScanBox(ActorList& listHits, const ActorBehaviour* caster, const Vec3& point,
                               Vec2 size, TargetCategory targets) {
-    engine::PhysicsWorld2D* physics = PhysicsFor(caster);
-    if (physics == nullptr) {
+    const QueryContext query = ContextFor(caster);
+    if (!query) {
         return;
     }
-    SharedState& s = Shared();
-    std::lock_guard lock(s.locker);
+    std::lock_guard lock(query.state->Locker());
+    const std::span<Collider*> found = query.state->OverlapResults();
     const size_t count =
-        physics->CollidersInBox(point.XY(), size, 0.0f, s.layerActor, s.resultOverlap);
-    AppendHittable({s.resultOverlap.data(), count}, listHits, caster, targets);
+        query.physics->CollidersInBox(point.XY(), size, 0.0f, query.state->ActorLayer(), found);
+    AppendHittable(found.first(count), listHits, caster, targets);
 }
 
 void ActorHelpers::HitScanCircle(ActorList& listHits, const ActorBehaviour* caster,
                                  const Vec3& point, float radius, TargetCategory targets) {
-    engine::PhysicsWorld2D* physics = PhysicsFor(caster);
-    if (physics == nullptr) {
+    const QueryContext query = ContextFor(caster);
+    if (!query) {
         return;
     }
-    SharedState& s = Shared();
-    std::lock_guard lock(s.locker);
+    std::lock_guard lock(query.state->Locker());
+    const std::span<Collider*> found = query.state->OverlapResults();
     const size_t count =
-        physics->CollidersInCircle(point.XY(), radius, s.layerActor, s.resultOverlap);
-    AppendHittable({s.resultOverlap.data(), count}, listHits, caster, targets);
+        query.physics->CollidersInCircle(point.XY(), radius, query.state->ActorLayer(), found);
+    AppendHittable(found.first(count), listHits, caster, targets);
 }
 
 void ActorHelpers::HitScanCircleRay(ActorList& listHits, const ActorBehaviour* caster,
@@ -415,24 +311,22 @@ ActorBehaviour* ActorHelpers::HitFirstScanCollider(const ActorBehaviour* caster,
 void ActorHelpers::PathScanCollider(ColliderList& hits, const ActorBehaviour* caster,
                                     const Collider* collider, const Vec3& position, float rotation,
                                     TargetCategory targets) {
-    engine::PhysicsWorld2D* physics =
-        PhysicsForCollider(collider, "A path scan was given no collider.");
-    if (physics == nullptr) {
+    const QueryContext query = ContextForCollider(collider, "A path scan was given no collider.");
+    if (!query) {
         return;
     }
-    SharedState& s = Shared();
-    std::lock_guard lock(s.locker);
+    std::lock_guard lock(query.state->Locker());
     Collider* checker = TakeChecker(collider, position, collider->Owner()->WorldScale(), rotation);
     if (checker == nullptr) {
         return;
     }
+    const std::span<Collider*> found = query.state->OverlapResults();
     const size_t count =
-        physics->CollidersTouching(*checker, GameConstants::FILTER2D_PATHABLE, s.resultOverlap);
-    for (size_t i = 0; i < count; ++i) {
-        Collider* found = s.resultOverlap[i];
-        if (OnObstacleLayer(found) ||
-            (!targets.IsNone() && Blocks(ActorOf(found), caster, targets))) {
-            hits.push_back(found);
+        query.physics->CollidersTouching(*checker, GameConstants::FILTER2D_PATHABLE, found);
+    for (Collider* blocker : found.first(count)) {
+        if (OnObstacleLayer(blocker) ||
+            (!targets.IsNone() && Blocks(ActorOf(blocker), caster, targets))) {
+            hits.push_back(blocker);
         }
     }
     PutChecker(checker);

@@ -25,10 +25,11 @@ class ActorBehaviour;
 // nearest actor up the node's parents), filters them with a TargetCategory as seen from the
 // caster, and appends to a list the caller owns; nothing removes duplicates.
 //
-// All queries work in the ground plane: the z of every point is dropped. They share two
-// result buffers of RESULT_CAPACITY entries and a pool of checker colliders behind one lock,
-// and allocate nothing. Colliders beyond the capacity of one query are not considered.
-// The class also holds the alliance matrix and the percent roll of the hit rules.
+// All queries work in the ground plane: the z of every point is dropped. The queries of one
+// World share two result buffers of RESULT_CAPACITY entries and a pool of checker colliders
+// behind one lock (its ActorQueryState), and allocate nothing. Colliders beyond the capacity
+// of one query are not considered. The class also answers from the World's alliance matrix
+// and holds the percent roll of the hit rules.
 class ActorHelpers {
 public:
     using ActorList = std::vector<ActorBehaviour*>;
@@ -39,16 +40,17 @@ public:
     // Colliders on this layer block paths and lines outright.
     static constexpr int OBSTACLE_LAYER = 9;
 
-    // Creates the checker pool (kept across scene loads) and the alliance of "player-1" and
-    // "neutral". A repeated call keeps the pool while it exists and rebuilds it once it is
-    // gone with the World that held it; queries that need a checker do the same.
+    // Creates the current World's checker pool (kept across scene loads) and the alliance of
+    // "player-1" and "neutral". A repeated call keeps the pool while it exists and rebuilds it
+    // once it is gone; queries that need a checker do the same. Each World starts with no
+    // pool and no alliances.
     static void Init();
 
     // --- Alliances
-    // True when the ordered pair is entered as allied; an owner is never allied with itself
-    // through the matrix.
+    // True when the ordered pair is entered as allied in the current World; an owner is never
+    // allied with itself through the matrix.
     static bool IsAllied(std::string_view playerA, std::string_view playerB);
-    // Enters one direction of a pair.
+    // Enters one direction of a pair in the current World.
     static void SetAllied(std::string_view playerA, std::string_view playerB, bool allied);
 
     // --- The roll of percent chances: uniform in 0..99.

@@ -2,27 +2,23 @@
 
 #include <cstdlib>
 
-#include "engine/physics/ColliderBox.h"
-#include "engine/physics/ColliderCapsule.h"
-#include "engine/physics/ColliderCircle.h"
-#include "engine/physics/ColliderPolygon.h"
-
 namespace game {
 
 engine::Collider* SceneObjectExtensions::GetCollider2DComponent(const engine::SceneObject* node) {
     if (node == nullptr) {
         return nullptr;
     }
-    if (auto* box = node->FindComponent<engine::ColliderBox>()) {
-        return box;
+    // The shape kinds are numbered in the order of the search: the lowest kind wins, and among
+    // colliders of one kind the first.
+    engine::Collider* best = nullptr;
+    for (size_t i = 0; i < node->ComponentCount(); ++i) {
+        auto* collider = dynamic_cast<engine::Collider*>(node->ComponentAt(i));
+        if (collider != nullptr && collider->ShapeKind() != engine::ColliderShape::OTHER &&
+            (best == nullptr || collider->ShapeKind() < best->ShapeKind())) {
+            best = collider;
+        }
     }
-    if (auto* circle = node->FindComponent<engine::ColliderCircle>()) {
-        return circle;
-    }
-    if (auto* capsule = node->FindComponent<engine::ColliderCapsule>()) {
-        return capsule;
-    }
-    return node->FindComponent<engine::ColliderPolygon>();
+    return best;
 }
 
 void SceneObjectExtensions::ClearChildrens(engine::SceneObject* parent) {

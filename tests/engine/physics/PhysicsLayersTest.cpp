@@ -61,5 +61,25 @@ TEST(PhysicsLayers, UnknownNameInAMaskAddsNoBit) {
     EXPECT_NE(log.Errors()[0].find("Nowhere"), std::string::npos);
 }
 
+TEST(PhysicsLayers, LayersMeetBothWaysUntilToldOtherwise) {
+    PhysicsLayers layers;
+    EXPECT_TRUE(layers.LayersMeet(8, 8));
+    EXPECT_TRUE(layers.LayersMeet(0, 31));
+    EXPECT_TRUE(layers.SetLayersMeet(8, 10, false));
+    EXPECT_FALSE(layers.LayersMeet(8, 10));
+    EXPECT_FALSE(layers.LayersMeet(10, 8)) << "symmetric";
+    EXPECT_TRUE(layers.LayersMeet(8, 8)) << "other pairs keep meeting";
+    EXPECT_TRUE(layers.LayersMeet(10, 11));
+    EXPECT_TRUE(layers.LayersMeet(8, 40)) << "a layer outside 0..31 meets every layer";
+    EXPECT_TRUE(layers.SetLayersMeet(10, 8, true));
+    EXPECT_TRUE(layers.LayersMeet(8, 10));
+
+    LogCapture log;
+    EXPECT_FALSE(layers.SetLayersMeet(8, 32, false));
+    EXPECT_FALSE(layers.SetLayersMeet(-1, 8, false));
+    EXPECT_EQ(log.Errors().size(), 2u);
+    EXPECT_TRUE(layers.LayersMeet(8, 31)) << "a refused change changes nothing";
+}
+
 }  // namespace
 }  // namespace physics_test

@@ -45,6 +45,12 @@ protected:
         return node->AddComponent<engine::ColliderCircle>(
             engine::ColliderCircleDef{.radius = radius, .trigger = trigger});
     }
+    // A collider on an object without a listener.
+    Collider* Quiet(const std::string& name, Vec2 at, bool trigger, float radius = 0.5f) {
+        return Node({Vec3(at)}, name)
+            ->AddComponent<engine::ColliderCircle>(
+                engine::ColliderCircleDef{.radius = radius, .trigger = trigger});
+    }
     ContactProbe* ProbeOf(Collider* c) { return c->Owner()->FindComponent<ContactProbe>(); }
     // Runs one frame and hands over what it reported, sorted: which side of a pair hears
     // first is not defined.
@@ -182,6 +188,106 @@ TEST_F(TriggerContactTest, DisabledListenerHearsNothing) {
     Body("walker", {0.5f, 0}, false);
     ProbeOf(zone)->SetEnabled(false);
     EXPECT_EQ(Frame(), Journal{"began walker-zone"});
+}
+
+TEST_F(TriggerContactTest, PairsNobodyHearsAreNotKept) {
+    Collider* zone = Quiet("zone", {0, 0}, true);
+    Quiet("walker", {0.5f, 0}, false);
+    EXPECT_EQ(Frame(), Journal{});
+    EXPECT_EQ(physics.ContactPairCount(), 0u);
+
+    // A listener joining the live object counts from the next frame on.
+    zone->Owner()->AddComponent<ContactProbe>(journal);
+    EXPECT_EQ(Frame(), Journal{"began zone-walker"});
+    EXPECT_EQ(physics.ContactPairCount(), 1u);
+}
+
+TEST_F(TriggerContactTest, OneListeningSideIsEnoughWhicheverMoves) {
+    // The zone never moves; the pair must be found whichever side is heard.
+    struct Case {
+        const char* name;
+        bool zoneListens;
+        Journal expected;
+    };
+    const Case cases[] = {
+        {"quiet walker into a listening zone", true, {"began zone-walker"}},
+        {"listening walker into a quiet zone", false, {"began walker-zone"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Collider* zone = c.zoneListens ? Body("zone", {0, 0}, true) : Quiet("zone", {0, 0}, true);
+        Collider* walker =
+            c.zoneListens ? Quiet("walker", {3, 0}, false) : Body("walker", {3, 0}, false);
+        Frame();
+        Journal heard;
+        for (int frame = 0; frame < 60 && heard.empty(); ++frame) {
+            walker->Owner()->SetLocalPosition({3.0f - 0.05f * static_cast<float>(frame), 0, 0});
+            heard = Frame();
+        }
+        EXPECT_EQ(heard, c.expected);
+        EXPECT_NEAR(walker->Owner()->LocalPosition().x, 1.0f, 0.051f) << "in the frame it touched";
+        world.Destroy(zone->Owner());
+        world.Destroy(walker->Owner());
+        Frame();
+    }
+}
+
+TEST_F(TriggerContactTest, LayersThatDoNotMeetMakeNoContacts) {
+    constexpr int WALKERS = 10;
+    physics.Layers().SetLayersMeet(0, WALKERS, false);
+    Body("zone", {0, 0}, true);
+    Collider* walker = Body("walker", {0.5f, 0}, false);
+    walker->Owner()->SetLayer(WALKERS);
+    EXPECT_EQ(Frame(), Journal{});
+    EXPECT_EQ(physics.ContactPairCount(), 0u);
+
+    walker->SetEnabled(false);  // looked for again when it returns
+    physics.Layers().SetLayersMeet(0, WALKERS, true);
+    walker->SetEnabled(true);
+    EXPECT_EQ(Frame(), (Journal{"began walker-zone", "began zone-walker"}));
+    physics.Layers().SetLayersMeet(0, WALKERS, false);
+    EXPECT_EQ(Frame(), (Journal{"ended walker-zone", "ended zone-walker"}))
+        << "a kept pair whose layers stop meeting ends";
+}
+
+// A crowd that piles up, moves and loses members: the journal, in the order it was heard, must
+// repeat in a second World built the same way (other addresses, same order).
+std::vector<std::string> CrowdJournal() {
+    engine::World world(3);
+    engine::PhysicsWorld2D physics(world);
+    std::vector<std::string> journal;
+    std::vector<engine::SceneObject*> crowd;
+    for (int i = 0; i < 40; ++i) {
+        engine::SceneObject* node = world.CreateObject("z" + std::to_string(i));
+        node->SetLocalPosition({world.Rng().Range(0.0f, 2.0f), world.Rng().Range(0.0f, 1.0f), 0});
+        if (i % 3 != 0) {
+            node->AddComponent<ContactProbe>(journal);
+        }
+        node->AddComponent<engine::ColliderCircle>(
+            engine::ColliderCircleDef{.radius = 0.3f, .trigger = i % 2 == 0});
+        crowd.push_back(node);
+    }
+    for (int frame = 0; frame < 12; ++frame) {
+        for (engine::SceneObject* node : crowd) {
+            node->SetLocalPosition(node->LocalPosition() +
+                                   Vec3(world.Rng().Range(-0.2f, 0.2f), 0.0f, 0.0f));
+        }
+        if (frame == 6) {
+            world.Destroy(crowd[5]);
+            crowd[8]->SetActive(false);
+        }
+        world.Step();
+        if (frame == 6) {
+            crowd.erase(crowd.begin() + 5);
+        }
+    }
+    return journal;
+}
+
+TEST(TriggerContactOrder, RepeatsFromWorldToWorld) {
+    const std::vector<std::string> first = CrowdJournal();
+    EXPECT_GT(first.size(), 100u) << "the crowd makes and ends many contacts";
+    EXPECT_EQ(CrowdJournal(), first);
 }
 
 }  // namespace

@@ -325,6 +325,31 @@ TEST_F(ActorHelpersTest, CheckersCopyTheShapeAndTakeThePlacement) {
     ActorHelpers::PutChecker(polygonCopy);
 }
 
+TEST_F(ActorHelpersTest, EachWorldHasItsOwnCheckers) {
+    engine::Collider* ours = ActorHelpers::TakeChecker(
+        world.CreateObject("shape")->AddComponent<engine::ColliderCircle>(), Vec3(), Vec3(1, 1, 1),
+        0);
+    ASSERT_NE(ours, nullptr);
+    EXPECT_EQ(ours->OwnerWorld(), &world);
+    {
+        engine::World other;
+        engine::PhysicsWorld2D otherPhysics(other);
+        auto* circle = other.CreateObject("shape")->AddComponent<engine::ColliderCircle>();
+        engine::Collider* theirs = ActorHelpers::TakeChecker(circle, Vec3(), Vec3(1, 1, 1), 0);
+        ASSERT_NE(theirs, nullptr) << "made on first use in the collider's World";
+        EXPECT_EQ(theirs->OwnerWorld(), &other);
+        EXPECT_EQ(theirs->Owner()->Name(), "ClearanceCheckerCircle1")
+            << "a pool of its own, untouched by the checker out in the first World";
+        ActorHelpers::PutChecker(theirs);
+    }
+    ActorHelpers::PutChecker(ours);
+    auto* circle = world.CreateObject("again")->AddComponent<engine::ColliderCircle>();
+    engine::Collider* next = ActorHelpers::TakeChecker(circle, Vec3(), Vec3(1, 1, 1), 0);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->Owner()->Name(), "ClearanceCheckerCircle2");
+    ActorHelpers::PutChecker(next);
+}
+
 TEST_F(ActorHelpersTest, PercentRollCoversZeroToNinetyNine) {
     int lowest = 1000;
     int highest = -1;

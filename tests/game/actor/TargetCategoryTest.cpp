@@ -143,6 +143,7 @@ TEST(TargetCategoryFlagsTest, IncludeSharesAnyBit) {
 }
 
 TEST(AllianceMatrixTest, PairsAreDirectionalAndNeverReflexive) {
+    engine::World world;
     ActorHelpers::Init();
     ActorHelpers::Init();  // a second call adds nothing new
     const struct {
@@ -167,6 +168,20 @@ TEST(AllianceMatrixTest, PairsAreDirectionalAndNeverReflexive) {
     EXPECT_FALSE(ActorHelpers::IsAllied("fixture-b", "fixture-a")) << "one direction only";
     ActorHelpers::SetAllied("fixture-a", "fixture-b", false);
     EXPECT_FALSE(ActorHelpers::IsAllied("fixture-a", "fixture-b"));
+}
+
+TEST(AllianceMatrixTest, EachWorldHasItsOwnAlliances) {
+    engine::World first;
+    ActorHelpers::Init();
+    ActorHelpers::SetAllied("fixture-a", "fixture-b", true);
+    {
+        engine::World second;
+        EXPECT_FALSE(ActorHelpers::IsAllied("player-1", "neutral")) << "nothing before Init";
+        EXPECT_FALSE(ActorHelpers::IsAllied("fixture-a", "fixture-b"));
+        ActorHelpers::Init();
+        EXPECT_TRUE(ActorHelpers::IsAllied("player-1", "neutral"));
+    }
+    EXPECT_TRUE(ActorHelpers::IsAllied("fixture-a", "fixture-b")) << "the first World's, again";
 }
 
 }  // namespace

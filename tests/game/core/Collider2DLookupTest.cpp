@@ -28,6 +28,8 @@ TEST(Collider2DLookupTest, ShapesAreTriedBoxCircleCapsulePolygon) {
     auto* box = node->AddComponent<engine::ColliderBox>();
     EXPECT_EQ(SceneObjectExtensions::GetCollider2DComponent(node), box)
         << "a box wins although it was added last";
+    node->AddComponent<engine::ColliderBox>();
+    EXPECT_EQ(SceneObjectExtensions::GetCollider2DComponent(node), box) << "the first of a kind";
 }
 
 TEST(Collider2DLookupTest, ContactFiltersTakeTriggersOnTheirLayers) {
