@@ -880,12 +880,27 @@ void HeroBehaviour::AttackLaunch() {
     }
 }
 
-void HeroBehaviour::AttackLaunchMelee(WeaponAttribute&) {}
+// The weapon performs the strike: a sweep for a blade, a cartridge and a projectile for a gun.
+void HeroBehaviour::AttackLaunchMelee(WeaponAttribute& weapon) {
+    weapon.Launch(MakeLaunchContext());
+}
 
 void HeroBehaviour::AttackLaunchRanged(WeaponAttribute& weapon) {
-    PlaySound(weapon.AttackSound());
-    weapon.ShotFired();
-    SendAmmunition();
+    weapon.Launch(MakeLaunchContext());
+}
+
+WeaponAttribute::LaunchContext HeroBehaviour::MakeLaunchContext() {
+    WeaponAttribute::LaunchContext context;
+    context.attacker = this;
+    context.muzzle = LaunchOffset();
+    context.boneRotate = boneRotate;
+    context.damage = AttackDamage();
+    context.hitBoxWidth = WeaponHitWidth();
+    if (const HeroAttribute* record = heroAttribute.Get()) {
+        context.targets = record->attackTargets;
+    }
+    context.listHits = &listHits;
+    return context;
 }
 
 // --- Telling the battle screen ------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "engine/math/Vec3.h"
 #include "engine/object/Ref.h"
 #include "game/actor/UnitBehaviour.h"
+#include "game/defenders/WeaponAttribute.h"
 
 namespace engine {
 class AudioSource;
@@ -161,6 +162,7 @@ private:
     void ScanPath(const engine::Vec3& next);
     void AttackLaunchMelee(WeaponAttribute& weapon);
     void AttackLaunchRanged(WeaponAttribute& weapon);
+    WeaponAttribute::LaunchContext MakeLaunchContext();
 };
 
 }  // namespace game
