@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "engine/data/RecordFields.h"
 #include "engine/scene/World.h"
 
 namespace game {
@@ -11,6 +12,10 @@ int32_t IntRange::Random() const {
     // ending there cannot draw its very last value.
     const int32_t end = max == std::numeric_limits<int32_t>::max() ? max : max + 1;
     return engine::World::Current()->Rng().Range(min, end);
+}
+
+void DescribeRecord(engine::RecordFields<IntRange>& f) {
+    f.Add("min", &IntRange::min).Add("max", &IntRange::max);
 }
 
 }  // namespace game
