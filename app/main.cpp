@@ -7,7 +7,7 @@
 #include "engine/log/Log.h"
 #include "game/frontend/GameComponentTypes.h"
 #include "game/frontend/GameServices.h"
-#include "game/viewer/DefendersSandbox.h"
+#include "game/viewer/SandboxStages.h"
 #include "game/viewer/SkeletonViewer.h"
 #ifdef EIGHTLANES_HAS_SDL
 #include "engine/app/sdl/SdlWindowFrontEnd.h"
@@ -22,7 +22,7 @@ void BuildFirstScene(engine::World& world, engine::TemplateLibrary& templates,
                      const engine::CommandLine::Options& options) {
     if (!options.sandbox.empty()) {
         std::string error;
-        if (!game::DefendersSandbox::Build(world, templates, error)) {
+        if (!game::SandboxStages::Build(options.sandbox, world, templates, error)) {
             engine::Log::Error(error);
         }
         return;
@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
     engine::Launcher launcher(std::cout, std::cerr);
     launcher.SetComponentTypes(game::RegisterGameComponentTypes);
     launcher.SetOptionsCheck([](const engine::CommandLine::Options& options, std::string& error) {
-        if (!options.sandbox.empty() && !game::DefendersSandbox::Check(options.sandbox, error)) {
+        if (!options.sandbox.empty() && !game::SandboxStages::Check(options.sandbox, error)) {
             return false;
         }
         return options.viewerSkeleton.empty() ||

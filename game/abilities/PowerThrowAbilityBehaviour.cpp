@@ -8,6 +8,7 @@
 #include "game/actor/ActorHelpers.h"
 #include "game/actor/UnitBehaviour.h"
 #include "game/core/ActorDamageEventData.h"
+#include "game/core/SceneObjectExtensions.h"
 #include "game/core/AnimationCues.h"
 #include "game/core/BezierCurve2D.h"
 #include "game/core/Helpers.h"
@@ -122,6 +123,7 @@ void PowerThrowAbilityBehaviour::HitContactHandler(ActorDamageEventData& record)
     listHits.clear();
     ActorHelpers::HitScanBox(listHits, zombie, rock->Owner()->WorldPosition(),
                              {areaOfEffect, areaOfEffect * 0.5f}, allowedTargets);
+    SceneObjectExtensions::KeepFirstOfEach(listHits);
     for (ActorBehaviour* actor : listHits) {
         auto hit = ActorDamageEventData::CreateSkillArea(zombie, actor, throwDamage);
         actor->DispatchEvent("TakeDamage", *hit);

@@ -7,6 +7,7 @@
 #include "game/actor/ActorHelpers.h"
 #include "game/actor/ZombieAttribute.h"
 #include "game/core/ActorDamageEventData.h"
+#include "game/core/SceneObjectExtensions.h"
 #include "game/defenders/HeroBehaviour.h"
 #include "game/effects/SpecialEffectPool.h"
 
@@ -76,6 +77,7 @@ void Zombie02Behaviour::AttackLaunch() {
         }
     }
     ActorHelpers::HitScanCollider(listHits, this, BoxMelee(), record->attackTargets);
+    SceneObjectExtensions::KeepFirstOfEach(listHits);
     for (ActorBehaviour* target : listHits) {
         auto hit = ActorDamageEventData::CreateAttack(this, target, damage);
         if (dynamic_cast<HeroBehaviour*>(target) != nullptr) {

@@ -590,6 +590,7 @@ void ZombieBehaviour::AttackLaunch() {
     const float damage = AttackDamage();
     listHits.clear();
     ActorHelpers::HitScanCollider(listHits, this, cldMelee.Get(), record->attackTargets);
+    SceneObjectExtensions::KeepFirstOfEach(listHits);
     bool first = true;
     for (ActorBehaviour* target : listHits) {
         auto hit = ActorDamageEventData::CreateAttack(this, target, damage);

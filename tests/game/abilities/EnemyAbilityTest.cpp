@@ -322,6 +322,8 @@ TEST_F(EnemyAbilityTest, ALandingRockHurtsAndStunsEveryEnemyInItsBox) {
     auto* near = MakeVictim(world, "near", {-3.0f, 0.0f, 0.0f});
     auto* edge = MakeVictim(world, "edge", {-2.5f, 0.2f, 0.0f}, 40.0f);
     auto* far = MakeVictim(world, "far", {-1.5f, 0.0f, 0.0f});
+    // The body box on the actor layer too: the rock must still hit "near" once.
+    near->Owner()->Find("Skeleton/BoxBody")->SetLayer(engine::PhysicsLayers::ACTOR);
     engine::SceneObject* stone = world.CreateObject("Rock");
     stone->SetLocalPosition({-3.0f, 0.0f, 0.0f});
     auto* projectile = stone->AddComponent<game::ProjectileBehaviour>();

@@ -224,6 +224,18 @@ INSTANTIATE_TEST_SUITE_P(Cases, ZombieMelee,
                                          MeleeCase{"multi", true, false, {1, 1}},
                                          MeleeCase{"multi, first refused", true, true, {0, 1}}));
 
+TEST_F(ZombieTest, AnActorFoundThroughTwoOfItsBoxesIsStruckOnce) {
+    PlainZombie* zombie = Ready({.multiHits = true});
+    Dummy* hero = MakeDummy(world, "target", {-0.4f, 0.0f, 0.0f});
+    engine::SceneObject* body = world.CreateObject("BoxBody", hero->Owner());
+    body->SetLayer(engine::PhysicsLayers::ACTOR);
+    body->AddComponent<engine::ColliderBox>(
+        engine::ColliderBoxDef{.size = {0.4f, 1.0f}, .offset = {0.0f, 0.5f}, .trigger = true});
+    Frames(1);
+    zombie->AttackLaunch();
+    EXPECT_EQ(hero->taken.size(), 1u);
+}
+
 TEST_F(ZombieTest, HitSoundsAreNumberedFromOneAndStopAtTheFirstGap) {
     PlainZombie* none = Ready({.name = "none", .hitSounds = 0, .wallSounds = 0});
     EXPECT_EQ(none->HitSoundCount(), 0u);
