@@ -26,7 +26,7 @@ public:
                                                        "zombie03.json"};
     static constexpr engine::Vec3 kHeroStart{-3.6f, 0.0f, 0.0f};
     static constexpr engine::Vec3 kWallsAt{0.6f, 0.0f, 0.0f};
-    static constexpr engine::Vec2 kViewCentre{0.8f, 0.5f};
+    static constexpr engine::Vec2 kViewCentre{0.3f, 0.5f};
     static constexpr float kViewHalfHeight = 2.6f;
     // The zombies' level: a battle's first waves.
     static constexpr uint8_t kZombieLevel = 20;

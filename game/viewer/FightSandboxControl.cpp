@@ -135,16 +135,26 @@ void FightSandboxControl::Tick() {
     }
 }
 
-// The player's stand-in: the lane of the zombie nearest the wall is the one to shoot along.
-void FightSandboxControl::Drive(HeroBehaviour& h) {
-    const ZombieBehaviour* nearest = nullptr;
+ZombieBehaviour* FightSandboxControl::NearestZombie() const {
+    ZombieBehaviour* nearest = nullptr;
     for (const auto& zombie : zombies) {
-        const ZombieBehaviour* z = zombie.Get();
+        ZombieBehaviour* z = zombie.Get();
         if (z != nullptr && z->IsAlive() &&
             (nearest == nullptr ||
              z->Owner()->WorldPosition().x < nearest->Owner()->WorldPosition().x)) {
             nearest = z;
         }
+    }
+    return nearest;
+}
+
+// The player's stand-in: the lane of the zombie nearest the wall is the one to shoot along.
+void FightSandboxControl::Drive(HeroBehaviour& h) {
+    ZombieBehaviour* nearest = NearestZombie();
+    if (!stunShown_ && nearest != nullptr &&
+        static_cast<float>(tally_.frames) * OwnerWorld()->Time().Delta() >= STUN_TIME) {
+        stunShown_ = true;
+        StunStatusBehaviour::ApplyOn(nearest, STUN_LEVEL);
     }
     const float dy =
         nearest != nullptr ? nearest->Owner()->WorldPosition().y - h.Owner()->WorldPosition().y
@@ -161,7 +171,7 @@ void FightSandboxControl::Drive(HeroBehaviour& h) {
 void FightSandboxControl::Watch() {
     if (tally_.firstStunFrame < 0) {
         for (const auto& zombie : zombies) {
-            if (zombie && zombie->StunCount() > 0) {
+            if (zombie && ActorBuffBehaviour::ActiveOn<StunStatusBehaviour>(zombie.Get()) != nullptr) {
                 tally_.firstStunFrame = tally_.frames;
                 break;
             }
@@ -226,6 +236,9 @@ void FightSandboxControl::OnDeath(GlobalEventData& data) {
 void FightSandboxControl::OnStatusApply(ActorEventData& data) {
     if (const auto* buff = data.Data().AsComponent<ActorBuffBehaviour>()) {
         ++tally_.applied[IdOf(*buff)];
+        if (data.Source() != nullptr && data.Source() == hero.Get()) {
+            ++tally_.appliedOnHero[IdOf(*buff)];
+        }
     }
 }
 

@@ -67,7 +67,7 @@ protected:
     game::FightSandboxControl* control = nullptr;
 };
 
-// Seed 7 over 90 s: the hero wins without losing a segment. The counts below are this seed's;
+// Seed 7 over 90 s: the hero wins without losing a segment or his life. The counts below are this seed's;
 // the relations checked beside them hold for any seed.
 TEST_F(FightSandboxTest, ASeededFightEndsWithEveryZombieDeadAndEverythingAccountedFor) {
     Build(7);
@@ -83,7 +83,7 @@ TEST_F(FightSandboxTest, ASeededFightEndsWithEveryZombieDeadAndEverythingAccount
 
     // Every blow on the wall was told to the battle, and no segment fell.
     EXPECT_FLOAT_EQ(t.wallDamage, WallHealthLost());
-    EXPECT_FLOAT_EQ(t.wallDamage, 1900.0f);
+    EXPECT_FLOAT_EQ(t.wallDamage, 1059.0f);
     for (const auto& wall : control->walls) {
         EXPECT_TRUE(wall->IsAlive());
     }
@@ -91,15 +91,17 @@ TEST_F(FightSandboxTest, ASeededFightEndsWithEveryZombieDeadAndEverythingAccount
     const float heroLost = control->hero->Attribute()->dataHitpoint.maxValue -
                            control->hero->Attribute()->hitPoint;
     EXPECT_FLOAT_EQ(t.heroDamage, heroLost);
-    EXPECT_FLOAT_EQ(t.heroDamage, 523.0f);
+    EXPECT_FLOAT_EQ(t.heroDamage, 813.0f);
     EXPECT_TRUE(control->hero->IsAlive());
 
-    // Two rocks, each landing on the hero and stunning him once; one grab holding him; one
-    // poisoned claw; twenty-one knock-downs by his gun. Every status ended.
-    EXPECT_EQ(t.casts, (Counts{{"EN02", 1}, {"EN11", 2}}));
-    EXPECT_EQ(t.applied, (Counts{{"ST01", 21}, {"ST02", 1}, {"ST03", 2}, {"ST13", 1}}));
-    EXPECT_EQ(t.applied.at("ST03"), t.casts.at("EN11"));
-    EXPECT_EQ(t.applied.at("ST02"), t.casts.at("EN02"));
+    // Two rocks thrown, one bite (a bleed on the hero, who survived it), a poisoned claw,
+    // knock-downs by his gun, and the stage's one stun on a zombie. Every status ended.
+    EXPECT_EQ(t.casts, (Counts{{"EN01", 1}, {"EN11", 2}}));
+    EXPECT_EQ(t.applied, (Counts{{"ST01", 23}, {"ST03", 2}, {"ST12", 1}, {"ST13", 1}}));
+    EXPECT_EQ(t.appliedOnHero, (Counts{{"ST03", 1}, {"ST12", 1}, {"ST13", 1}}));
+    EXPECT_EQ(t.applied.at("ST03") - t.appliedOnHero.at("ST03"), 1) << "the stage's stun";
+    EXPECT_LE(t.appliedOnHero.at("ST03"), t.casts.at("EN11")) << "a rock stuns where it lands";
+    EXPECT_EQ(t.appliedOnHero.at("ST12"), t.casts.at("EN01")) << "a bite he survives bleeds";
     EXPECT_EQ(t.removed, t.applied);
     EXPECT_GT(t.firstRockFrame, 0);
     EXPECT_GT(t.firstStunFrame, 0);
