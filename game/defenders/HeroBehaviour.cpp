@@ -16,6 +16,7 @@
 #include "game/abilities/WeaponReloadAbilityBehaviour.h"
 #include "game/actor/ActorHelpers.h"
 #include "game/actor/HeroAttribute.h"
+#include "game/actor/UnitAttribute.h"
 #include "game/audio/SoundManager.h"
 #include "game/core/ActorAbilityEventData.h"
 #include "game/core/ActorDamageEventData.h"
@@ -873,34 +874,17 @@ void HeroBehaviour::AttackLaunch() {
     if (record->Cancelled() || !CanAttack() || weapon == nullptr) {
         return;
     }
-    if (weapon->IsMelee()) {
-        AttackLaunchMelee(*weapon);
-    } else {
-        AttackLaunchRanged(*weapon);
-    }
-}
-
-// The weapon performs the strike: a sweep for a blade, a cartridge and a projectile for a gun.
-void HeroBehaviour::AttackLaunchMelee(WeaponAttribute& weapon) {
-    weapon.Launch(MakeLaunchContext());
-}
-
-void HeroBehaviour::AttackLaunchRanged(WeaponAttribute& weapon) {
-    weapon.Launch(MakeLaunchContext());
-}
-
-WeaponAttribute::LaunchContext HeroBehaviour::MakeLaunchContext() {
+    // The weapon sweeps or shoots; the hero lends it his muzzle, aim, damage and targets.
     WeaponAttribute::LaunchContext context;
     context.attacker = this;
     context.muzzle = LaunchOffset();
     context.boneRotate = boneRotate;
     context.damage = AttackDamage();
     context.hitBoxWidth = WeaponHitWidth();
-    if (const HeroAttribute* record = heroAttribute.Get()) {
-        context.targets = record->attackTargets;
-    }
+    context.targets = _attribute.Get() != nullptr ? _attribute.Get()->attackTargets
+                                                  : TargetCategory::NONE;
     context.listHits = &listHits;
-    return context;
+    weapon->Launch(context);
 }
 
 // --- Telling the battle screen ------------------------------------------------------------

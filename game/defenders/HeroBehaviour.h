@@ -6,8 +6,8 @@
 
 #include "engine/math/Vec3.h"
 #include "engine/object/Ref.h"
+#include "game/actor/ActorHelpers.h"
 #include "game/actor/UnitBehaviour.h"
-#include "game/defenders/WeaponAttribute.h"
 
 namespace engine {
 class AudioSource;
@@ -129,7 +129,7 @@ protected:
     int32_t nextWeaponIndex = -1;
     engine::Ref<WeaponReloadAbilityBehaviour> abiReload;
     float timeNextShot = 0.0f;
-    std::vector<ActorBehaviour*> listHits;
+    ActorHelpers::ActorList listHits;
     engine::Ref<engine::AudioSource> sndChangeWeapon;
     std::vector<engine::Ref<engine::AudioSource>> audAttackMelee;
     std::vector<engine::Ref<engine::AudioSource>> audAttackRanged;
@@ -160,9 +160,6 @@ private:
     engine::Vec3 BoneWorld(int index) const;
     float ContactHeight() const;
     void ScanPath(const engine::Vec3& next);
-    void AttackLaunchMelee(WeaponAttribute& weapon);
-    void AttackLaunchRanged(WeaponAttribute& weapon);
-    WeaponAttribute::LaunchContext MakeLaunchContext();
 };
 
 }  // namespace game

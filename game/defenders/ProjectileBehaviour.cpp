@@ -83,7 +83,7 @@ const ProjectileAttribute::BuildData& ProjectileBehaviour::projData() const {
 
 float ProjectileBehaviour::TimeLife() const {
     const ProjectileAttribute* record = projAttribute_.Get();
-    return record != nullptr ? record->timeLife : timeCounter_;
+    return record != nullptr ? record->timeLife : 0.0f;
 }
 
 void ProjectileBehaviour::SetAttachedData(const ProjectileAttribute::BuildData& data) {

@@ -188,9 +188,11 @@ ProjectileBehaviour* ProjectilePool::Launch(const ProjectileAttribute::BuildData
     }
     if (proj->Ready()) {
         proj->Launch(data);
-    } else {
-        proj->SetAttachedData(data);
+        return proj;
     }
+    // It launches itself once ready; one put back before it ever ran is woken up for that.
+    proj->SetAttachedData(data);
+    proj->Owner()->SetActive(true);
     return proj;
 }
 

@@ -70,14 +70,8 @@ void ShotgunWeaponAttribute::HitContactHandler(ActorDamageEventData& evt) {
                      PushDistance(entry, falloff, weight));
         }
     }
-    if (effectHit == SpecialEffectPool::PROFILE::NONE) {
-        return;
-    }
-    if (SpecialEffectPool* effects = SpecialEffectPool::Instance()) {
-        if (SpecialEffectBehaviour* sfx =
-                effects->Take(effectHit, target->Owner()->WorldPosition(), 0)) {
-            sfx->SetFlyHeight(projectile->FlyHeight());
-        }
+    if (SpecialEffectBehaviour* sfx = TakeEffect(effectHit, target->Owner()->WorldPosition(), 0)) {
+        sfx->SetFlyHeight(projectile->FlyHeight());
     }
 }
 

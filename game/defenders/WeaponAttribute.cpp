@@ -60,6 +60,15 @@ void PlayThroughManager(engine::AudioSource* sound) {
 
 }  // namespace
 
+SpecialEffectBehaviour* WeaponAttribute::TakeEffect(SpecialEffectPool::PROFILE profile,
+                                                    const engine::Vec3& at, int32_t loop) {
+    if (profile == SpecialEffectPool::PROFILE::NONE) {
+        return nullptr;
+    }
+    SpecialEffectPool* effects = SpecialEffectPool::Instance();
+    return effects != nullptr ? effects->Take(profile, at, loop) : nullptr;
+}
+
 // The contact callback list is made once, so that every shot shares it instead of building
 // a list of its own; components are never copied, so the binding stays with this weapon.
 WeaponAttribute::WeaponAttribute() {
@@ -229,21 +238,12 @@ void WeaponAttribute::StrikeMelee(ActorBehaviour& hero, ActorBehaviour& target, 
         return;
     }
     const engine::Vec3 at = target.Owner()->WorldPosition();
-    if (SpecialEffectPool* effects = effectFire != SpecialEffectPool::PROFILE::NONE ||
-                                             effectHit != SpecialEffectPool::PROFILE::NONE
-                                         ? SpecialEffectPool::Instance()
-                                         : nullptr) {
-        if (effectFire != SpecialEffectPool::PROFILE::NONE) {
-            if (SpecialEffectBehaviour* sfx = effects->Take(effectFire, at, 1)) {
-                sfx->SetFlyHeight(height);
-            }
-        }
-        if (effectHit != SpecialEffectPool::PROFILE::NONE) {
-            if (SpecialEffectBehaviour* sfx = effects->Take(effectHit, at, 0)) {
-                sfx->SetFlyHeight(height);
-                sfx->Flip();
-            }
-        }
+    if (SpecialEffectBehaviour* swing = TakeEffect(effectFire, at, 1)) {
+        swing->SetFlyHeight(height);
+    }
+    if (SpecialEffectBehaviour* impact = TakeEffect(effectHit, at, 0)) {
+        impact->SetFlyHeight(height);
+        impact->Flip();
     }
     target.DispatchEvent("TakeDamage", *eDmg);
 }
@@ -261,13 +261,9 @@ void WeaponAttribute::LaunchRanged(const LaunchContext& context) {
     }
     const engine::Vec3 heroPosition = hero->Owner()->WorldPosition();
     const float height = context.muzzle.y - heroPosition.y;
-    if (effectFire != SpecialEffectPool::PROFILE::NONE) {
-        const engine::Vec3 ground(context.muzzle.x, heroPosition.y, heroPosition.z);
-        if (SpecialEffectPool* effects = SpecialEffectPool::Instance()) {
-            if (SpecialEffectBehaviour* sfx = effects->Take(effectFire, ground, 0)) {
-                sfx->SetFlyHeight(height);
-            }
-        }
+    const engine::Vec3 ground(context.muzzle.x, heroPosition.y, heroPosition.z);
+    if (SpecialEffectBehaviour* flash = TakeEffect(effectFire, ground, 0)) {
+        flash->SetFlyHeight(height);
     }
     if (ProjectilePool* pool = ProjectilePool::Instance()) {
         pool->Launch(MakeBuildData(context));

@@ -29,6 +29,7 @@ class FieldList;
 namespace game {
 
 class ActorBehaviour;
+class SpecialEffectBehaviour;
 class ZombieAttribute;
 
 // One weapon of the hero: a component on a child of the hero's node "Weapons". It holds what
@@ -131,7 +132,7 @@ public:
     engine::AudioSource* HitSound() const;
 
     // --- Attack
-    // The weapon's part of the hero's attack launch: Melee or Ranged by IsMelee.
+    // The weapon's part of the hero's attack launch: LaunchMelee or LaunchRanged by IsMelee.
     void Launch(const LaunchContext& context);
     // Sweeps a circle from the attacker along its lane to just past the muzzle and strikes
     // each actor met with the same damage (no criticals, no knock-back).
@@ -199,6 +200,9 @@ protected:
     int32_t KnockDistanceFor(const ZombieAttribute& zombie) const;
     // The armour ratio of this weapon's hits, never below 0.
     float ArmorRatio() const;
+    // An effect of `profile` from the effect pool at `at`; null for NONE or without a pool.
+    static SpecialEffectBehaviour* TakeEffect(SpecialEffectPool::PROFILE profile,
+                                              const engine::Vec3& at, int32_t loop);
 
 private:
     const std::string& PickAttack(const std::vector<std::string>& animations);

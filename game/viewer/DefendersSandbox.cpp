@@ -111,22 +111,23 @@ engine::SceneObject* DefendersSandbox::FindHero(const engine::World& world) {
     return world.FindByName(kHeroObject);
 }
 
-// Until recorded sounds exist, the hero's voices borrow the interface's synthesized ones.
-void DefendersSandbox::GiveHeroVoices(engine::SceneObject& hero) {
-    engine::SceneObject* sounds = hero.FindChild("Sounds");
-    for (size_t i = 0; sounds != nullptr && i < sounds->ChildCount(); ++i) {
-        engine::SceneObject* child = sounds->Child(i);
-        auto* source = child->FindComponent<engine::AudioSource>();
-        if (source == nullptr) {
-            continue;
-        }
-        const std::string& name = child->Name();
-        const SoundManager::ID id = name == "Death"                          ? SoundManager::ID::WARN
-                                    : name == "ChangeWeapon"                 ? SoundManager::ID::CLICK
-                                    : name.find("Melee") != std::string::npos ? SoundManager::ID::BUTTON
-                                                                             : SoundManager::ID::TICK;
-        source->SetClip(PlaceholderSounds::Sound(id));
+// Until recorded sounds exist, the hero's voices and his weapons' sounds borrow the
+// interface's synthesized ones.
+void DefendersSandbox::GiveHeroVoices(engine::SceneObject& node) {
+    for (size_t i = 0; i < node.ChildCount(); ++i) {
+        GiveHeroVoices(*node.Child(i));
     }
+    auto* source = node.FindComponent<engine::AudioSource>();
+    if (source == nullptr || source->Clip() != nullptr) {
+        return;
+    }
+    const std::string& name = node.Name();
+    const auto has = [&name](const char* part) { return name.find(part) != std::string::npos; };
+    const SoundManager::ID id = has("Death") || has("Critical") ? SoundManager::ID::WARN
+                                : has("ChangeWeapon")           ? SoundManager::ID::CLICK
+                                : has("Melee") || has("Hit")    ? SoundManager::ID::BUTTON
+                                                                : SoundManager::ID::TICK;
+    source->SetClip(PlaceholderSounds::Sound(id));
 }
 
 void DefendersSandbox::AddCamera(engine::World& world) {

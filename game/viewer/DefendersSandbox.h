@@ -29,11 +29,11 @@ public:
     static constexpr engine::Vec3 kHeroStart{-3.6f, 0.0f, 0.0f};
     static constexpr engine::Vec3 kWallsAt{0.6f, 0.0f, 0.0f};
     static constexpr float kFirstTargetX = 0.8f;
-    static constexpr float kTargetSpacing = 1.4f;
+    static constexpr float kTargetSpacing = 1.2f;
     static constexpr int kTargetCount = 4;
     static constexpr float kTargetHitPoints = 400.0f;
-    static constexpr engine::Vec2 kViewCentre{0.8f, 0.6f};
-    static constexpr float kViewHalfHeight = 2.4f;
+    static constexpr engine::Vec2 kViewCentre{0.3f, 0.6f};
+    static constexpr float kViewHalfHeight = 2.6f;
 
     // Whether `name` names a sandbox; otherwise a one-line reason.
     static bool Check(std::string_view name, std::string& error);

@@ -142,6 +142,19 @@ TEST_F(ProjectilePoolTest, ANewProjectileLaunchesItselfWhenItBecomesReady) {
     EXPECT_FLOAT_EQ(proj->FlyHeight(), 0.5f);
 }
 
+TEST_F(ProjectilePoolTest, OnePutBackBeforeItWasEverReadyStillFliesWhenLentAgain) {
+    MakePool(0);
+    ProjectileBehaviour* proj = pool->Launch(Bullet({2, 1, 0.5f}));
+    pool->Put(proj);  // the field is cleared in the same frame
+    Frames(2);
+    EXPECT_FALSE(proj->Ready());
+    EXPECT_EQ(proj->State(), ProjectileBehaviour::STATE::NONE) << "a pooled one stays put";
+    ASSERT_EQ(pool->Launch(Bullet({4, 1, 0.5f})), proj);
+    Frames(2);
+    EXPECT_EQ(proj->State(), ProjectileBehaviour::STATE::MOVE);
+    EXPECT_EQ(proj->Owner()->LocalPosition(), Vec3(4, 1, 0));
+}
+
 TEST_F(ProjectilePoolTest, RefusesTypesWithoutAPool) {
     MakePool(1);
     testing_support::LogCapture capture;

@@ -1,10 +1,14 @@
+#include <algorithm>
 #include <array>
 #include <string>
 #include <utility>
 
 #include <gtest/gtest.h>
 
+#include "engine/anim/SkeletonAnimator.h"
+#include "engine/anim/SkeletonLibrary.h"
 #include "engine/app/WorldData.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/ColliderBox.h"
 #include "engine/physics/PhysicsWorld2D.h"
 #include "engine/render/NullRenderBackend.h"
@@ -15,6 +19,9 @@
 #include "game/core/ActorDamageEventData.h"
 #include "game/core/GlobalEventBehaviour.h"
 #include "game/defenders/BuildingBehaviour.h"
+#include "game/defenders/HeroBehaviour.h"
+#include "game/defenders/WeaponAttribute.h"
+#include "game/effects/SpecialEffectPool.h"
 #include "game/effects/MouseEventRedirectBehaviour.h"
 #include "game/frontend/GameComponentTypes.h"
 
@@ -98,6 +105,117 @@ TEST_F(ShippedDefenderTemplates, TheWallShowsTheSkinOfItsHealthAndItsButtonReach
         segment->Find("Others/Repair")->FindComponent<game::MouseEventRedirectBehaviour>();
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->targetRedirect.Get(), wall);
+}
+
+// Every name the hero's code and his template ask of the skeleton is in hero_brak.json.
+TEST_F(ShippedDefenderTemplates, TheHeroTemplateNamesOnlyWhatHisSkeletonHas) {
+    engine::SceneObject* prototype = data.Templates().Load("hero_brak.json");
+    ASSERT_NE(prototype, nullptr) << data.Templates().LastErrors().Summary();
+    const auto* animator = prototype->Find("Skeleton")->FindComponent<engine::SkeletonAnimator>();
+    ASSERT_NE(animator, nullptr);
+    engine::SkeletonLibrary library;
+    std::string error;
+    const auto loaded = library.Get(animator->SkeletonName(), error);
+    ASSERT_NE(loaded, nullptr) << error;
+    const engine::SkeletonModel& model = *loaded;
+    auto expectAnimation = [&](const std::string& name) {
+        EXPECT_NE(model.FindAnimation(name), nullptr) << name;
+    };
+    for (const char* name : {"idle_1", "stun", "dead", "victory", "walk_shoot", "walk_back_shoot"}) {
+        expectAnimation(name);
+    }
+    for (const char* bone : {"dieukhien", "eff_dieukhien", "off_skill", "ref_chest"}) {
+        EXPECT_GE(model.BoneIndex(bone), 0) << bone;
+    }
+    const engine::SceneObject* weapons = prototype->Find("Weapons");
+    ASSERT_NE(weapons, nullptr);
+    ASSERT_EQ(weapons->ChildCount(), 4u);
+    for (size_t i = 0; i < weapons->ChildCount(); ++i) {
+        const auto* weapon = weapons->Child(i)->FindComponent<game::WeaponAttribute>();
+        ASSERT_NE(weapon, nullptr);
+        SCOPED_TRACE(weapon->skeletonSkin);
+        EXPECT_GE(model.SkinIndex(weapon->skeletonSkin), 0);
+        EXPECT_GE(model.BoneIndex(weapon->skeletonSkin + "_off_fire"), 0);
+        ASSERT_FALSE(weapon->animAttack.empty());
+        ASSERT_FALSE(weapon->animAttackRun.empty());
+        ASSERT_EQ(weapon->animWalks.size(), 2u);
+        for (const auto& names : {weapon->animAttack, weapon->animAttackRun, weapon->animWalks}) {
+            for (const std::string& name : names) {
+                expectAnimation(name);
+            }
+        }
+        for (const auto& names : {weapon->animAttack, weapon->animAttackRun}) {
+            for (const std::string& name : names) {
+                const engine::KeyframeAnimation* animation = model.FindAnimation(name);
+                ASSERT_NE(animation, nullptr);
+                const bool strikes = std::any_of(animation->Cues().begin(), animation->Cues().end(),
+                                                 [](const auto& cue) { return cue.name == "attack_point"; });
+                EXPECT_TRUE(strikes) << name << " has no attack_point";
+                // An attack fits its weapon's interval, so no shot is lost to a cut animation.
+                EXPECT_LE(animation->Duration(), 1.0f / weapon->attackSpeed + 1e-4f) << name;
+            }
+        }
+        expectAnimation(weapon->animReload);
+        const engine::SceneObject* node = weapons->Child(i);
+        bool attackSound = false;
+        for (size_t k = 0; k < node->ChildCount(); ++k) {
+            attackSound = attackSound ||
+                          (node->Child(k)->Name().find("Attack") != std::string::npos &&
+                           node->Child(k)->FindComponent<engine::AudioSource>() != nullptr);
+        }
+        EXPECT_TRUE(attackSound) << "an attack sound";
+    }
+    EXPECT_NE(prototype->Find("Abilities/Reload"), nullptr);
+    for (const char* sound : {"Sounds/Death", "Sounds/ChangeWeapon"}) {
+        EXPECT_NE(prototype->Find(sound), nullptr) << sound;
+    }
+}
+
+// The hero as the battle readies him, bleeding on every basic hit and splashing at most
+// once a second; a lethal hit splashes big.
+TEST_F(ShippedDefenderTemplates, TheHeroBleedsOnBasicHits) {
+    world.Time().SetFixedStep(0.125f);
+    auto* events = world.CreateObject("Events")->AddComponent<game::GlobalEventBehaviour>();
+    struct Counter {
+        int lent = 0;
+        void OnEvent(game::GlobalEventData&) { ++lent; }
+    } counter;
+    events->AddEventHandler("ConstructOnPath",
+                            game::GlobalEventBehaviour::Handler::Bind(&counter, &Counter::OnEvent));
+    engine::SceneObject* effect = data.Templates().Load("special_effect.json");
+    ASSERT_NE(effect, nullptr) << data.Templates().LastErrors().Summary();
+    auto* pool = world.CreateObject("Effects")->AddComponent<game::SpecialEffectPool>();
+    pool->effectTemplate = effect;
+    pool->initialQuanity = 4;
+    engine::SceneObject* node = Place("hero_brak.json");
+    ASSERT_NE(node, nullptr);
+    world.Step();
+    world.Step();
+    auto* hero = node->FindComponent<game::HeroBehaviour>();
+    ASSERT_TRUE(hero->Ready());
+    hero->SetLevel(20);
+    hero->WieldWeapon(0);
+    hero->Idle();
+    auto strike = [&](float damage) {
+        hero->DispatchEvent("TakeDamage",
+                            *game::ActorDamageEventData::CreateAttack(nullptr, hero, damage));
+    };
+    const int before = counter.lent;
+    strike(10.0f);
+    EXPECT_EQ(counter.lent - before, 2) << "blood on the chest and a splash";
+    strike(10.0f);
+    EXPECT_EQ(counter.lent - before, 3) << "a second hit within the second: no second splash";
+    for (int i = 0; i < 8; ++i) {
+        world.Step();
+    }
+    strike(10.0f);
+    EXPECT_EQ(counter.lent - before, 5);
+    hero->DispatchEvent("TakeDamage", *game::ActorDamageEventData::CreateSkillPeriodic(
+                                          nullptr, hero, 10.0f));
+    EXPECT_EQ(counter.lent - before, 5) << "a poison tick does not bleed";
+    strike(1e6f);
+    EXPECT_EQ(counter.lent - before, 7) << "blood and the big splash of the last hit";
+    EXPECT_EQ(hero->State(), game::UnitBehaviour::STATE::DEATH);
 }
 
 }  // namespace

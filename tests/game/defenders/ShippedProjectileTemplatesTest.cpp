@@ -55,8 +55,8 @@ TEST_F(ShippedProjectileTemplates, PoolLendsEveryProfileWithItsAnimations) {
     world.StartRoutine(pool, pool->Initialize());
     Frames(26);
     ASSERT_TRUE(pool->Ready());
-    EXPECT_EQ(pool->IdleCount(0), 40u);
-    EXPECT_EQ(pool->IdleCount(1), 8u);
+    EXPECT_EQ(pool->IdleCount(0), 16u);
+    EXPECT_EQ(pool->IdleCount(1), 6u);
     EXPECT_NE(pool->Container(1)->Child(0)->FindComponent<game::CurveProjectileBehaviour>(),
               nullptr);
 
@@ -97,7 +97,7 @@ TEST_F(ShippedProjectileTemplates, ABulletFliesItsTimeAndComesBackAfterItsImpact
     EXPECT_EQ(proj->State(), ProjectileBehaviour::STATE::DEATH);
     Frames(16);
     EXPECT_EQ(proj->State(), ProjectileBehaviour::STATE::NONE) << "back after the impact";
-    EXPECT_EQ(pool->IdleCount(0), 40u);
+    EXPECT_EQ(pool->IdleCount(0), 16u);
 }
 
 }  // namespace

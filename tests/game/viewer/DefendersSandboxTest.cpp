@@ -11,6 +11,7 @@
 #include "engine/scene/World.h"
 #include "game/abilities/WeaponReloadAbilityBehaviour.h"
 #include "game/actor/UnitAttribute.h"
+#include "game/abilities/WeaponReloadAbilityBehaviour.h"
 #include "game/defenders/BuildingBehaviour.h"
 #include "game/defenders/HeroBehaviour.h"
 #include "game/defenders/WeaponAttribute.h"
