@@ -103,6 +103,8 @@ private:
     bool heard_ = false;
     // The layer as the contacts last read it: on joining and whenever its pairs are looked for.
     int contactLayer_ = 0;
+    // The last round of looking for pairs that this collider took part in.
+    uint64_t searchRound_ = 0;
 };
 
 }  // namespace engine

@@ -60,6 +60,20 @@ void ContactPairTable::Insert(const Collider* a, const Collider* b, int contact)
     ++size_;
 }
 
+int ContactPairTable::InsertIfAbsent(const Collider* a, const Collider* b, int contact) {
+    if (2 * (size_ + 1) > slots_.size()) {
+        Grow();
+    }
+    Order(a, b);
+    Slot& slot = slots_[Probe(a, b)];
+    if (slot.low != nullptr) {
+        return slot.contact;
+    }
+    slot = {a, b, contact};
+    ++size_;
+    return -1;
+}
+
 void ContactPairTable::Erase(const Collider* a, const Collider* b) {
     if (size_ == 0) {
         return;

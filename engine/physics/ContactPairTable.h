@@ -19,6 +19,9 @@ public:
     int Find(const Collider* a, const Collider* b) const;
     // Enters a pair that is not in the table.
     void Insert(const Collider* a, const Collider* b, int contact);
+    // Enters the pair with `contact` unless it is there; returns the contact it already had,
+    // or -1 when it was entered now. One probe where Find and Insert would take two.
+    int InsertIfAbsent(const Collider* a, const Collider* b, int contact);
     // Removes the pair when present.
     void Erase(const Collider* a, const Collider* b);
     size_t Size() const { return size_; }

@@ -32,8 +32,8 @@ b2AABB ToB2(const Bounds2& box) {
 // Whether two boxes overlap or lie closer than the exact test's tolerance for touching.
 bool BoxesOverlap(const Bounds2& a, const Bounds2& b) {
     constexpr float SLACK = 1e-5f;
-    return a.min.x <= b.max.x + SLACK && b.min.x <= a.max.x + SLACK &&
-           a.min.y <= b.max.y + SLACK && b.min.y <= a.max.y + SLACK;
+    return a.min.x <= b.max.x + SLACK && b.min.x <= a.max.x + SLACK && a.min.y <= b.max.y + SLACK &&
+           b.min.y <= a.max.y + SLACK;
 }
 
 // Calls visit(collider) for every collider whose broadphase box overlaps `box`, while it
@@ -371,19 +371,27 @@ void PhysicsWorld2D::UpdateContacts() {
 }
 
 void PhysicsWorld2D::FindNewContacts() {
+    ++searchRound_;
+    for (Collider* collider : search_) {
+        if (collider != nullptr) {
+            collider->contactLayer_ = collider->Layer();
+        }
+    }
     for (Collider* collider : search_) {
         if (collider == nullptr) {
             continue;
         }
         collider->searchSlot_ = -1;
-        collider->contactLayer_ = collider->Layer();
+        collider->searchRound_ = searchRound_;
         // With nobody heard, no pair is kept; a collider that begins to be heard searches then.
         if (heardCount_ == 0) {
             continue;
         }
+        // A pair with a collider searched earlier in this round was settled by that search.
         auto visit = [&](Collider& other) {
-            if (&other != collider && KeepsPair(*collider, other) &&
-                pairs_.Find(collider, &other) < 0) {
+            if (&other != collider && other.searchRound_ != searchRound_ &&
+                KeepsPair(*collider, other) &&
+                pairs_.InsertIfAbsent(collider, &other, NextContactIndex()) < 0) {
                 AddContact(collider, &other);
             }
             return true;
@@ -438,6 +446,10 @@ void PhysicsWorld2D::RefreshContact(int index) {
     }
 }
 
+int PhysicsWorld2D::NextContactIndex() const {
+    return freeContacts_.empty() ? static_cast<int>(contacts_.size()) : freeContacts_.back();
+}
+
 void PhysicsWorld2D::AddContact(Collider* a, Collider* b) {
     int index;
     if (!freeContacts_.empty()) {
@@ -452,7 +464,6 @@ void PhysicsWorld2D::AddContact(Collider* a, Collider* b) {
     contact.a = a;
     contact.b = b;
     contact.live = true;
-    pairs_.Insert(a, b, index);
     contact.nextA = a->firstContact_;
     contact.nextB = b->firstContact_;
     for (Collider* side : {a, b}) {

@@ -118,6 +118,9 @@ private:
     void FindNewContacts();
     void RefreshContacts();
     void RefreshContact(int index);
+    // The index AddContact gives the next contact.
+    int NextContactIndex() const;
+    // Links a pair already entered in pairs_ at NextContactIndex().
     void AddContact(Collider* a, Collider* b);
     void RemoveContact(int index);
     void Unlink(int index, Collider* collider);
@@ -140,6 +143,8 @@ private:
     std::vector<Contact> contacts_;
     std::vector<int> freeContacts_;
     ContactPairTable pairs_;
+    // Counts the rounds of looking for new pairs.
+    uint64_t searchRound_ = 0;
     std::vector<ContactEvent> events_;
     bool delivering_ = false;
 };

@@ -31,6 +31,10 @@ TEST(ContactPairTable, FindsAPairInEitherOrderUntilErased) {
     EXPECT_EQ(table.Find(Fake(1), Fake(3)), 8);
     table.Erase(Fake(2), Fake(1));
     EXPECT_EQ(table.Size(), 1u) << "erasing a missing pair changes nothing";
+    EXPECT_EQ(table.InsertIfAbsent(Fake(1), Fake(3), 9), 8) << "present: its contact stays";
+    EXPECT_EQ(table.InsertIfAbsent(Fake(2), Fake(3), 9), -1) << "absent: entered";
+    EXPECT_EQ(table.Find(Fake(3), Fake(2)), 9);
+    EXPECT_EQ(table.Find(Fake(3), Fake(1)), 8);
 }
 
 // Growth and erasure in the middle of probe runs, checked against a map after every step.
