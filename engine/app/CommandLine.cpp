@@ -148,7 +148,7 @@ std::string CommandLine::Usage() {
            "  --screenshot FILE  save the last frame as a PNG image, then exit\n"
            "  --viewer SKELETON  play the animations of assets/skeletons/SKELETON.json\n"
            "  --viewer FILE      play the animations of the skeleton file FILE\n"
-           "  --sandbox NAME     open a developer stage instead of the game (defenders, hud, ui)\n"
+           "  --sandbox NAME     open a developer stage: defenders, fight, hud or ui\n"
            "  --lang CODE        the texts' language, as in assets/lang (default: the system's)\n"
            "  --version          print the version and exit\n"
            "  --help             print this help and exit\n";

@@ -7,6 +7,14 @@
 #include "game/abilities/BleedStatusBehaviour.h"
 #include "game/abilities/EarthSlamAbilityBehaviour.h"
 #include "game/abilities/HealBuffBehaviour.h"
+#include "game/abilities/IronHideAbilityBehaviour.h"
+#include "game/abilities/LifeDrainAbilityBehaviour.h"
+#include "game/abilities/PoisonousClawAbilityBehaviour.h"
+#include "game/abilities/PowerThrowAbilityBehaviour.h"
+#include "game/abilities/RottenFleshAbilityBehaviour.h"
+#include "game/abilities/StraggleAbilityBehaviour.h"
+#include "game/abilities/ViciousBiteAbilityBehaviour.h"
+#include "game/abilities/ZombieRegenerationAbilityBehaviour.h"
 #include "game/abilities/ImmobilizeStatusBehaviour.h"
 #include "game/abilities/ItemGrenadeAbilityBehaviour.h"
 #include "game/abilities/ItemHealAbilityBehaviour.h"
@@ -73,6 +81,13 @@
 #include "game/frontend/ResourceRequest.h"
 #include "game/frontend/SceneLoadBehaviour.h"
 #include "game/frontend/SelectionScreenBehaviour.h"
+#include "game/zombies/Zombie01AIBehaviour.h"
+#include "game/zombies/Zombie01Behaviour.h"
+#include "game/zombies/Zombie02AIBehaviour.h"
+#include "game/zombies/Zombie02Behaviour.h"
+#include "game/zombies/Zombie03Behaviour.h"
+#include "game/zombies/ZombieAIBehaviour.h"
+#include "game/zombies/ZombieBehaviour.h"
 
 namespace game {
 
@@ -114,6 +129,23 @@ void RegisterGameComponentTypes(engine::ComponentRegistry& registry) {
     registry.Register<AndrenalineRushBuffBehaviour>("AndrenalineRushBuffBehaviour");
     registry.Register<AndrenalineRushDeBuffBehaviour>("AndrenalineRushDeBuffBehaviour");
     registry.Register<HealBuffBehaviour>("HealBuffBehaviour");
+
+    registry.Register<ZombieBehaviour>("ZombieBehaviour");
+    registry.Register<Zombie01Behaviour>("Zombie01Behaviour");
+    registry.Register<Zombie02Behaviour>("Zombie02Behaviour");
+    registry.Register<Zombie03Behaviour>("Zombie03Behaviour");
+    registry.Register<ZombieAIBehaviour>("ZombieAIBehaviour");
+    registry.Register<Zombie01AIBehaviour>("Zombie01AIBehaviour");
+    registry.Register<Zombie02AIBehaviour>("Zombie02AIBehaviour");
+    registry.Register<Enemy01::PoisonousClawAbilityBehaviour>("PoisonousClawAbilityBehaviour");
+    registry.Register<Enemy01::RottenFleshAbilityBehaviour>("RottenFleshAbilityBehaviour");
+    registry.Register<Enemy01::ZombieRegenerationAbilityBehaviour>(
+        "ZombieRegenerationAbilityBehaviour");
+    registry.Register<Enemy01::ViciousBiteAbilityBehaviour>("ViciousBiteAbilityBehaviour");
+    registry.Register<Enemy01::StraggleAbilityBehaviour>("StraggleAbilityBehaviour");
+    registry.Register<Enemy02::IronHideAbilityBehaviour>("IronHideAbilityBehaviour");
+    registry.Register<Enemy02::LifeDrainAbilityBehaviour>("LifeDrainAbilityBehaviour");
+    registry.Register<Enemy02::PowerThrowAbilityBehaviour>("PowerThrowAbilityBehaviour");
 
     registry.Register<GameSessionInformation>("GameSessionInformation");
     registry.Register<LanguageBehaviour>("LanguageBehaviour");

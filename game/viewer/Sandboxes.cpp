@@ -2,6 +2,7 @@
 
 #include "engine/data/JsonText.h"
 #include "game/viewer/DefendersSandbox.h"
+#include "game/viewer/FightSandbox.h"
 #include "game/viewer/HUDSandbox.h"
 #include "game/viewer/UIShowcase.h"
 
@@ -23,6 +24,7 @@ bool BuildUIShowcase(engine::World& world, engine::TemplateLibrary&, std::string
 
 const SandboxStage kSandboxStages[] = {
     {DefendersSandbox::kName, &DefendersSandbox::Build},
+    {FightSandbox::kName, &FightSandbox::Build},
     {HUDSandbox::kName, &HUDSandbox::Build},
     {UIShowcase::kName, &BuildUIShowcase},
 };

@@ -9,6 +9,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SkeletonPicture.h"
 #include "engine/scene/World.h"
+#include "game/abilities/WeaponReloadAbilityBehaviour.h"
 #include "game/actor/UnitAttribute.h"
 #include "game/abilities/WeaponReloadAbilityBehaviour.h"
 #include "game/defenders/BuildingBehaviour.h"
@@ -30,8 +31,9 @@ TEST(SandboxNames, OnlyKnownStagesOpen) {
     EXPECT_TRUE(game::Sandboxes::Check("defenders", error));
     EXPECT_TRUE(game::Sandboxes::Check("ui", error));
     EXPECT_TRUE(game::Sandboxes::Check("hud", error));
+    EXPECT_TRUE(game::Sandboxes::Check("fight", error));
     EXPECT_FALSE(game::Sandboxes::Check("zom\nbies", error));
-    EXPECT_EQ(error, "--sandbox: no sandbox \"zom\\nbies\" (there is: defenders, hud, ui)");
+    EXPECT_EQ(error, "--sandbox: no sandbox \"zom\\nbies\" (there is: defenders, fight, hud, ui)");
 }
 
 // The stage as the executable builds it, from the shipped templates, at 60 frames a second.
