@@ -18,7 +18,7 @@
 namespace game::Enemy02 {
 
 namespace {
-constexpr size_t RESERVED_HITS = 8;
+constexpr size_t THROW_RESERVED_HITS = 8;
 }  // namespace
 
 // The landing callback list is made once, so that every rock shares it; components are never
@@ -26,7 +26,7 @@ constexpr size_t RESERVED_HITS = 8;
 PowerThrowAbilityBehaviour::PowerThrowAbilityBehaviour() {
     contactEvent_.AddListener(ProjectileAttribute::ContactHandler::Bind(
         this, &PowerThrowAbilityBehaviour::HitContactHandler));
-    listHits.reserve(RESERVED_HITS);
+    listHits.reserve(THROW_RESERVED_HITS);
 }
 PowerThrowAbilityBehaviour::~PowerThrowAbilityBehaviour() = default;
 

@@ -26,7 +26,7 @@ namespace game {
 
 namespace {
 
-constexpr float kNumberLife = 0.9f;
+constexpr float kFightNumberLife = 0.9f;
 
 // The kind of a zombie of the stage: its object's name up to the serial number.
 std::string KindOf(const ZombieBehaviour& zombie) {
@@ -215,8 +215,8 @@ void FightSandboxControl::ShowNumber(const ActorEventData& data) {
         BezierCurve2D::Create({{0.0f, 0.0f}, {0.08f, 0.35f}, {0.15f, 0.45f}});
     const std::string text = std::to_string(static_cast<int>(record.Damage()));
     FloatingTextBehaviour* number = FloatingTextBehaviour::Create(
-        floatingText.Get(), nullptr, "Damage", text, kNumberLife, kNumberLife * 0.5f,
-        kNumberLife * 0.5f, &rise);
+        floatingText.Get(), nullptr, "Damage", text, kFightNumberLife, kFightNumberLife * 0.5f,
+        kFightNumberLife * 0.5f, &rise);
     if (number != nullptr) {
         const engine::Vec3 at = victim->Owner()->WorldPosition();
         number->Owner()->SetLocalPosition({at.x, at.y + 1.3f, 0.0f});

@@ -19,7 +19,7 @@ using F = TargetCategory::FLAGS;
 using engine::Vec3;
 
 // Scan results a zombie AI holds at once without the list growing in a battle.
-constexpr size_t RESERVED_HITS = 16;
+constexpr size_t SCAN_RESERVED_HITS = 16;
 
 }  // namespace
 
@@ -27,7 +27,7 @@ const TargetCategory ZombieAIBehaviour::ALLOWED_TARGETS{F::GROUND, F::ENEMY, F::
 const TargetCategory ZombieAIBehaviour::PATH_TARGETS{F::BUILDING, F::ALIVE};
 
 ZombieAIBehaviour::ZombieAIBehaviour() {
-    listHits.reserve(RESERVED_HITS);
+    listHits.reserve(SCAN_RESERVED_HITS);
 }
 
 void ZombieAIBehaviour::DescribeFields(engine::FieldList<ZombieAIBehaviour>& f) {

@@ -35,7 +35,7 @@ namespace {
 using engine::Vec3;
 
 // Reserved for the melee scan: more bodies than this in one box are rare.
-constexpr size_t RESERVED_HITS = 8;
+constexpr size_t SWING_RESERVED_HITS = 8;
 // Mix of the side track back to nothing.
 constexpr float SIDE_MIX = UnitBehaviour::SIDE_TRACK_MIX;
 // A flinch holds the main track this long before the idle takes over again.
@@ -52,7 +52,7 @@ float DeltaOf(const engine::World* world) {
 }  // namespace
 
 ZombieBehaviour::ZombieBehaviour() {
-    listHits.reserve(RESERVED_HITS);
+    listHits.reserve(SWING_RESERVED_HITS);
 }
 ZombieBehaviour::~ZombieBehaviour() = default;
 
