@@ -17,12 +17,9 @@ namespace engine {
 
 namespace {
 
-Uint8 ToByte(float channel) {
-    return static_cast<Uint8>(std::clamp(channel, 0.0f, 1.0f) * 255.0f + 0.5f);
-}
-
 SDL_Color ToSdl(const Color& c) {
-    return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+    const PackedColor p(c);
+    return {p.r, p.g, p.b, p.a};
 }
 
 SDL_Vertex MakeVertex(Vec2 screen, SDL_Color color, float u = 0.0f, float v = 0.0f) {
@@ -76,7 +73,8 @@ void SdlRenderBackend::AppendTriangles(const DrawList& list, const DrawItem& ite
     const int base = static_cast<int>(batchVertices_.size());
     for (uint32_t i = 0; i < item.vertexCount; ++i) {
         const DrawVertex& v = list.Vertices()[item.firstVertex + i];
-        batchVertices_.push_back(MakeVertex(view.WorldToScreen(v.position), ToSdl(v.color)));
+        const SDL_Color color{v.color.r, v.color.g, v.color.b, v.color.a};
+        batchVertices_.push_back(MakeVertex(view.WorldToScreen(v.position), color));
     }
     for (uint32_t i = 0; i < item.indexCount; ++i) {
         batchIndices_.push_back(base + static_cast<int>(list.Indices()[item.firstIndex + i]));
