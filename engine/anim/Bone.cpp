@@ -14,8 +14,8 @@ void Bone::ResetToSetup() {
 }
 
 void Bone::ComputeWorld(const Affine2& root) {
-    const Affine2 local = Affine2::FromPlacement(position_, rotation_, scale_);
-    world_ = (parent_ != nullptr ? parent_->world_ : root) * local;
+    local_ = Affine2::FromPlacement(position_, rotation_, scale_);
+    world_ = (parent_ != nullptr ? parent_->world_ : root) * local_;
 }
 
 }  // namespace engine

@@ -28,6 +28,9 @@ public:
     void SetScale(Vec2 scale) { scale_ = scale; }
     void ResetToSetup();
 
+    // The local placement as a map, as of the last SkeletonPose::ComputeWorld.
+    const Affine2& LocalMap() const { return local_; }
+
     // --- World placement, as of the last SkeletonPose::ComputeWorld
     const Affine2& World() const { return world_; }
     Vec2 WorldPosition() const { return world_.Translation(); }
@@ -49,6 +52,7 @@ private:
     Vec2 position_;
     float rotation_ = 0.0f;
     Vec2 scale_{1.0f, 1.0f};
+    Affine2 local_;
     Affine2 world_;
 };
 

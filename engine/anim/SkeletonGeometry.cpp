@@ -26,17 +26,17 @@ void SkeletonGeometry::Build(const SkeletonPose& pose, std::span<const int> sepa
     }
 }
 
-// The bones are composed here from their local placements, as SkeletonPose::ComputeWorld does
-// but from a root holding only the mirror, so the result does not depend on where the skeleton
-// stands. Bones come parent first, so one pass does.
+// The bones are composed here from their local maps (as the last SkeletonPose::ComputeWorld
+// made them), as ComputeWorld does but from a root holding only the mirror, so the result does
+// not depend on where the skeleton stands. Bones come parent first, so one pass does.
 void SkeletonGeometry::BuildUnplaced(const SkeletonPose& pose) {
     Reset();
     boneMaps_.resize(static_cast<size_t>(pose.BoneCount()));
     const Affine2 root = Affine2::FromPlacement({}, 0.0f, {pose.Mirrored() ? -1.0f : 1.0f, 1.0f});
     for (int i = 0; i < pose.BoneCount(); ++i) {
         const Bone& bone = pose.BoneAt(i);
-        const Affine2 local = Affine2::FromPlacement(bone.Position(), bone.Rotation(), bone.Scale());
-        boneMaps_[i] = (bone.Parent() != nullptr ? boneMaps_[bone.Parent()->Index()] : root) * local;
+        boneMaps_[i] =
+            (bone.Parent() != nullptr ? boneMaps_[bone.Parent()->Index()] : root) * bone.LocalMap();
     }
     for (int slot = 0; slot < pose.SlotCount(); ++slot) {
         AddSlotAt(pose, slot, boneMaps_[pose.SlotAt(slot).AttachedBone().Index()]);

@@ -50,8 +50,8 @@ public:
     void Build(const SkeletonPose& pose, std::span<const int> separators = {},
                const Affine2& space = {});
     // The same triangles relative to the skeleton's own origin: the bones' local placements
-    // composed from the root (mirrored when the pose is), without the pose's placement in the
-    // world. Two poses with the same local placements give the same numbers, wherever they
+    // (as of the pose's last ComputeWorld) composed from the root (mirrored when the pose is),
+    // without the pose's placement in the world. Two poses with the same local placements give the same numbers, wherever they
     // stand, so one build can be drawn at many places. Fills Bounds() as well.
     void BuildUnplaced(const SkeletonPose& pose);
     // The box around the vertices of the last BuildUnplaced; empty when nothing is drawn.

@@ -14,6 +14,7 @@ void MeshDrawable::DescribeFields(FieldList<MeshDrawable>& f) {
 void MeshDrawable::SetGeometry(std::span<const MeshVertex> vertices,
                                std::span<const uint32_t> indices) {
     posed_ = nullptr;
+    packedDirty_ = true;
     vertices_.assign(vertices.begin(), vertices.end());
     indices_.clear();
     bool dropped = indices.size() % 3 != 0;
@@ -39,21 +40,37 @@ void MeshDrawable::SetGeometry(std::span<const MeshVertex> vertices,
 
 void MeshDrawable::ClearGeometry() {
     posed_ = nullptr;
+    packedDirty_ = true;
     vertices_.clear();
     indices_.clear();
 }
 
 MeshDrawable::GeometryBuffers MeshDrawable::EditGeometry(size_t vertexCount, size_t indexCount) {
     posed_ = nullptr;
+    packedDirty_ = true;
     vertices_.resize(vertexCount);
     indices_.resize(indexCount - indexCount % 3);
     return {vertices_, indices_};
+}
+
+// Geometry set once and drawn every frame packs its colours once; geometry edited every frame
+// packs them once a frame, as the write would.
+const std::vector<PackedColor>& MeshDrawable::PackedColors() const {
+    if (packedDirty_) {
+        packed_.clear();
+        for (const MeshVertex& v : vertices_) {
+            packed_.emplace_back(v.color);
+        }
+        packedDirty_ = false;
+    }
+    return packed_;
 }
 
 void MeshDrawable::ShowPosed(const PosedGeometry* posed) {
     if (posed != nullptr) {
         vertices_.clear();
         indices_.clear();
+        packedDirty_ = true;
     }
     posed_ = posed;
 }
@@ -116,8 +133,15 @@ void MeshDrawable::Emit(DrawList& list, const EmitContext& context) const {
     const Affine2 map = context.toWorld;
     const Color tint = context.tint;
     DrawVertex* out = list.AppendVertices(static_cast<uint32_t>(vertices_.size()));
-    for (const MeshVertex& v : vertices_) {
-        *out++ = {map.Apply(v.position), v.color * tint};
+    if (tint == Color::White()) {
+        const PackedColor* packed = PackedColors().data();
+        for (size_t i = 0; i < vertices_.size(); ++i) {
+            out[i] = {map.Apply(vertices_[i].position), packed[i]};
+        }
+    } else {
+        for (const MeshVertex& v : vertices_) {
+            *out++ = {map.Apply(v.position), PackedColor(v.color * tint)};
+        }
     }
     std::copy(indices_.begin(), indices_.end(),
               list.AppendIndices(static_cast<uint32_t>(indices_.size())));

@@ -55,9 +55,12 @@ protected:
 
 private:
     void EmitPosed(DrawList& list, const EmitContext& context) const;
+    const std::vector<PackedColor>& PackedColors() const;
 
     std::vector<MeshVertex> vertices_;
     std::vector<uint32_t> indices_;
+    mutable std::vector<PackedColor> packed_;  // the vertices' colours, packed when drawn
+    mutable bool packedDirty_ = true;
     const PosedGeometry* posed_ = nullptr;
     bool warnedBadGeometry_ = false;
 };

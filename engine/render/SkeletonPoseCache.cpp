@@ -40,6 +40,10 @@ bool SkeletonPoseCache::KeyOf(const SkeletonAnimator& animator, Key& key) {
     key.animation = playing->Animation();
     key.skin = pose->SkinIndex();
     key.frame = static_cast<int32_t>(std::lround(playing->AnimationTime() / kFrameSeconds));
+    const auto frames = static_cast<int32_t>(std::lround(key.animation->Duration() / kFrameSeconds));
+    if (playing->Loops() && frames > 0) {
+        key.frame %= frames;  // the end of a loop is its start
+    }
     key.loop = playing->Loops();
     key.mirrored = pose->Mirrored();
     return true;
