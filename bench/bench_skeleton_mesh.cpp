@@ -3,7 +3,9 @@
 // the render system builds the draw list. Also the same crowd on a frame nobody sees (headless),
 // where the meshes build nothing; the crowd with every skeleton building its own pose (no
 // sharing); and a crowd spread three times as wide as the view, two thirds of it culled.
-// The warm-up runs a whole walk, so every pose of it has been seen once.
+// The walks start together and drift apart by their time scales (0.8 to 1.2); the warm-up runs
+// until they are spread over every frame of the walk (4 s), so every pose has been kept and the
+// list's buffers hold a frame showing all of them.
 
 
 #include <benchmark/benchmark.h>
@@ -72,7 +74,7 @@ void RunFrames(benchmark::State& state, const Setup& setup) {
     Crowd crowd(static_cast<int>(state.range(0)), setup.halfWidth);
     crowd.render.SetFrameWanted(setup.drawn);
     crowd.render.SetPoseSharing(setup.sharing);
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < 240; ++i) {
         crowd.world.Step();  // warm-up: pools and buffers grow to size
     }
     constexpr int kCountedFrames = 50;
