@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "engine/anim/SkeletonLibrary.h"
+#include "engine/anim/TrackSubscription.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/OrthoView.h"
 #include "support/SkeletonCrowd.h"
@@ -90,6 +93,43 @@ TEST(SharedPoseTest, CullingDropsOnlySkeletonsOutsideTheView) {
     for (size_t i = 0; i < kept.size(); ++i) {
         EXPECT_TRUE(kept[i] == inside[i]) << "item " << i;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A skeleton standing outside the view is not drawn, yet its animation runs on: its attack
+// reaches the attack point at the same frame as one in view.
+TEST(SharedPoseTest, CulledSkeletonsStillAnimateAndHearTheirCues) {
+    engine::NullRenderBackend backend;
+    test_support::SkeletonCrowd crowd(&backend, 0, true, true);
+    engine::SkeletonLibrary library;
+    std::string error;
+    const auto model = library.Get("zombie1", error);
+    ASSERT_NE(model, nullptr) << error;
+    std::vector<int> cueFrames[2];
+    std::vector<engine::TrackSubscription> subscriptions;
+    const float places[2] = {0.0f, 40.0f};  // in view, far outside it
+    for (int i = 0; i < 2; ++i) {
+        engine::SceneObject* zombie = crowd.World().CreateObject("Zombie");
+        zombie->SetLocalPosition({places[i], 0, 0});
+        auto* animator = zombie->AddComponent<engine::SkeletonAnimator>(model);
+        zombie->AddComponent<engine::MeshDrawable>();
+        zombie->AddComponent<engine::SkeletonMesh>();
+        animator->Tracks()->Play(0, "attack1", false);
+        subscriptions.push_back(animator->Subscribe([&, i](const engine::TrackNotice& notice) {
+            if (notice.kind == engine::TrackNotice::Kind::CUE) {
+                cueFrames[i].push_back(static_cast<int>(crowd.World().Time().FrameCount()));
+            }
+        }));
+    }
+    for (int frame = 0; frame < 60; ++frame) {
+        crowd.World().Step();
+        EXPECT_EQ(backend.LastList().Size(), 1u) << "only the skeleton in view is drawn";
+    }
+    ASSERT_EQ(cueFrames[0].size(), 1u);
+    EXPECT_EQ(cueFrames[1], cueFrames[0]);
 }
 
 }  // namespace
