@@ -41,9 +41,16 @@ void SkeletonGeometry::BuildUnplaced(const SkeletonPose& pose) {
     for (int slot = 0; slot < pose.SlotCount(); ++slot) {
         AddSlotAt(pose, slot, boneMaps_[pose.SlotAt(slot).AttachedBone().Index()]);
     }
-    for (const Vertex& v : vertices_) {
-        bounds_.Enclose(v.position);
+    if (vertices_.empty()) {
+        return;
     }
+    Vec2 low = vertices_.front().position;
+    Vec2 high = low;
+    for (const Vertex& v : vertices_) {
+        low = {std::min(low.x, v.position.x), std::min(low.y, v.position.y)};
+        high = {std::max(high.x, v.position.x), std::max(high.y, v.position.y)};
+    }
+    bounds_ = Bounds2::FromMinMax(low, high);
 }
 
 void SkeletonGeometry::AddSlot(const SkeletonPose& pose, int slotIndex, const Affine2& space) {

@@ -2,11 +2,19 @@
 
 namespace engine {
 
+// A slot's vertices share one colour, so most vertices reuse the packing of the one before.
 void PosedGeometry::Build(const SkeletonPose& pose) {
     geometry_.BuildUnplaced(pose);
-    packed_.clear();
-    for (const SkeletonGeometry::Vertex& v : geometry_.Vertices()) {
-        packed_.emplace_back(v.color);
+    const auto& vertices = geometry_.Vertices();
+    packed_.resize(vertices.size());
+    Color last = Color::Clear();
+    PackedColor lastPacked(last);
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        if (!(vertices[i].color == last)) {
+            last = vertices[i].color;
+            lastPacked = PackedColor(last);
+        }
+        packed_[i] = lastPacked;
     }
     indexShare_ = {};
 }
