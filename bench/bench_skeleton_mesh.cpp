@@ -1,7 +1,11 @@
 // Frames of a crowd of walking zombie1 skeletons drawn through their skeleton meshes: the
 // animator poses each skeleton, the skeleton mesh hands its triangles to the mesh drawable and
 // the render system builds the draw list. Also the same crowd on a frame nobody sees (headless),
-// where the meshes build nothing.
+// where the meshes build nothing; the crowd with every skeleton building its own pose (no
+// sharing); and a crowd spread three times as wide as the view, two thirds of it culled.
+// The walks start together and drift apart by their time scales (0.8 to 1.2); the warm-up runs
+// until they are spread over every frame of the walk (4 s), so every pose has been kept and the
+// list's buffers hold a frame showing all of them.
 
 
 #include <benchmark/benchmark.h>
@@ -34,7 +38,7 @@ public:
 };
 
 struct Crowd {
-    explicit Crowd(int count) {
+    Crowd(int count, float halfWidth) {
         engine::SkeletonLibrary library;
         std::string error;
         const auto model = library.Get("zombie1", error);
@@ -45,7 +49,7 @@ struct Crowd {
         for (int i = 0; i < count; ++i) {
             engine::SceneObject* zombie = world.CreateObject("Zombie");
             const float y = -0.5f * static_cast<float>(rng.Range(0, 8));
-            zombie->SetLocalPosition({rng.Range(-8.0f, 8.0f), y, 0});
+            zombie->SetLocalPosition({rng.Range(-halfWidth, halfWidth), y, 0});
             auto* animator = zombie->AddComponent<engine::SkeletonAnimator>(model);
             animator->Tracks()->Play(0, "walk1", true)->SetTimeScale(rng.Range(0.8f, 1.2f));
             auto* mesh = zombie->AddComponent<engine::MeshDrawable>();
@@ -60,10 +64,17 @@ struct Crowd {
     engine::RenderSystem render{world, &backend};
 };
 
-void RunFrames(benchmark::State& state, bool drawn) {
-    Crowd crowd(static_cast<int>(state.range(0)));
-    crowd.render.SetFrameWanted(drawn);
-    for (int i = 0; i < 10; ++i) {
+struct Setup {
+    bool drawn = true;
+    bool sharing = true;
+    float halfWidth = 8.0f;  // the view shows about 8.9 units either side
+};
+
+void RunFrames(benchmark::State& state, const Setup& setup) {
+    Crowd crowd(static_cast<int>(state.range(0)), setup.halfWidth);
+    crowd.render.SetFrameWanted(setup.drawn);
+    crowd.render.SetPoseSharing(setup.sharing);
+    for (int i = 0; i < 240; ++i) {
         crowd.world.Step();  // warm-up: pools and buffers grow to size
     }
     constexpr int kCountedFrames = 50;
@@ -77,17 +88,28 @@ void RunFrames(benchmark::State& state, bool drawn) {
     }
     state.counters["vertices"] = static_cast<double>(crowd.backend.vertices);
     state.counters["allocs/frame"] = static_cast<double>(allocated) / kCountedFrames;
+    state.counters["us/skeleton"] = benchmark::Counter(
+        static_cast<double>(state.range(0)) * 1e-6,
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_DrawnCrowdFrame(benchmark::State& state) {
-    RunFrames(state, true);
+    RunFrames(state, {});
 }
 void BM_HeadlessCrowdFrame(benchmark::State& state) {
-    RunFrames(state, false);
+    RunFrames(state, {.drawn = false});
+}
+void BM_DrawnCrowdFrameOwnPoses(benchmark::State& state) {
+    RunFrames(state, {.sharing = false});
+}
+void BM_DrawnCrowdFrameWideField(benchmark::State& state) {
+    RunFrames(state, {.halfWidth = 24.0f});
 }
 
 BENCHMARK(BM_DrawnCrowdFrame)->Arg(100)->Arg(500)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HeadlessCrowdFrame)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawnCrowdFrameOwnPoses)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawnCrowdFrameWideField)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -61,6 +61,8 @@ public:
     // Runs after the tracks are applied and before world transforms: where game code sets
     // bones of its own (an aim bone) so they survive the frame's animation.
     void SetPoseHook(PoseHook hook) { hook_ = std::move(hook); }
+    // A hooked pose is game code's own: renderers never share it with other skeletons.
+    bool HasPoseHook() const { return static_cast<bool>(hook_); }
 
     // --- Render separation
     // Splits the draw order after the named slot (see SkeletonGeometry). False for an unknown

@@ -6,13 +6,18 @@
 
 namespace engine {
 
-void SkeletonGeometry::Build(const SkeletonPose& pose, std::span<const int> separators,
-                             const Affine2& space) {
+void SkeletonGeometry::Reset() {
     vertices_.clear();
     indices_.clear();
     slotRanges_.clear();
     parts_.clear();
     parts_.push_back({});
+    bounds_ = {};
+}
+
+void SkeletonGeometry::Build(const SkeletonPose& pose, std::span<const int> separators,
+                             const Affine2& space) {
+    Reset();
     for (int slot = 0; slot < pose.SlotCount(); ++slot) {
         AddSlot(pose, slot, space);
         if (std::find(separators.begin(), separators.end(), slot) != separators.end()) {
@@ -21,8 +26,39 @@ void SkeletonGeometry::Build(const SkeletonPose& pose, std::span<const int> sepa
     }
 }
 
-// Measured hot path: every vertex of every shown shape, each frame.
+// The bones are composed here from their local maps (as the last SkeletonPose::ComputeWorld
+// made them), as ComputeWorld does but from a root holding only the mirror, so the result does
+// not depend on where the skeleton stands. Bones come parent first, so one pass does.
+void SkeletonGeometry::BuildUnplaced(const SkeletonPose& pose) {
+    Reset();
+    boneMaps_.resize(static_cast<size_t>(pose.BoneCount()));
+    const Affine2 root = Affine2::FromPlacement({}, 0.0f, {pose.Mirrored() ? -1.0f : 1.0f, 1.0f});
+    for (int i = 0; i < pose.BoneCount(); ++i) {
+        const Bone& bone = pose.BoneAt(i);
+        boneMaps_[i] =
+            (bone.Parent() != nullptr ? boneMaps_[bone.Parent()->Index()] : root) * bone.LocalMap();
+    }
+    for (int slot = 0; slot < pose.SlotCount(); ++slot) {
+        AddSlotAt(pose, slot, boneMaps_[pose.SlotAt(slot).AttachedBone().Index()]);
+    }
+    if (vertices_.empty()) {
+        return;
+    }
+    Vec2 low = vertices_.front().position;
+    Vec2 high = low;
+    for (const Vertex& v : vertices_) {
+        low = {std::min(low.x, v.position.x), std::min(low.y, v.position.y)};
+        high = {std::max(high.x, v.position.x), std::max(high.y, v.position.y)};
+    }
+    bounds_ = Bounds2::FromMinMax(low, high);
+}
+
 void SkeletonGeometry::AddSlot(const SkeletonPose& pose, int slotIndex, const Affine2& space) {
+    AddSlotAt(pose, slotIndex, space * pose.SlotAt(slotIndex).AttachedBone().World());
+}
+
+// Measured hot path: every vertex of every shown shape, each build.
+void SkeletonGeometry::AddSlotAt(const SkeletonPose& pose, int slotIndex, const Affine2& map) {
     const Slot& slot = pose.SlotAt(slotIndex);
     const ShapeAttachment* shape = slot.Attachment();
     if (shape == nullptr || shape->IsPoint()) {
@@ -32,7 +68,6 @@ void SkeletonGeometry::AddSlot(const SkeletonPose& pose, int slotIndex, const Af
     if (color.a <= 0.0f) {
         return;
     }
-    const Affine2 map = space * slot.AttachedBone().World();
     const auto base = static_cast<uint32_t>(vertices_.size());
     for (const Vec2& v : shape->Vertices()) {
         vertices_.push_back({map.Apply(v), color});

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/math/Affine2.h"
+#include "engine/math/Bounds2.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vec2.h"
 
@@ -48,6 +49,13 @@ public:
     // node's units and gets them there for one map product per slot, not one per vertex.
     void Build(const SkeletonPose& pose, std::span<const int> separators = {},
                const Affine2& space = {});
+    // The same triangles relative to the skeleton's own origin: the bones' local placements
+    // (as of the pose's last ComputeWorld) composed from the root (mirrored when the pose is),
+    // without the pose's placement in the world. Two poses with the same local placements give the same numbers, wherever they
+    // stand, so one build can be drawn at many places. Fills Bounds() as well.
+    void BuildUnplaced(const SkeletonPose& pose);
+    // The box around the vertices of the last BuildUnplaced; empty when nothing is drawn.
+    const Bounds2& Bounds() const { return bounds_; }
 
     const std::vector<Vertex>& Vertices() const { return vertices_; }
     // Three per triangle, indexing Vertices().
@@ -57,12 +65,16 @@ public:
 
 private:
     void AddSlot(const SkeletonPose& pose, int slot, const Affine2& space);
+    void AddSlotAt(const SkeletonPose& pose, int slot, const Affine2& map);
     void ClosePart();
+    void Reset();
 
     std::vector<Vertex> vertices_;
     std::vector<uint32_t> indices_;
     std::vector<SlotRange> slotRanges_;
     std::vector<Part> parts_;
+    std::vector<Affine2> boneMaps_;  // BuildUnplaced's per-bone maps, kept for their capacity
+    Bounds2 bounds_;
 };
 
 }  // namespace engine

@@ -48,6 +48,8 @@ public:
     // An empty name leaves only the default skin. False, changing nothing, for an unknown skin.
     bool UseSkin(std::string_view name);
     const std::string& SkinName() const;
+    // The active skin's index in the model; -1 for none.
+    int SkinIndex() const { return skin_; }
     // Shows the attachment named `attachment` in the slot named `slot`; an empty attachment
     // name empties the slot. False, changing nothing, when the slot is unknown or no active
     // skin has that attachment for it.

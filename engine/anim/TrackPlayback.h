@@ -43,6 +43,9 @@ public:
     float AnimationTime() const;
     // Runs completed so far: loops of a looping entry, 1 once a one-shot reached its end.
     int CompletedRuns() const { return completedRuns_; }
+    // Whether the entry is still blending in (over what it replaces, or from the setup pose):
+    // then its pose is not the animation's alone.
+    bool IsBlending() const { return from_ != nullptr || MixProgress() < 1.0f; }
 
 private:
     friend class AnimationTracks;

@@ -9,6 +9,7 @@ void DrawList::Clear() {
     sorted_.clear();
     vertexCount_ = 0;
     indexCount_ = 0;
+    ++frame_;
 }
 
 void DrawList::BeginTriangles(const Drawable* source, const DrawSortKey& key) {
@@ -18,6 +19,7 @@ void DrawList::BeginTriangles(const Drawable* source, const DrawSortKey& key) {
     item.source = source;
     item.firstVertex = static_cast<uint32_t>(vertexCount_);
     item.firstIndex = static_cast<uint32_t>(indexCount_);
+    itemIndexStart_ = indexCount_;
 }
 
 DrawVertex* DrawList::AppendVertices(uint32_t n) {
@@ -40,11 +42,23 @@ uint32_t* DrawList::AppendIndices(uint32_t n) {
     return indices_.data() + first;
 }
 
+void DrawList::UseSharedIndices(std::span<const uint32_t> indices, SharedIndices& share) {
+    const auto count = static_cast<uint32_t>(indices.size());
+    if (share.frame != frame_) {
+        share = {frame_, static_cast<uint32_t>(indexCount_)};
+        std::copy(indices.begin(), indices.end(), AppendIndices(count));
+        items_.back().indexCount -= count;  // counted once below, as for a reused range
+    }
+    DrawItem& item = items_.back();
+    item.firstIndex = share.firstIndex;
+    item.indexCount = count;
+}
+
 void DrawList::EndTriangles() {
     const DrawItem& item = items_.back();
     if (item.vertexCount == 0 || item.indexCount < 3) {
         vertexCount_ = item.firstVertex;
-        indexCount_ = item.firstIndex;
+        indexCount_ = itemIndexStart_;
         items_.pop_back();
     }
 }

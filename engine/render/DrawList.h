@@ -8,15 +8,16 @@
 #include "engine/math/Vec2.h"
 #include "engine/math/Affine2.h"
 #include "engine/render/OrthoView.h"
+#include "engine/render/PackedColor.h"
 
 namespace engine {
 
 class Drawable;
 
-// A vertex of the draw list: a world position and its final colour.
+// A vertex of the draw list: a world position and its final colour, packed.
 struct DrawVertex {
     Vec2 position;
-    Color color;
+    PackedColor color;
 };
 
 // Where an item goes in the picture: its sorting layer's rank, its order inside the layer, its
@@ -73,6 +74,15 @@ public:
     // and returns them to be filled in; the pointer is valid until the next append.
     DrawVertex* AppendVertices(uint32_t n);
     uint32_t* AppendIndices(uint32_t n);
+    // Where a frame's list holds an index list that several items share; kept by the owner of
+    // those indices, read and updated by UseSharedIndices.
+    struct SharedIndices {
+        uint64_t frame = 0;
+        uint32_t firstIndex = 0;
+    };
+    // Gives the current item `indices` (relative to its first vertex). The first call of a
+    // frame for `share` writes them into the list; later calls reuse that range.
+    void UseSharedIndices(std::span<const uint32_t> indices, SharedIndices& share);
     // Drops the current triangle item when it ended up with nothing to draw.
     void EndTriangles();
     void AddText(const Drawable* source, const DrawSortKey& key, const Affine2& toWorld,
@@ -102,6 +112,8 @@ private:
     std::vector<uint32_t> indices_;
     size_t vertexCount_ = 0;
     size_t indexCount_ = 0;
+    size_t itemIndexStart_ = 0;  // the index count when the current item began
+    uint64_t frame_ = 1;         // counts Clear calls, so shared ranges of old frames read stale
     OrthoView view_;
     Color background_ = Color::Black();
 };

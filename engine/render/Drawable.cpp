@@ -101,15 +101,32 @@ int32_t Drawable::ResolveLayerRank(const SortingLayerTable& layers) {
     return layerRank_;
 }
 
-void Drawable::AppendTo(DrawList& list, const SortingLayerTable& layers) {
+void Drawable::AppendTo(DrawList& list, const SortingLayerTable& layers, const Bounds2* visible) {
     EmitContext context;
     context.tint = EffectiveTint();
     if (context.tint.a <= 0.0f) {
         return;  // fully transparent: nothing to see
     }
-    context.key = {ResolveLayerRank(layers), order_, serial_, Owner()->WorldPosition().z};
     context.toWorld = NodeToWorld();
+    if (visible != nullptr && OutsideOf(*visible, context.toWorld)) {
+        return;
+    }
+    context.key = {ResolveLayerRank(layers), order_, serial_, Owner()->WorldPosition().z};
     Emit(list, context);
+}
+
+bool Drawable::OutsideOf(const Bounds2& visible, const Affine2& toWorld) const {
+    Bounds2 local;
+    if (!KnownLocalBounds(local) || local.IsEmpty()) {
+        return false;  // unknown, or nothing drawn: Emit adds nothing anyway
+    }
+    Bounds2 world;
+    world.Enclose(toWorld.Apply(local.min));
+    world.Enclose(toWorld.Apply(local.max));
+    world.Enclose(toWorld.Apply({local.min.x, local.max.y}));
+    world.Enclose(toWorld.Apply({local.max.x, local.min.y}));
+    return world.max.x < visible.min.x || world.min.x > visible.max.x ||
+           world.max.y < visible.min.y || world.min.y > visible.max.y;
 }
 
 }  // namespace engine

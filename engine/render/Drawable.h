@@ -67,6 +67,9 @@ protected:
     virtual void Emit(DrawList& list, const EmitContext& context) const = 0;
     // What is drawn, in the node's own units, before its placement.
     virtual Bounds2 LocalBounds() const = 0;
+    // LocalBounds when they are known without walking the geometry, for culling; false when
+    // finding them would cost as much as drawing (then the drawable is never culled).
+    virtual bool KnownLocalBounds(Bounds2& /*out*/) const { return false; }
 
     void OnEnabled() override;
     void OnDisabled() override;
@@ -74,8 +77,10 @@ protected:
 private:
     friend class RenderSystem;
 
-    // Called by the render system while building the frame.
-    void AppendTo(DrawList& list, const SortingLayerTable& layers);
+    // Called by the render system while building the frame. With a `visible` box, a drawable
+    // whose known bounds lie wholly outside it adds nothing.
+    void AppendTo(DrawList& list, const SortingLayerTable& layers, const Bounds2* visible);
+    bool OutsideOf(const Bounds2& visible, const Affine2& toWorld) const;
     int32_t ResolveLayerRank(const SortingLayerTable& layers);
 
     std::string layerName_;

@@ -13,6 +13,8 @@ void MeshDrawable::DescribeFields(FieldList<MeshDrawable>& f) {
 
 void MeshDrawable::SetGeometry(std::span<const MeshVertex> vertices,
                                std::span<const uint32_t> indices) {
+    posed_ = nullptr;
+    packedDirty_ = true;
     vertices_.assign(vertices.begin(), vertices.end());
     indices_.clear();
     bool dropped = indices.size() % 3 != 0;
@@ -37,17 +39,54 @@ void MeshDrawable::SetGeometry(std::span<const MeshVertex> vertices,
 }
 
 void MeshDrawable::ClearGeometry() {
+    posed_ = nullptr;
+    packedDirty_ = true;
     vertices_.clear();
     indices_.clear();
 }
 
 MeshDrawable::GeometryBuffers MeshDrawable::EditGeometry(size_t vertexCount, size_t indexCount) {
+    posed_ = nullptr;
+    packedDirty_ = true;
     vertices_.resize(vertexCount);
     indices_.resize(indexCount - indexCount % 3);
     return {vertices_, indices_};
 }
 
+// Geometry set once and drawn every frame packs its colours once; geometry edited every frame
+// packs them once a frame, as the write would.
+const std::vector<PackedColor>& MeshDrawable::PackedColors() const {
+    if (packedDirty_) {
+        packed_.clear();
+        for (const MeshVertex& v : vertices_) {
+            packed_.emplace_back(v.color);
+        }
+        packedDirty_ = false;
+    }
+    return packed_;
+}
+
+void MeshDrawable::ShowPosed(const PosedGeometry* posed) {
+    if (posed != nullptr) {
+        vertices_.clear();
+        indices_.clear();
+        packedDirty_ = true;
+    }
+    posed_ = posed;
+}
+
+bool MeshDrawable::KnownLocalBounds(Bounds2& out) const {
+    if (posed_ == nullptr) {
+        return false;
+    }
+    out = posed_->Geometry().Bounds();
+    return true;
+}
+
 Bounds2 MeshDrawable::LocalBounds() const {
+    if (posed_ != nullptr) {
+        return posed_->Geometry().Bounds();
+    }
     Bounds2 b;
     for (uint32_t index : indices_) {
         b.Enclose(vertices_[index].position);
@@ -55,8 +94,38 @@ Bounds2 MeshDrawable::LocalBounds() const {
     return b;
 }
 
+// Hot loop: every vertex of every drawn skeleton passes here once a frame, and this is the one
+// write it gets. An untinted drawable copies the colours packed at the build.
+void MeshDrawable::EmitPosed(DrawList& list, const EmitContext& context) const {
+    const SkeletonGeometry& geometry = posed_->Geometry();
+    const auto& vertices = geometry.Vertices();
+    if (geometry.Indices().empty()) {
+        return;
+    }
+    list.BeginTriangles(this, context.key);
+    const Affine2 map = context.toWorld;
+    const Color tint = context.tint;
+    DrawVertex* out = list.AppendVertices(static_cast<uint32_t>(vertices.size()));
+    if (tint == Color::White()) {
+        const PackedColor* packed = posed_->PackedColors().data();
+        for (size_t i = 0; i < vertices.size(); ++i) {
+            out[i] = {map.Apply(vertices[i].position), packed[i]};
+        }
+    } else {
+        for (size_t i = 0; i < vertices.size(); ++i) {
+            out[i] = {map.Apply(vertices[i].position), PackedColor(vertices[i].color * tint)};
+        }
+    }
+    list.UseSharedIndices(geometry.Indices(), posed_->IndexShare());
+    list.EndTriangles();
+}
+
 void MeshDrawable::Emit(DrawList& list, const EmitContext& context) const {
     // Hot loop: every vertex of every mesh passes here once a frame.
+    if (posed_ != nullptr) {
+        EmitPosed(list, context);
+        return;
+    }
     if (indices_.empty()) {
         return;
     }
@@ -64,8 +133,15 @@ void MeshDrawable::Emit(DrawList& list, const EmitContext& context) const {
     const Affine2 map = context.toWorld;
     const Color tint = context.tint;
     DrawVertex* out = list.AppendVertices(static_cast<uint32_t>(vertices_.size()));
-    for (const MeshVertex& v : vertices_) {
-        *out++ = {map.Apply(v.position), v.color * tint};
+    if (tint == Color::White()) {
+        const PackedColor* packed = PackedColors().data();
+        for (size_t i = 0; i < vertices_.size(); ++i) {
+            out[i] = {map.Apply(vertices_[i].position), packed[i]};
+        }
+    } else {
+        for (const MeshVertex& v : vertices_) {
+            *out++ = {map.Apply(v.position), PackedColor(v.color * tint)};
+        }
     }
     std::copy(indices_.begin(), indices_.end(),
               list.AppendIndices(static_cast<uint32_t>(indices_.size())));

@@ -7,6 +7,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Vec2.h"
 #include "engine/render/Drawable.h"
+#include "engine/render/PosedGeometry.h"
 
 namespace engine {
 
@@ -40,13 +41,27 @@ public:
     const std::vector<MeshVertex>& Vertices() const { return vertices_; }
     const std::vector<uint32_t>& Indices() const { return indices_; }
 
+    // Draws a skeleton's triangles straight from `posed`, kept by whoever built it (a skeleton
+    // mesh or the shared poses of the render system) for as long as it is shown; each vertex
+    // is written once, into the frame's draw list, placed and tinted there. Null, or any of
+    // the calls above, ends it.
+    void ShowPosed(const PosedGeometry* posed);
+    const PosedGeometry* Posed() const { return posed_; }
+
 protected:
     void Emit(DrawList& list, const EmitContext& context) const override;
     Bounds2 LocalBounds() const override;
+    bool KnownLocalBounds(Bounds2& out) const override;
 
 private:
+    void EmitPosed(DrawList& list, const EmitContext& context) const;
+    const std::vector<PackedColor>& PackedColors() const;
+
     std::vector<MeshVertex> vertices_;
     std::vector<uint32_t> indices_;
+    mutable std::vector<PackedColor> packed_;  // the vertices' colours, packed when drawn
+    mutable bool packedDirty_ = true;
+    const PosedGeometry* posed_ = nullptr;
     bool warnedBadGeometry_ = false;
 };
 

@@ -94,12 +94,22 @@ OrthoView RenderSystem::CurrentView() {
     return view;
 }
 
+// The culling box is the view grown by a pixel each way, so a triangle that only touches the
+// edge of the picture is still drawn.
 void RenderSystem::BuildDrawList() {
     list_.Clear();
-    list_.SetView(CurrentView());
+    const OrthoView view = CurrentView();
+    list_.SetView(view);
+    Bounds2 visible = view.VisibleWorld();
+    const float ppu = view.PixelsPerUnit();
+    const bool culling = culling_ && ppu > 0.0f;
+    if (culling) {
+        const Vec2 pixel{1.0f / ppu, 1.0f / ppu};
+        visible = Bounds2::FromMinMax(visible.min - pixel, visible.max + pixel);
+    }
     for (Drawable* drawable : drawables_) {
         if (!drawable->IsDestroyRequested()) {
-            drawable->AppendTo(list_, layers_);
+            drawable->AppendTo(list_, layers_, culling ? &visible : nullptr);
         }
     }
     list_.Sort();

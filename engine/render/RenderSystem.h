@@ -4,6 +4,7 @@
 
 #include "engine/render/DrawList.h"
 #include "engine/render/OverlayList.h"
+#include "engine/render/SkeletonPoseCache.h"
 #include "engine/render/SortingLayerTable.h"
 #include "engine/scene/World.h"
 
@@ -36,6 +37,16 @@ public:
     // several steps per shown frame wants only the last one.
     bool FrameWanted() const { return frameWanted_; }
     void SetFrameWanted(bool wanted) { frameWanted_ = wanted; }
+
+    // Skeletons standing in the same pose draw one shared build of it (on by default; off,
+    // each draws its own, which a comparison of the two pictures wants).
+    bool PoseSharing() const { return poseSharing_; }
+    void SetPoseSharing(bool sharing) { poseSharing_ = sharing; }
+    SkeletonPoseCache& SharedPoses() { return sharedPoses_; }
+    // Drawables with known bounds wholly outside the main camera's view are left out of the
+    // list (on by default).
+    bool Culling() const { return culling_; }
+    void SetCulling(bool culling) { culling_ = culling; }
 
     // The first active camera, or null.
     OrthoCamera* MainCamera() const { return cameras_.empty() ? nullptr : cameras_.front(); }
@@ -73,7 +84,10 @@ private:
     DrawList list_;
     std::vector<OverlaySource*> overlaySources_;
     OverlayList overlay_;
+    SkeletonPoseCache sharedPoses_;
     bool frameWanted_ = true;
+    bool poseSharing_ = true;
+    bool culling_ = true;
 };
 
 }  // namespace engine

@@ -89,6 +89,10 @@ void SkeletonMesh::Refresh() {
         ClearAll(drawable, split);  // nothing to pose, or a node squashed to nothing
         return;
     }
+    if (!splitting && drawable != nullptr && drawable->Owner() == Owner()) {
+        ShowPosed(*animator, *drawable, split);
+        return;
+    }
     geometry_.Build(*animator->Pose(), splitting ? animator->Separators() : std::span<const int>{},
                     worldToNode);
     if (splitting) {
@@ -105,6 +109,32 @@ void SkeletonMesh::Refresh() {
     fedParts_ = false;
     if (drawable != nullptr) {
         Feed(*drawable, 0, static_cast<uint32_t>(geometry_.Indices().size()));
+    }
+}
+
+// The drawable on this node draws the pose straight from a build relative to the skeleton's
+// origin, which its node placement puts in the world: a shared one when the render system
+// keeps this pose, else this mesh's own.
+void SkeletonMesh::ShowPosed(const SkeletonAnimator& animator, MeshDrawable& drawable,
+                             const SkeletonSplit* split) {
+    if (fedParts_ && split != nullptr) {
+        ClearParts(*split);
+    }
+    fedParts_ = false;
+    const World* world = OwnerWorld();
+    RenderSystem* render = world != nullptr ? RenderSystem::Of(*world) : nullptr;
+    const PosedGeometry* shared = render != nullptr && render->PoseSharing()
+                                      ? render->SharedPoses().Find(animator)
+                                      : nullptr;
+    if (shared == nullptr) {
+        own_.Build(*animator.Pose());
+    }
+    drawable.ShowPosed(shared != nullptr ? shared : &own_);
+}
+
+void SkeletonMesh::OnDestroyed() {
+    if (MeshDrawable* drawable = drawable_.Get(); drawable != nullptr && drawable->Posed() == &own_) {
+        drawable->ShowPosed(nullptr);
     }
 }
 

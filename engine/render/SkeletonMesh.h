@@ -5,6 +5,7 @@
 #include "engine/anim/SkeletonGeometry.h"
 #include "engine/math/Affine2.h"
 #include "engine/render/MeshDrawable.h"
+#include "engine/render/PosedGeometry.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/object/Ref.h"
 
@@ -17,10 +18,12 @@ class SkeletonAnimator;
 class SkeletonSplit;
 
 // Draws the skeleton animated on its node. Each late tick, once the animator has posed the
-// skeleton for the frame, it builds the skeleton's triangles (slots in draw order) and hands
-// them to the node's mesh drawable, or to the part drawables of the node's SkeletonSplit
-// while that splits. Frames nobody will see (the render system wants no picture) build
-// nothing. Once warmed up it allocates nothing.
+// skeleton for the frame, it hands the skeleton's triangles (slots in draw order) to the
+// node's mesh drawable, or to the part drawables of the node's SkeletonSplit while that
+// splits. A drawable on the node itself draws a pose the render system shares between
+// skeletons standing in it (see SkeletonPoseCache), or this mesh's own build of the pose.
+// Frames nobody will see (the render system wants no picture) build nothing. Once warmed up
+// it allocates nothing.
 class SkeletonMesh : public Behaviour {
 public:
     // Nothing authored: the parts come from code, the peers from the node.
@@ -34,16 +37,20 @@ public:
 
     // Builds the current pose and hands it out now; the late tick calls it.
     void Refresh();
-    // The triangles built last, in the units of the node.
+    // The triangles built last for a split or a drawable on another node, in the units of
+    // the node.
     const SkeletonGeometry& Geometry() const { return geometry_; }
 
 protected:
     void OnFirstFrame() override;
     void LateTick() override;
+    void OnDestroyed() override;
 
 private:
     void FindPeers();
     bool FrameWanted() const;
+    void ShowPosed(const SkeletonAnimator& animator, MeshDrawable& drawable,
+                   const SkeletonSplit* split);
     void FeedParts(const SkeletonSplit& split);
     static void ClearParts(const SkeletonSplit& split);
     static void ClearAll(MeshDrawable* drawable, const SkeletonSplit* split);
@@ -56,6 +63,7 @@ private:
     Ref<MeshDrawable> drawable_;
     Ref<SkeletonSplit> split_;
     SkeletonGeometry geometry_;
+    PosedGeometry own_;  // this skeleton's pose when it is not shared
     bool fedParts_ = false;  // the split's parts hold this skeleton's triangles
 };
 

@@ -57,7 +57,7 @@ void SpriteDrawable::Emit(DrawList& list, const EmitContext& context) const {
         return;
     }
     const Affine2 map = context.toWorld.ScaledBy(flipX_ ? -1.0f : 1.0f, flipY_ ? -1.0f : 1.0f);
-    const Color color = sprite_->color * context.tint;
+    const PackedColor color(sprite_->color * context.tint);
     list.BeginTriangles(this, context.key);
     if (sprite_->shape == ShapeSprite::Shape::ELLIPSE) {
         EmitEllipse(list, map, color);
@@ -67,7 +67,8 @@ void SpriteDrawable::Emit(DrawList& list, const EmitContext& context) const {
     list.EndTriangles();
 }
 
-void SpriteDrawable::EmitRectangle(DrawList& list, const Affine2& map, const Color& color) const {
+void SpriteDrawable::EmitRectangle(DrawList& list, const Affine2& map,
+                                   PackedColor color) const {
     const Vec2 lo{-sprite_->pivot.x * sprite_->size.x, -sprite_->pivot.y * sprite_->size.y};
     const Vec2 hi = lo + sprite_->size;
     DrawVertex* v = list.AppendVertices(4);
@@ -79,7 +80,7 @@ void SpriteDrawable::EmitRectangle(DrawList& list, const Affine2& map, const Col
     std::copy(std::begin(kQuad), std::end(kQuad), list.AppendIndices(6));
 }
 
-void SpriteDrawable::EmitEllipse(DrawList& list, const Affine2& map, const Color& color) const {
+void SpriteDrawable::EmitEllipse(DrawList& list, const Affine2& map, PackedColor color) const {
     // A fan around the centre: vertex 0, then the rim.
     const Vec2 radius = sprite_->size * 0.5f;
     const Vec2 center{(0.5f - sprite_->pivot.x) * sprite_->size.x,

@@ -30,8 +30,8 @@ protected:
     Bounds2 LocalBounds() const override;
 
 private:
-    void EmitRectangle(DrawList& list, const Affine2& map, const Color& color) const;
-    void EmitEllipse(DrawList& list, const Affine2& map, const Color& color) const;
+    void EmitRectangle(DrawList& list, const Affine2& map, PackedColor color) const;
+    void EmitEllipse(DrawList& list, const Affine2& map, PackedColor color) const;
 
     std::shared_ptr<const ShapeSprite> sprite_;
     bool flipX_ = false;

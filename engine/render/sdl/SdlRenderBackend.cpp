@@ -17,12 +17,9 @@ namespace engine {
 
 namespace {
 
-Uint8 ToByte(float channel) {
-    return static_cast<Uint8>(std::clamp(channel, 0.0f, 1.0f) * 255.0f + 0.5f);
-}
-
 SDL_Color ToSdl(const Color& c) {
-    return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+    const PackedColor p(c);
+    return {p.r, p.g, p.b, p.a};
 }
 
 SDL_Vertex MakeVertex(Vec2 screen, SDL_Color color, float u = 0.0f, float v = 0.0f) {
@@ -71,15 +68,33 @@ void SdlRenderBackend::ClearTo(const DrawList& list) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
+// Measured hot loop: every vertex of the frame passes here. Consecutive triangle items go into
+// one batch, so a frame without texts costs one SDL_RenderGeometry call. The screen mapping is
+// OrthoView::WorldToScreen with its scale taken out of the loop (the same arithmetic, so the
+// same pixels).
 void SdlRenderBackend::AppendTriangles(const DrawList& list, const DrawItem& item) {
     const OrthoView& view = list.View();
-    const int base = static_cast<int>(batchVertices_.size());
+    const float ppu = view.PixelsPerUnit();
+    const Vec2 half = view.viewportSize * 0.5f;
+    const Vec2 center = view.center;
+    const size_t base = batchVertices_.size();
+    batchVertices_.resize(base + item.vertexCount);
+    SDL_Vertex* out = batchVertices_.data() + base;
+    const DrawVertex* in = list.Vertices().data() + item.firstVertex;
     for (uint32_t i = 0; i < item.vertexCount; ++i) {
-        const DrawVertex& v = list.Vertices()[item.firstVertex + i];
-        batchVertices_.push_back(MakeVertex(view.WorldToScreen(v.position), ToSdl(v.color)));
+        const DrawVertex& v = in[i];
+        out[i] = SDL_Vertex{SDL_FPoint{half.x + (v.position.x - center.x) * ppu,
+                                       half.y - (v.position.y - center.y) * ppu},
+                            SDL_Color{v.color.r, v.color.g, v.color.b, v.color.a},
+                            SDL_FPoint{0.0f, 0.0f}};
     }
+    const size_t firstIndex = batchIndices_.size();
+    batchIndices_.resize(firstIndex + item.indexCount);
+    int* indices = batchIndices_.data() + firstIndex;
+    const uint32_t* source = list.Indices().data() + item.firstIndex;
+    const int offset = static_cast<int>(base);
     for (uint32_t i = 0; i < item.indexCount; ++i) {
-        batchIndices_.push_back(base + static_cast<int>(list.Indices()[item.firstIndex + i]));
+        indices[i] = offset + static_cast<int>(source[i]);
     }
 }
 

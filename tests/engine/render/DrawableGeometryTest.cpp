@@ -168,8 +168,8 @@ TEST_F(GeometryFixture, ColourIsSpriteTimesTintTimesSharedMaterial) {
     world.Step();
     const engine::DrawList& list = backend.LastList();
     ASSERT_EQ(list.Size(), 2u);
-    EXPECT_EQ(list.Vertices()[list.At(0).firstVertex].color, Color(0.5f, 0.5f, 0, 0.25f));
-    EXPECT_EQ(list.Vertices()[list.At(1).firstVertex].color, Color(1, 1, 0, 0.25f));
+    EXPECT_EQ(list.Vertices()[list.At(0).firstVertex].color, engine::PackedColor(Color(0.5f, 0.5f, 0, 0.25f)));
+    EXPECT_EQ(list.Vertices()[list.At(1).firstVertex].color, engine::PackedColor(Color(1, 1, 0, 0.25f)));
 }
 
 class MeshFixture : public GeometryFixture {
@@ -191,7 +191,7 @@ TEST_F(MeshFixture, DrawsItsTrianglesPlacedAndTinted) {
     const std::vector<Vec2> v = DrawnVertices();
     ASSERT_EQ(v.size(), 3u);
     ExpectNear(v[1], {6, 0});
-    EXPECT_EQ(backend.LastList().Vertices()[1].color, Color(0, 1, 0, 0.5f));
+    EXPECT_EQ(backend.LastList().Vertices()[1].color, engine::PackedColor(Color(0, 1, 0, 0.5f)));
     ExpectNear(mesh->WorldBounds().max, {6, 1});
 }
 

@@ -80,9 +80,9 @@ protected:
     }
 
     // The colour of every triangle of a draw item, in order (one entry per triangle).
-    static std::vector<Color> TriangleColors(const DrawList& list, size_t item) {
+    static std::vector<engine::PackedColor> TriangleColors(const DrawList& list, size_t item) {
         const engine::DrawItem& at = list.At(item);
-        std::vector<Color> colors;
+        std::vector<engine::PackedColor> colors;
         for (uint32_t i = 0; i < at.indexCount; i += 3) {
             const uint32_t v = list.Indices()[at.firstIndex + i];
             colors.push_back(list.Vertices()[at.firstVertex + v].color);
@@ -92,8 +92,8 @@ protected:
 
     // The triangles' colours a slot sequence should give: 2 per rectangle, 1 for the arm's
     // triangle, 6 for the six-sided head (a fan round its centre).
-    static std::vector<Color> Expected(const std::vector<std::string>& slots) {
-        std::vector<Color> colors;
+    static std::vector<engine::PackedColor> Expected(const std::vector<std::string>& slots) {
+        std::vector<engine::PackedColor> colors;
         for (const std::string& slot : slots) {
             if (slot == "back")
                 colors.insert(colors.end(), 2, kRed);

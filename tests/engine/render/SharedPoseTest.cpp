@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/anim/SkeletonLibrary.h"
+#include "engine/anim/TrackSubscription.h"
+#include "engine/render/NullRenderBackend.h"
+#include "engine/render/OrthoView.h"
+#include "support/SkeletonCrowd.h"
+
+namespace {
+
+using engine::DrawList;
+using engine::PackedColor;
+using engine::Vec2;
+
+constexpr int kCrowd = 300;
+constexpr int kFrames = 20;
+
+struct DrawnVertex {
+    Vec2 position;
+    PackedColor color;
+    bool operator==(const DrawnVertex&) const = default;
+};
+
+// The drawn triangles of every item, back to front, each vertex as its index names it.
+std::vector<std::vector<DrawnVertex>> Triangles(const DrawList& list) {
+    std::vector<std::vector<DrawnVertex>> items;
+    for (size_t i = 0; i < list.Size(); ++i) {
+        const engine::DrawItem& item = list.At(i);
+        std::vector<DrawnVertex>& out = items.emplace_back();
+        for (uint32_t k = 0; k < item.indexCount; ++k) {
+            const uint32_t v = item.firstVertex + list.Indices()[item.firstIndex + k];
+            out.push_back({list.Vertices()[v].position, list.Vertices()[v].color});
+        }
+    }
+    return items;
+}
+
+bool Outside(const std::vector<DrawnVertex>& triangles, const engine::Bounds2& view) {
+    for (const DrawnVertex& v : triangles) {
+        if (view.Contains(v.position)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+struct DrawnCrowd {
+    DrawnCrowd(bool sharing, bool culling) : crowd(&backend, kCrowd, sharing, culling) {
+        for (int i = 0; i < kFrames; ++i) {
+            crowd.World().Step();
+        }
+    }
+    engine::NullRenderBackend backend;
+    test_support::SkeletonCrowd crowd;
+};
+
+TEST(SharedPoseTest, SharedPosesDrawTheVerticesEachSkeletonDrawsAlone) {
+    DrawnCrowd plain(false, false);
+    DrawnCrowd shared(true, false);
+    // Kept poses: at most one per walk frame the run went through, mirrored or not; never
+    // one per skeleton.
+    constexpr size_t kWalkFrames = test_support::SkeletonCrowd::kStaggerFrames + kFrames + 1;
+    EXPECT_GT(shared.crowd.Render().SharedPoses().PoseCount(), 0u);
+    EXPECT_LE(shared.crowd.Render().SharedPoses().PoseCount(), 2 * kWalkFrames);
+    EXPECT_EQ(plain.crowd.Render().SharedPoses().PoseCount(), 0u);
+    const auto expected = Triangles(plain.backend.LastList());
+    const auto drawn = Triangles(shared.backend.LastList());
+    ASSERT_EQ(drawn.size(), expected.size());
+    for (size_t i = 0; i < drawn.size(); ++i) {
+        EXPECT_TRUE(drawn[i] == expected[i]) << "item " << i;
+    }
+}
+
+// Culling leaves out exactly the skeletons drawn wholly outside the view, and keeps the order
+// of the rest.
+TEST(SharedPoseTest, CullingDropsOnlySkeletonsOutsideTheView) {
+    DrawnCrowd whole(true, false);
+    DrawnCrowd culled(true, true);
+    const engine::Bounds2 view = whole.backend.LastList().View().VisibleWorld();
+    const auto all = Triangles(whole.backend.LastList());
+    const auto kept = Triangles(culled.backend.LastList());
+    std::vector<std::vector<DrawnVertex>> inside;
+    for (const auto& item : all) {
+        if (!Outside(item, view)) {
+            inside.push_back(item);
+        }
+    }
+    EXPECT_LT(inside.size(), all.size()) << "some of the crowd should stand outside the view";
+    ASSERT_EQ(kept.size(), inside.size());
+    for (size_t i = 0; i < kept.size(); ++i) {
+        EXPECT_TRUE(kept[i] == inside[i]) << "item " << i;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A skeleton standing outside the view is not drawn, yet its animation runs on: its attack
+// reaches the attack point at the same frame as one in view.
+TEST(SharedPoseTest, CulledSkeletonsStillAnimateAndHearTheirCues) {
+    engine::NullRenderBackend backend;
+    test_support::SkeletonCrowd crowd(&backend, 0, true, true);
+    engine::SkeletonLibrary library;
+    std::string error;
+    const auto model = library.Get("zombie1", error);
+    ASSERT_NE(model, nullptr) << error;
+    std::vector<int> cueFrames[2];
+    std::vector<engine::TrackSubscription> subscriptions;
+    const float places[2] = {0.0f, 40.0f};  // in view, far outside it
+    for (int i = 0; i < 2; ++i) {
+        engine::SceneObject* zombie = crowd.World().CreateObject("Zombie");
+        zombie->SetLocalPosition({places[i], 0, 0});
+        auto* animator = zombie->AddComponent<engine::SkeletonAnimator>(model);
+        zombie->AddComponent<engine::MeshDrawable>();
+        zombie->AddComponent<engine::SkeletonMesh>();
+        animator->Tracks()->Play(0, "attack1", false);
+        subscriptions.push_back(animator->Subscribe([&, i](const engine::TrackNotice& notice) {
+            if (notice.kind == engine::TrackNotice::Kind::CUE) {
+                cueFrames[i].push_back(static_cast<int>(crowd.World().Time().FrameCount()));
+            }
+        }));
+    }
+    for (int frame = 0; frame < 60; ++frame) {
+        crowd.World().Step();
+        EXPECT_EQ(backend.LastList().Size(), 1u) << "only the skeleton in view is drawn";
+    }
+    ASSERT_EQ(cueFrames[0].size(), 1u);
+    EXPECT_EQ(cueFrames[1], cueFrames[0]);
+}
+
+}  // namespace
