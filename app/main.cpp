@@ -7,6 +7,7 @@
 #include "engine/log/Log.h"
 #include "game/frontend/GameComponentTypes.h"
 #include "game/frontend/GameServices.h"
+#include "game/viewer/DefendersSandbox.h"
 #include "game/viewer/SkeletonViewer.h"
 #include "game/viewer/UIShowcase.h"
 #ifdef EIGHTLANES_HAS_SDL
@@ -16,12 +17,19 @@
 
 namespace {
 
-// The first scene: a sandbox when --sandbox names one, the skeleton viewer when --viewer names
-// a skeleton, else the test picture.
+// The first scene: a developer stage for --sandbox, the skeleton viewer when --viewer names a
+// skeleton, else the test picture.
 void BuildFirstScene(engine::World& world, engine::TemplateLibrary& templates,
                      const engine::CommandLine::Options& options) {
     if (options.sandbox == game::UIShowcase::kName) {
         game::UIShowcase::Build(world);
+        return;
+    }
+    if (!options.sandbox.empty()) {
+        std::string error;
+        if (!game::DefendersSandbox::Build(world, templates, error)) {
+            engine::Log::Error(error);
+        }
         return;
     }
     if (options.viewerSkeleton.empty()) {
@@ -40,8 +48,8 @@ int main(int argc, char** argv) {
     engine::Launcher launcher(std::cout, std::cerr);
     launcher.SetComponentTypes(game::RegisterGameComponentTypes);
     launcher.SetOptionsCheck([](const engine::CommandLine::Options& options, std::string& error) {
-        if (!options.sandbox.empty() && options.sandbox != game::UIShowcase::kName) {
-            error = "unknown sandbox \"" + options.sandbox + "\" (known: ui)";
+        if (!options.sandbox.empty() && options.sandbox != game::UIShowcase::kName &&
+            !game::DefendersSandbox::Check(options.sandbox, error)) {
             return false;
         }
         return options.viewerSkeleton.empty() ||

@@ -11,6 +11,7 @@
 #include "engine/render/MeshDrawable.h"
 #include "engine/render/OrthoCamera.h"
 #include "engine/render/SkeletonMesh.h"
+#include "engine/render/SkeletonPicture.h"
 #include "engine/render/SkeletonSplit.h"
 #include "engine/render/SpriteDrawable.h"
 #include "engine/render/TextDrawable.h"
@@ -34,6 +35,7 @@ void RegisterEngineComponentTypes(ComponentRegistry& registry) {
     registry.Register<MeshDrawable>("MeshDrawable");
     registry.Register<SkeletonMesh>("SkeletonMesh");
     registry.Register<SkeletonSplit>("SkeletonSplit");
+    registry.Register<SkeletonPicture>("SkeletonPicture");
     registry.Register<TextDrawable>("TextDrawable");
     registry.Register<OrthoCamera>("OrthoCamera");
     registry.Register<AudioSource>("AudioSource");

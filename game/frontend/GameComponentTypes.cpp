@@ -10,6 +10,7 @@
 #include "game/abilities/PoisonStatusBehaviour.h"
 #include "game/abilities/StunStatusBehaviour.h"
 #include "game/abilities/TauntBuffBehaviour.h"
+#include "game/abilities/WeaponReloadAbilityBehaviour.h"
 #include "game/actor/ActorAIBehaviour.h"
 #include "game/actor/ActorAttribute.h"
 #include "game/actor/ActorBehaviour.h"
@@ -27,7 +28,9 @@
 #include "game/core/BezierCurveMovement.h"
 #include "game/core/ExposableBehaviour.h"
 #include "game/core/GlobalEventBehaviour.h"
+#include "game/defenders/BuildingBehaviour.h"
 #include "game/defenders/CurveProjectileBehaviour.h"
+#include "game/defenders/HeroBehaviour.h"
 #include "game/defenders/ProjectileBehaviour.h"
 #include "game/defenders/ProjectilePool.h"
 #include "game/defenders/ShotgunWeaponAttribute.h"
@@ -64,6 +67,10 @@ void RegisterGameComponentTypes(engine::ComponentRegistry& registry) {
     registry.Register<ActorBehaviour>("ActorBehaviour");
     registry.Register<UnitBehaviour>("UnitBehaviour");
     registry.Register<ActorAIBehaviour>("ActorAIBehaviour");
+
+    registry.Register<HeroBehaviour>("HeroBehaviour");
+    registry.Register<BuildingBehaviour>("BuildingBehaviour");
+    registry.Register<WeaponReloadAbilityBehaviour>("WeaponReloadAbilityBehaviour");
 
     registry.Register<KnockStatusBehaviour>("KnockStatusBehaviour");
     registry.Register<ImmobilizeStatusBehaviour>("ImmobilizeStatusBehaviour");

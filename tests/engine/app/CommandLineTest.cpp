@@ -52,6 +52,7 @@ TEST_P(CommandLineParse, GivesOptionsOrTheReason) {
     EXPECT_EQ(out.frames, e.frames);
     EXPECT_EQ(out.screenshotPath, e.screenshotPath);
     EXPECT_EQ(out.viewerSkeleton, e.viewerSkeleton);
+    EXPECT_EQ(out.sandbox, e.sandbox);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -76,6 +77,11 @@ INSTANTIATE_TEST_SUITE_P(
                      o.viewerSkeleton = "zombie1";
                      o.frames = 90;
                  })},
+        FlagCase{{"--sandbox", "defenders", "--headless"}, "", Opts([](auto& o) {
+                     o.sandbox = "defenders";
+                     o.headless = true;
+                 })},
+        FlagCase{{"--sandbox="}, "--sandbox needs a non-empty value", {}},
         FlagCase{{"--viewer"}, "--viewer needs a value, got nothing", {}},
         FlagCase{{"--viewer="}, "--viewer needs a non-empty value", {}},
         FlagCase{{"--foo"}, "unknown flag \"--foo\"", {}},
@@ -104,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CommandLine, UsageNamesEveryFlag) {
     const std::string usage = CommandLine::Usage();
     for (const char* flag : {"--headless", "--seed", "--data-dir", "--frames", "--screenshot",
-                             "--viewer", "--version", "--help"}) {
+                             "--viewer", "--sandbox", "--version", "--help"}) {
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
     }
 }

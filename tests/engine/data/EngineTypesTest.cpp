@@ -9,6 +9,7 @@
 
 #include "engine/anim/ProbeSkeleton.h"
 #include "engine/anim/SkeletonAnimator.h"
+#include "engine/render/SkeletonPicture.h"
 #include "engine/anim/SkeletonSystem.h"
 #include "engine/app/EngineComponentTypes.h"
 #include "engine/audio/AudioSource.h"
@@ -190,6 +191,15 @@ const TypeCase kTypes[] = {
          EXPECT_EQ(entry->Animation()->Name(), "attack");
          EXPECT_FALSE(entry->Loops());
      }},
+    {"SkeletonPicture",
+     R"("skeleton": "probe", "skin": "Skin2", "hiddenSlots": ["fx"], "sortingOrder": 3)",
+     [](const SceneObject& o) {
+         const auto& picture = Only<engine::SkeletonPicture>(o);
+         ASSERT_NE(picture.Model(), nullptr) << "loaded as it came to life";
+         EXPECT_EQ(picture.Skin(), "Skin2");
+         EXPECT_EQ(picture.SortingOrder(), 3);
+         EXPECT_FALSE(picture.Indices().empty()) << "the setup pose is drawn";
+     }},
     {"StateAnimator",
      R"("speed": 2, "timeMode": "UNSCALED", "states": [
         {"name": "idle", "clip": {"duration": 1, "loop": true}},
@@ -327,6 +337,10 @@ const Refused kRefused[] = {
      "/components/0/skeleton: a skin or animation needs a skeleton"},
     {"SkeletonAnimator", R"("skeleton": "probe", "timeScale": -1)",
      "/components/0/timeScale: must not be negative"},
+    {"SkeletonPicture", R"("skeleton": "probe", "skin": "Skin3")",
+     "/components/0/skin: skeleton \"probe\" has no skin \"Skin3\""},
+    {"SkeletonPicture", R"("skin": "whole")", "/components/0/skeleton: a skin needs a skeleton"},
+    {"SkeletonPicture", R"("skeleton": "ghost")", nullptr},
     {"StateAnimator", R"("speed": -1)", "speed must not be negative"},
     {"UICanvas", R"("referenceResolution": [0, 720])",
      "referenceResolution must be positive on both axes"},

@@ -38,6 +38,9 @@
 #include "game/core/BezierCurveMovement.h"
 #include "game/core/ExposableBehaviour.h"
 #include "game/core/GlobalEventBehaviour.h"
+#include "game/defenders/BuildingBehaviour.h"
+#include "game/defenders/HeroBehaviour.h"
+#include "game/abilities/WeaponReloadAbilityBehaviour.h"
 #include "game/effects/AnimatorDefaultState.h"
 #include "game/effects/CameraShake.h"
 #include "game/effects/Collider2DTriggerRedirectBehaviour.h"
@@ -215,6 +218,24 @@ const TypeCase kTypes[] = {
          EXPECT_EQ(unit.*Peek::AnimDeath(), "fall");
          EXPECT_EQ(unit.*Peek::AnimMove(), "walk");
          EXPECT_EQ(unit.*Peek::AnimAttack(), "swing");
+     }},
+    {"HeroBehaviour", R"("dynamicDepth": false, "boneRotate": 12.5)",
+     [](const SceneObject& o) {
+         const auto& hero = Only<game::HeroBehaviour>(o);
+         EXPECT_FALSE(hero.*Peek::DynamicDepth());
+         EXPECT_EQ(hero.BoneRotate(), 12.5f);
+     }},
+    {"BuildingBehaviour", R"("dynamicDepth": true)",
+     [](const SceneObject& o) {
+         EXPECT_TRUE(Only<game::BuildingBehaviour>(o).*Peek::DynamicDepth());
+     }},
+    {"WeaponReloadAbilityBehaviour",
+     R"("abilityId": "RELOAD", "castingTime": -1, "castAnimation": "pistol_reload")",
+     [](const SceneObject& o) {
+         const auto& reload = Only<game::WeaponReloadAbilityBehaviour>(o);
+         EXPECT_EQ(reload.abilityId, "RELOAD");
+         EXPECT_EQ(reload.castingTime, game::ActorAbilityBehaviour::CAST_AT_ONCE);
+         EXPECT_EQ(reload.castAnimation, "pistol_reload");
      }},
     {"ActorAIBehaviour", R"("endReachedDistance": 0.5)",
      [](const SceneObject& o) {
