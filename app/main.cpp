@@ -7,7 +7,7 @@
 #include "engine/log/Log.h"
 #include "game/frontend/GameComponentTypes.h"
 #include "game/frontend/GameServices.h"
-#include "game/viewer/DefendersSandbox.h"
+#include "game/viewer/SandboxStages.h"
 #include "game/viewer/SkeletonViewer.h"
 #include "game/viewer/UIShowcase.h"
 #ifdef EIGHTLANES_HAS_SDL
@@ -27,7 +27,7 @@ void BuildFirstScene(engine::World& world, engine::TemplateLibrary& templates,
     }
     if (!options.sandbox.empty()) {
         std::string error;
-        if (!game::DefendersSandbox::Build(world, templates, error)) {
+        if (!game::SandboxStages::Build(options.sandbox, world, templates, error)) {
             engine::Log::Error(error);
         }
         return;
@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
     launcher.SetComponentTypes(game::RegisterGameComponentTypes);
     launcher.SetOptionsCheck([](const engine::CommandLine::Options& options, std::string& error) {
         if (!options.sandbox.empty() && options.sandbox != game::UIShowcase::kName &&
-            !game::DefendersSandbox::Check(options.sandbox, error)) {
+            !game::SandboxStages::Check(options.sandbox, error)) {
             return false;
         }
         return options.viewerSkeleton.empty() ||

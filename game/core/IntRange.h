@@ -2,6 +2,11 @@
 
 #include <cstdint>
 
+namespace engine {
+template <class S>
+class RecordFields;
+}  // namespace engine
+
 namespace game {
 
 // An inclusive range of integers, drawn from with the world's seeded generator.
@@ -15,5 +20,8 @@ struct IntRange {
     int32_t min = 0;
     int32_t max = 0;
 };
+
+// In data a range is {"min": 2, "max": 4}.
+void DescribeRecord(engine::RecordFields<IntRange>& f);
 
 }  // namespace game

@@ -48,6 +48,11 @@ public:
     template <class T>
     static T FirstElement(const std::vector<T>& list);
 
+    // Keeps the first of each repeated element, in order: an actor found through two of its
+    // colliders is one actor.
+    template <class T>
+    static void KeepFirstOfEach(std::vector<T>& list);
+
     // True exactly when -0.001 < number < 0.001.
     static bool NearZero(float number);
 
@@ -97,6 +102,21 @@ void SceneObjectExtensions::Shuffle(std::vector<T>& list) {
 template <class T>
 T SceneObjectExtensions::FirstElement(const std::vector<T>& list) {
     return list.empty() ? T{} : list.front();
+}
+
+template <class T>
+void SceneObjectExtensions::KeepFirstOfEach(std::vector<T>& list) {
+    size_t kept = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+        bool seen = false;
+        for (size_t j = 0; j < kept && !seen; ++j) {
+            seen = list[j] == list[i];
+        }
+        if (!seen) {
+            list[kept++] = list[i];
+        }
+    }
+    list.resize(kept);
 }
 
 }  // namespace game

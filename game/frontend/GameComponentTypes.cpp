@@ -5,6 +5,14 @@
 #include "game/abilities/AndrenalineRushDeBuffBehaviour.h"
 #include "game/abilities/BleedStatusBehaviour.h"
 #include "game/abilities/HealBuffBehaviour.h"
+#include "game/abilities/IronHideAbilityBehaviour.h"
+#include "game/abilities/LifeDrainAbilityBehaviour.h"
+#include "game/abilities/PoisonousClawAbilityBehaviour.h"
+#include "game/abilities/PowerThrowAbilityBehaviour.h"
+#include "game/abilities/RottenFleshAbilityBehaviour.h"
+#include "game/abilities/StraggleAbilityBehaviour.h"
+#include "game/abilities/ViciousBiteAbilityBehaviour.h"
+#include "game/abilities/ZombieRegenerationAbilityBehaviour.h"
 #include "game/abilities/ImmobilizeStatusBehaviour.h"
 #include "game/abilities/KnockStatusBehaviour.h"
 #include "game/abilities/PoisonStatusBehaviour.h"
@@ -50,6 +58,13 @@
 #include "game/effects/TextOutlineBehaviour.h"
 #include "game/effects/TextUIBlinkBehaviour.h"
 #include "game/frontend/GameSessionInformation.h"
+#include "game/zombies/Zombie01AIBehaviour.h"
+#include "game/zombies/Zombie01Behaviour.h"
+#include "game/zombies/Zombie02AIBehaviour.h"
+#include "game/zombies/Zombie02Behaviour.h"
+#include "game/zombies/Zombie03Behaviour.h"
+#include "game/zombies/ZombieAIBehaviour.h"
+#include "game/zombies/ZombieBehaviour.h"
 
 namespace game {
 
@@ -81,6 +96,23 @@ void RegisterGameComponentTypes(engine::ComponentRegistry& registry) {
     registry.Register<AndrenalineRushBuffBehaviour>("AndrenalineRushBuffBehaviour");
     registry.Register<AndrenalineRushDeBuffBehaviour>("AndrenalineRushDeBuffBehaviour");
     registry.Register<HealBuffBehaviour>("HealBuffBehaviour");
+
+    registry.Register<ZombieBehaviour>("ZombieBehaviour");
+    registry.Register<Zombie01Behaviour>("Zombie01Behaviour");
+    registry.Register<Zombie02Behaviour>("Zombie02Behaviour");
+    registry.Register<Zombie03Behaviour>("Zombie03Behaviour");
+    registry.Register<ZombieAIBehaviour>("ZombieAIBehaviour");
+    registry.Register<Zombie01AIBehaviour>("Zombie01AIBehaviour");
+    registry.Register<Zombie02AIBehaviour>("Zombie02AIBehaviour");
+    registry.Register<Enemy01::PoisonousClawAbilityBehaviour>("PoisonousClawAbilityBehaviour");
+    registry.Register<Enemy01::RottenFleshAbilityBehaviour>("RottenFleshAbilityBehaviour");
+    registry.Register<Enemy01::ZombieRegenerationAbilityBehaviour>(
+        "ZombieRegenerationAbilityBehaviour");
+    registry.Register<Enemy01::ViciousBiteAbilityBehaviour>("ViciousBiteAbilityBehaviour");
+    registry.Register<Enemy01::StraggleAbilityBehaviour>("StraggleAbilityBehaviour");
+    registry.Register<Enemy02::IronHideAbilityBehaviour>("IronHideAbilityBehaviour");
+    registry.Register<Enemy02::LifeDrainAbilityBehaviour>("LifeDrainAbilityBehaviour");
+    registry.Register<Enemy02::PowerThrowAbilityBehaviour>("PowerThrowAbilityBehaviour");
 
     registry.Register<GameSessionInformation>("GameSessionInformation");
 

@@ -9,6 +9,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SkeletonPicture.h"
 #include "engine/scene/World.h"
+#include "game/abilities/WeaponReloadAbilityBehaviour.h"
 #include "game/actor/UnitAttribute.h"
 #include "game/abilities/WeaponReloadAbilityBehaviour.h"
 #include "game/defenders/BuildingBehaviour.h"
