@@ -9,6 +9,7 @@
 #include "engine/render/ShapeSprite.h"
 #include "game/actor/ActorBehaviour.h"
 #include "game/actor/UnitBehaviour.h"
+#include "game/audio/SoundManager.h"
 
 namespace game {
 
@@ -118,6 +119,15 @@ void ActorAbilityBehaviour::StartCooldown(float offset) {
 
 void ActorAbilityBehaviour::StartDuration() {
     timeEndDuration = duration;
+}
+
+void ActorAbilityBehaviour::PlaySound(engine::AudioSource* sound) {
+    if (sound == nullptr) {
+        return;
+    }
+    if (SoundManager* sounds = SoundManager::Instance()) {
+        sounds->PlaySound(sound);
+    }
 }
 
 void ActorAbilityBehaviour::Tick() {

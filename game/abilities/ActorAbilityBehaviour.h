@@ -131,6 +131,8 @@ protected:
     // Counts the cooldown and the duration down by the scaled frame time and tells the
     // subscribers when each reaches 0. Concrete abilities that override it call it first.
     void Tick() override;
+    // Plays a sound through the sound manager; nothing without a source or a manager.
+    static void PlaySound(engine::AudioSource* sound);
 
     engine::Ref<ActorBehaviour> caster;
 };

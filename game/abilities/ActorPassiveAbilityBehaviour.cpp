@@ -23,6 +23,16 @@ void ActorPassiveAbilityBehaviour::Acquire() {
     owner->AddEventHandler("PassiveBroken", BrokenHook());
     owner->AddEventHandler("PassiveRestored", RestoreHook());
     registered = true;
+    deathHooked_ = true;
+}
+
+void ActorPassiveAbilityBehaviour::Renew() {
+    ActorBehaviour* owner = caster.Get();
+    if (registered && !deathHooked_ && owner != nullptr) {
+        owner->AddEventHandler("Death", DeathHandler());
+        deathHooked_ = true;
+    }
+    Acquire();
 }
 
 void ActorPassiveAbilityBehaviour::Deacquire() {}
@@ -39,6 +49,7 @@ void ActorPassiveAbilityBehaviour::ActorDeathEventHandler(ActorEventData&) {
     if (ActorBehaviour* owner = caster.Get()) {
         owner->RemoveEventHandler("Death", DeathHandler());
     }
+    deathHooked_ = false;
     Deacquire();
 }
 

@@ -24,6 +24,9 @@ public:
     void Construct(ActorBehaviour* owner) override;
     virtual void Acquire();
     virtual void Deacquire();
+    // Battle start: a passive given up at its owner's death hears the next death again and
+    // takes its effect up again; one still in effect stays as it is.
+    void Renew();
 
     void BrokenHandler(ActorEventData& evt);
     void RestoreHandler(ActorEventData& evt);
@@ -42,6 +45,9 @@ protected:
     bool registered = false;
 
 private:
+    // The "Death" hook is taken off at the death it hears; Renew puts it back.
+    bool deathHooked_ = false;
+
     ActorBehaviour::Handler DeathHandler();
     ActorBehaviour::Handler BrokenHook();
     ActorBehaviour::Handler RestoreHook();

@@ -13,6 +13,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/scene/World.h"
 #include "game/abilities/ActorBuffBehaviour.h"
+#include "game/abilities/ActorPassiveAbilityBehaviour.h"
 #include "game/abilities/WeaponReloadAbilityBehaviour.h"
 #include "game/actor/ActorHelpers.h"
 #include "game/actor/HeroAttribute.h"
@@ -445,10 +446,25 @@ void HeroBehaviour::RefreshStatus() {
             }
         }
     }
+    RenewPassives();
     animAttackStarted = false;
     nextWeaponIndex = -1;
     if (WeaponAttribute* weapon = CurrentWeapon()) {
         weapon->Reload();
+    }
+}
+
+// The passives gave themselves up when the hero last died, and nothing else takes them up
+// again: without this a restarted battle would be fought without them.
+void HeroBehaviour::RenewPassives() {
+    const engine::SceneObject* abilities = Owner()->FindChild("Abilities");
+    if (abilities == nullptr) {
+        return;
+    }
+    for (size_t i = 0; i < abilities->ChildCount(); ++i) {
+        if (auto* passive = abilities->Child(i)->FindComponent<ActorPassiveAbilityBehaviour>()) {
+            passive->Renew();
+        }
     }
 }
 
@@ -598,7 +614,8 @@ void HeroBehaviour::CastNow(ActorAbilityBehaviour* ability) {
 }
 
 void HeroBehaviour::CastAbility(ActorAbilityBehaviour* ability) {
-    if (ability == nullptr) {
+    // An item with no use left is not cast at all: no animation, no cooldown.
+    if (ability == nullptr || !ability->CanBeUsed()) {
         return;
     }
     if (ability->castingTime == ActorAbilityBehaviour::CAST_AT_ONCE) {
@@ -612,7 +629,8 @@ void HeroBehaviour::CastAbility(ActorAbilityBehaviour* ability) {
 }
 
 void HeroBehaviour::CastAbility(ActorAbilityBehaviour* ability, const engine::Vec3& targetPoint) {
-    if (ability == nullptr) {
+    // An item with no use left is not cast at all: no animation, no cooldown.
+    if (ability == nullptr || !ability->CanBeUsed()) {
         return;
     }
     if (ability->castingTime == ActorAbilityBehaviour::CAST_AT_ONCE) {
@@ -627,7 +645,8 @@ void HeroBehaviour::CastAbility(ActorAbilityBehaviour* ability, const engine::Ve
 }
 
 void HeroBehaviour::CastAbility(ActorAbilityBehaviour* ability, ActorBehaviour* targetActor) {
-    if (ability == nullptr) {
+    // An item with no use left is not cast at all: no animation, no cooldown.
+    if (ability == nullptr || !ability->CanBeUsed()) {
         return;
     }
     if (ability->castingTime == ActorAbilityBehaviour::CAST_AT_ONCE) {

@@ -70,7 +70,8 @@ public:
     // Steps `increase` weapons on (0 re-wields the one in hand), wrapping over the count;
     // re-arms the reload, changes the skin and tells the battle screen.
     void WieldWeapon(int32_t increase);
-    // Battle start and restart: full health and magazines, no buffs, items refilled.
+    // Battle start and restart: full health and magazines, no buffs, items refilled, skills
+    // ready, passives taken up again.
     void RefreshStatus();
     // The victory pose, until the next refresh.
     void IdleVictory();
@@ -147,6 +148,7 @@ protected:
 
 private:
     void StartReload();
+    void RenewPassives();
     void ReloadFinished(ActorAbilityBehaviour& ability);
     void CastNow(ActorAbilityBehaviour* ability);
     void SendAttributeChange(int32_t code, EventValue a, EventValue b);

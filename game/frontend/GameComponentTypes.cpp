@@ -1,9 +1,11 @@
 #include "game/frontend/GameComponentTypes.h"
 
 #include "engine/data/ComponentRegistry.h"
+#include "game/abilities/AndrenalineRushAbilityBehaviour.h"
 #include "game/abilities/AndrenalineRushBuffBehaviour.h"
 #include "game/abilities/AndrenalineRushDeBuffBehaviour.h"
 #include "game/abilities/BleedStatusBehaviour.h"
+#include "game/abilities/EarthSlamAbilityBehaviour.h"
 #include "game/abilities/HealBuffBehaviour.h"
 #include "game/abilities/IronHideAbilityBehaviour.h"
 #include "game/abilities/LifeDrainAbilityBehaviour.h"
@@ -14,10 +16,17 @@
 #include "game/abilities/ViciousBiteAbilityBehaviour.h"
 #include "game/abilities/ZombieRegenerationAbilityBehaviour.h"
 #include "game/abilities/ImmobilizeStatusBehaviour.h"
+#include "game/abilities/ItemGrenadeAbilityBehaviour.h"
+#include "game/abilities/ItemHealAbilityBehaviour.h"
+#include "game/abilities/JumpWallAbilityBehaviour.h"
 #include "game/abilities/KnockStatusBehaviour.h"
+#include "game/abilities/MeleeMasteryAbilityBehaviour.h"
 #include "game/abilities/PoisonStatusBehaviour.h"
+#include "game/abilities/RepairWallAbilityBehaviour.h"
 #include "game/abilities/StunStatusBehaviour.h"
+#include "game/abilities/TauntAbilityBehaviour.h"
 #include "game/abilities/TauntBuffBehaviour.h"
+#include "game/abilities/VeteranFighterAbilityBehaviour.h"
 #include "game/abilities/WeaponReloadAbilityBehaviour.h"
 #include "game/actor/ActorAIBehaviour.h"
 #include "game/actor/ActorAttribute.h"
@@ -86,6 +95,15 @@ void RegisterGameComponentTypes(engine::ComponentRegistry& registry) {
     registry.Register<HeroBehaviour>("HeroBehaviour");
     registry.Register<BuildingBehaviour>("BuildingBehaviour");
     registry.Register<WeaponReloadAbilityBehaviour>("WeaponReloadAbilityBehaviour");
+    registry.Register<JumpWallAbilityBehaviour>("JumpWallAbilityBehaviour");
+    registry.Register<RepairWallAbilityBehaviour>("RepairWallAbilityBehaviour");
+    registry.Register<ItemHealAbilityBehaviour>("ItemHealAbilityBehaviour");
+    registry.Register<ItemGrenadeAbilityBehaviour>("ItemGrenadeAbilityBehaviour");
+    registry.Register<Hero::TauntAbilityBehaviour>("TauntAbilityBehaviour");
+    registry.Register<HeroBrak::AndrenalineRushAbilityBehaviour>("AndrenalineRushAbilityBehaviour");
+    registry.Register<HeroBrak::EarthSlamAbilityBehaviour>("EarthSlamAbilityBehaviour");
+    registry.Register<HeroBrak::MeleeMasteryAbilityBehaviour>("MeleeMasteryAbilityBehaviour");
+    registry.Register<HeroBrak::VeteranFighterAbilityBehaviour>("VeteranFighterAbilityBehaviour");
 
     registry.Register<KnockStatusBehaviour>("KnockStatusBehaviour");
     registry.Register<ImmobilizeStatusBehaviour>("ImmobilizeStatusBehaviour");
