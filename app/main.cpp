@@ -7,9 +7,8 @@
 #include "engine/log/Log.h"
 #include "game/frontend/GameComponentTypes.h"
 #include "game/frontend/GameServices.h"
-#include "game/viewer/SandboxStages.h"
+#include "game/viewer/Sandboxes.h"
 #include "game/viewer/SkeletonViewer.h"
-#include "game/viewer/UIShowcase.h"
 #ifdef EIGHTLANES_HAS_SDL
 #include "engine/app/sdl/SdlWindowFrontEnd.h"
 #include "engine/audio/sdl/SdlAudioBackend.h"
@@ -17,17 +16,13 @@
 
 namespace {
 
-// The first scene: a developer stage for --sandbox, the skeleton viewer when --viewer names a
-// skeleton, else the test picture.
+// The first scene: a sandbox when --sandbox names one, the skeleton viewer when --viewer names
+// a skeleton, else the test picture.
 void BuildFirstScene(engine::World& world, engine::TemplateLibrary& templates,
                      const engine::CommandLine::Options& options) {
-    if (options.sandbox == game::UIShowcase::kName) {
-        game::UIShowcase::Build(world);
-        return;
-    }
     if (!options.sandbox.empty()) {
         std::string error;
-        if (!game::SandboxStages::Build(options.sandbox, world, templates, error)) {
+        if (!game::Sandboxes::Build(options.sandbox, world, templates, error)) {
             engine::Log::Error(error);
         }
         return;
@@ -48,8 +43,7 @@ int main(int argc, char** argv) {
     engine::Launcher launcher(std::cout, std::cerr);
     launcher.SetComponentTypes(game::RegisterGameComponentTypes);
     launcher.SetOptionsCheck([](const engine::CommandLine::Options& options, std::string& error) {
-        if (!options.sandbox.empty() && options.sandbox != game::UIShowcase::kName &&
-            !game::SandboxStages::Check(options.sandbox, error)) {
+        if (!options.sandbox.empty() && !game::Sandboxes::Check(options.sandbox, error)) {
             return false;
         }
         return options.viewerSkeleton.empty() ||

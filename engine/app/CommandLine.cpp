@@ -146,7 +146,7 @@ std::string CommandLine::Usage() {
            "  --screenshot FILE  save the last frame as a PNG image, then exit\n"
            "  --viewer SKELETON  play the animations of assets/skeletons/SKELETON.json\n"
            "  --viewer FILE      play the animations of the skeleton file FILE\n"
-           "  --sandbox NAME     open a developer stage (ui, defenders, fight)\n"
+           "  --sandbox NAME     open a developer stage (defenders, fight, hud, ui)\n"
            "  --version          print the version and exit\n"
            "  --help             print this help and exit\n";
 }

@@ -58,6 +58,17 @@ void Input::InjectKeyUp(Key key) {
         pending_.push_back({Kind::KEY_UP, key, 0, {}});
     }
 }
+void Input::InjectPadAxis(PadAxis axis, float value) {
+    if (axis < PadAxis::COUNT && padCount_ > 0) {
+        padAxes_[static_cast<size_t>(axis)] = value < -1.0f ? -1.0f : (value > 1.0f ? 1.0f : value);
+    }
+}
+void Input::InjectPadCount(int count) {
+    padCount_ = count < 0 ? 0 : count;
+    if (padCount_ == 0) {
+        padAxes_.fill(0.0f);
+    }
+}
 void Input::InjectFocusLost() {
     pending_.push_back({Kind::FOCUS_LOST, Key::COUNT, 0, {}});
 }
@@ -92,6 +103,8 @@ void Input::BeginFrame() {
     pointer_.delta = {};
     keysPressed_.reset();
     keysReleased_.reset();
+    wheel_ = pendingWheel_;
+    pendingWheel_ = 0;
 }
 
 bool Input::Apply(const Event& e) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <bitset>
 #include <cstddef>
 #include <cstdint>
@@ -39,6 +40,14 @@ public:
     void InjectKeyUp(Key key);
     // The window lost focus: held keys and the pointer are released, touches cancelled.
     void InjectFocusLost();
+    // Where the mouse hovers with no button held (for aiming from the keyboard).
+    void InjectHover(Vec2 position) { hover_ = position; }
+    // Wheel notches since the last event, positive away from the player; summed per frame.
+    void InjectWheel(int steps) { pendingWheel_ += steps; }
+    // A game controller's axis now reads `value` (kept until the next report).
+    void InjectPadAxis(PadAxis axis, float value);
+    // How many game controllers are attached; at 0 every pad axis reads 0.
+    void InjectPadCount(int count);
 
     // --- Frame
     void Advance();
@@ -57,6 +66,16 @@ public:
     bool PointerHeld() const { return pointer_.held; }
     bool PointerPressed() const { return pointer_.pressed; }
     bool PointerReleased() const { return pointer_.released; }
+
+    // --- Mouse hover and wheel
+    Vec2 HoverPosition() const { return hover_; }
+    int WheelSteps() const { return wheel_; }
+
+    // --- Game controllers
+    int PadCount() const { return padCount_; }
+    float PadAxisValue(PadAxis axis) const {
+        return axis < PadAxis::COUNT ? padAxes_[static_cast<size_t>(axis)] : 0.0f;
+    }
 
     // --- Keys
     bool KeyHeld(Key key) const { return keysHeld_[Index(key)]; }
@@ -128,6 +147,11 @@ private:
     AxisTable axes_ = AxisTable::Defaults();
     mutable std::vector<std::string> unknownAxes_;
     bool touchSupported_ = false;
+    Vec2 hover_;
+    int pendingWheel_ = 0;
+    int wheel_ = 0;
+    std::array<float, kPadAxisCount> padAxes_{};
+    int padCount_ = 0;
 };
 
 }  // namespace engine

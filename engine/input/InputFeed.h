@@ -22,6 +22,10 @@ public:
     void OnPointerUp(int32_t pointerId, Vec2 position) override;
     void OnKeyDown(Key key) override;
     void OnKeyUp(Key key) override;
+    void OnHover(Vec2 position) override;
+    void OnWheel(int steps) override;
+    void OnPadAxis(PadAxis axis, float value) override;
+    void OnPadCount(int count) override;
     void OnQuit() override { quitRequested_ = true; }
 
 private:

@@ -20,6 +20,17 @@ public:
     virtual void OnPointerUp(int32_t pointerId, Vec2 position) = 0;
     virtual void OnKeyDown(Key key) = 0;
     virtual void OnKeyUp(Key key) = 0;
+    // The mouse hovers at `position` with no button held.
+    virtual void OnHover(Vec2 position) { (void)position; }
+    // The wheel turned by `steps` notches (positive away from the player).
+    virtual void OnWheel(int steps) { (void)steps; }
+    // A game controller's axis reads `value`, from -1 to 1 with y up (triggers 0 to 1).
+    virtual void OnPadAxis(PadAxis axis, float value) {
+        (void)axis;
+        (void)value;
+    }
+    // Game controllers were plugged in or pulled out: `count` remain.
+    virtual void OnPadCount(int count) { (void)count; }
     // The player closed the window; the loop ends after the current frame.
     virtual void OnQuit() = 0;
 };

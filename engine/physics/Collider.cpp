@@ -96,6 +96,11 @@ ColliderGap Collider::DistanceTo(const Collider& other) const {
     return WorldShape().GapTo(other.WorldShape());
 }
 
+float Collider::DistanceToPoint(Vec2 point) const {
+    const float gap = ConvexShape2D::Circle(point, 0.0f).GapTo(WorldShape()).distance;
+    return gap > 0.0f ? gap : 0.0f;
+}
+
 void Collider::ShapeChanged() {
     shapeStale_ = true;
     if (physics_ != nullptr) {

@@ -54,6 +54,8 @@ public:
     Bounds2 WorldBounds() const { return WorldShape().Bounds(); }
     // The separation from this collider to `other`, both where they stand now.
     ColliderGap DistanceTo(const Collider& other) const;
+    // How far `point` lies from the shape where it stands now; 0 inside it.
+    float DistanceToPoint(Vec2 point) const;
 
 protected:
     Collider(Vec2 offset, bool trigger, bool enabled);

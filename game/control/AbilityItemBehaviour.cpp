@@ -233,6 +233,56 @@ void AbilityItemBehaviour::UpHandler(const engine::PointerEvent& eventData) {
     isDown = false;
 }
 
+bool AbilityItemBehaviour::KeyPress(engine::Vec2 screenPoint) {
+    if (keyAiming_) {
+        KeyCast();
+        return true;
+    }
+    if (!IsReady() || isDown || operatingFingerId >= 0) {
+        return false;
+    }
+    if (!IsAimed()) {
+        DispatchInstant();
+        return true;
+    }
+    keyAiming_ = true;
+    ShowOverlay(true);
+    BeginDrag();
+    Aim(screenPoint);
+    return true;
+}
+
+void AbilityItemBehaviour::KeyAim(engine::Vec2 screenPoint) {
+    if (keyAiming_) {
+        Aim(screenPoint);
+    }
+}
+
+// A key aim is never released over the button: a ground-targeted ability is always cast.
+void AbilityItemBehaviour::KeyCast() {
+    if (!keyAiming_) {
+        return;
+    }
+    keyAiming_ = false;
+    if (IsGroundTargeted() && IsReady()) {
+        if (AbilityControlPaneBehaviour* pane = AbilityControlPaneBehaviour::Instance()) {
+            pane->Disptach({ability->abilityId, GameConstants::ABILITY_CAST_TYPE::AREA, nullptr,
+                            targetLocation});
+        }
+    }
+    isDragging = false;
+    ShowOverlay(false);
+}
+
+void AbilityItemBehaviour::KeyCancel() {
+    if (!keyAiming_) {
+        return;
+    }
+    keyAiming_ = false;
+    isDragging = false;
+    ShowOverlay(false);
+}
+
 // With a cooldown of 0 a mask shown for lack of charges stays full rather than dividing by 0.
 void AbilityItemBehaviour::UpdateCooldownMask() {
     engine::UIImage* mask = imgCooldown.Get();

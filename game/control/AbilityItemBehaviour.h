@@ -47,6 +47,16 @@ public:
     void DragHandler(const engine::PointerEvent& eventData);
     void UpHandler(const engine::PointerEvent& eventData);
 
+    // The keyboard's or a controller's press of this button. An instant ability is cast at
+    // once. An aimed one starts aiming at `screenPoint` (the overlay and its marker shown); a
+    // second press casts where it aims. False when the press did nothing.
+    bool KeyPress(engine::Vec2 screenPoint);
+    // While aimed from a key: follow a new point, cast (as the second press does), or cancel.
+    void KeyAim(engine::Vec2 screenPoint);
+    void KeyCast();
+    void KeyCancel();
+    bool IsKeyAiming() const { return keyAiming_; }
+
     // Not cooling down, and a charge left (or no charges at all).
     bool IsReady() const;
     // "current<color=#FFFFFF>/maximum</color>".
@@ -97,6 +107,7 @@ private:
     bool HandleTouch(const engine::Touch& touch);
     void CancelPress();
 
+    bool keyAiming_ = false;
     std::string chargeText_;
     uint16_t shownCharges_ = 0xFFFF;  // current << 8 | maximum of chargeText_
 };

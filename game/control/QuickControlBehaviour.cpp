@@ -114,6 +114,32 @@ void QuickControlBehaviour::ApplyStick(engine::Vec2 p, engine::Vec2 c) {
     events.Invoke(moveEvent_);
 }
 
+bool QuickControlBehaviour::AcceptsInput() const {
+    const engine::World* world = OwnerWorld();
+    return world != nullptr && disabledInputs == 0 && world->Time().TimeScale() != 0.0f &&
+           (timeDelayInput <= 0.0f || world->Time().Time() >= timeDelayInput);
+}
+
+void QuickControlBehaviour::PushStick(float angle, float strength) {
+    if (IsCaptured() || !AcceptsInput()) {
+        return;
+    }
+    const float s = std::clamp(strength, MIN_STRENGTH, 1.0f);
+    if (engine::UIRect* knob = rtrfAnalog.Get()) {
+        knob->SetAnchoredPosition({s * std::cos(angle) * KNOB_TRAVEL, s * std::sin(angle) * KNOB_TRAVEL});
+    }
+    moveEvent_[1] = EventValue(angle);
+    moveEvent_[2] = EventValue(s);
+    events.Invoke(moveEvent_);
+}
+
+void QuickControlBehaviour::LetGo() {
+    if (IsCaptured()) {
+        return;
+    }
+    Release();
+}
+
 void QuickControlBehaviour::Release() {
     operatingFingerId = -1;
     isDown = false;

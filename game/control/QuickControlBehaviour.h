@@ -59,6 +59,13 @@ public:
     void UpHandler(const engine::PointerEvent& eventData);
 
     bool IsCaptured() const { return operatingFingerId >= 0 || isDown; }
+    // Whether the stick takes input now: not disabled, the game not paused, no input delay.
+    bool AcceptsInput() const;
+    // The keyboard's and a controller's walk: the knob shows it and "Move" is raised, as a
+    // finger at that angle and strength would. Ignored while a finger holds the stick.
+    void PushStick(float angle, float strength);
+    // The end of that walk: the knob centred and "Stop" raised.
+    void LetGo();
 
     OneArgEvent<ControlEvent> events;
     engine::Ref<engine::UIRect> rtrfAvailArea;

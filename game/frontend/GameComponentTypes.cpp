@@ -39,8 +39,14 @@
 #include "game/actor/ZombieAttribute.h"
 #include "game/audio/MusicBehaviour.h"
 #include "game/audio/SoundManager.h"
+#include "game/battle/BuffBarBehaviour.h"
+#include "game/battle/BuffItemBehaviour.h"
+#include "game/battle/HUDManagerBehaviour.h"
+#include "game/battle/TooltipBoxBehaviour.h"
 #include "game/control/AbilityControlPaneBehaviour.h"
 #include "game/control/AbilityItemBehaviour.h"
+#include "game/control/DeviceControlBehaviour.h"
+#include "game/control/PlayerManager.h"
 #include "game/control/QuickControlBehaviour.h"
 #include "game/core/BezierCurveMovement.h"
 #include "game/core/ExposableBehaviour.h"
@@ -158,6 +164,13 @@ void RegisterGameComponentTypes(engine::ComponentRegistry& registry) {
     registry.Register<QuickControlBehaviour>("QuickControlBehaviour");
     registry.Register<AbilityControlPaneBehaviour>("AbilityControlPaneBehaviour");
     registry.Register<AbilityItemBehaviour>("AbilityItemBehaviour");
+    registry.Register<PlayerManager>("PlayerManager");
+    registry.Register<DeviceControlBehaviour>("DeviceControlBehaviour");
+
+    registry.Register<HUDManagerBehaviour>("HUDManagerBehaviour");
+    registry.Register<BuffBarBehaviour>("BuffBarBehaviour");
+    registry.Register<BuffItemBehaviour>("BuffItemBehaviour");
+    registry.Register<TooltipBoxBehaviour>("TooltipBoxBehaviour");
 
     registry.Register<SoundManager>("SoundManager");
     registry.Register<MusicBehaviour>("MusicBehaviour");

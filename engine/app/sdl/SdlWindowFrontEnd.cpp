@@ -45,6 +45,10 @@ bool SdlWindowFrontEnd::Open(const Settings& settings, std::string& error) {
         return false;
     }
     sdlStarted_ = true;
+    // Game controllers are a bonus: without the subsystem the game plays on.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
+        padsStarted_ = true;
+    }
     const Uint32 flags = settings.offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE;
     window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                SDL_WINDOWPOS_CENTERED, static_cast<int>(settings.windowSize.x),
@@ -74,6 +78,11 @@ bool SdlWindowFrontEnd::Open(const Settings& settings, std::string& error) {
 }
 
 void SdlWindowFrontEnd::Close() {
+    CloseControllers();
+    if (padsStarted_) {
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+        padsStarted_ = false;
+    }
     backend_.reset();
     if (renderer_ != nullptr) {
         SDL_DestroyRenderer(renderer_);
@@ -188,6 +197,22 @@ void SdlWindowFrontEnd::HandleEvent(const SDL_Event& event, InputSink* input) {
         case SDL_KEYUP:
             HandleKey(event, input);
             break;
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+        case SDL_CONTROLLERAXISMOTION:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            if (input != nullptr) {
+                HandleController(event, *input);
+            }
+            break;
+        case SDL_MOUSEWHEEL:
+            if (input != nullptr && event.wheel.which != SDL_TOUCH_MOUSEID) {
+                const int steps = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y
+                                                                                  : event.wheel.y;
+                input->OnWheel(steps);
+            }
+            break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
         case SDL_MOUSEMOTION:
@@ -259,6 +284,8 @@ void SdlWindowFrontEnd::HandlePointer(const SDL_Event& event, InputSink& input) 
             if (mouseDown_) {
                 input.OnPointerMove(PointerIds::kMouse,
                                     {float(event.motion.x), float(event.motion.y)});
+            } else {
+                input.OnHover({float(event.motion.x), float(event.motion.y)});
             }
             break;
         default: {
@@ -283,6 +310,92 @@ void SdlWindowFrontEnd::HandlePointer(const SDL_Event& event, InputSink& input) 
             break;
         }
     }
+}
+
+namespace {
+
+std::optional<Key> PadKey(Uint8 button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A: return Key::PAD_A;
+        case SDL_CONTROLLER_BUTTON_B: return Key::PAD_B;
+        case SDL_CONTROLLER_BUTTON_X: return Key::PAD_X;
+        case SDL_CONTROLLER_BUTTON_Y: return Key::PAD_Y;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return Key::PAD_LEFT_SHOULDER;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return Key::PAD_RIGHT_SHOULDER;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return Key::PAD_DPAD_UP;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Key::PAD_DPAD_DOWN;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Key::PAD_DPAD_LEFT;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Key::PAD_DPAD_RIGHT;
+        case SDL_CONTROLLER_BUTTON_START: return Key::PAD_START;
+        case SDL_CONTROLLER_BUTTON_BACK: return Key::PAD_BACK;
+        default: return std::nullopt;
+    }
+}
+
+std::optional<PadAxis> PadAxisOf(Uint8 axis) {
+    switch (axis) {
+        case SDL_CONTROLLER_AXIS_LEFTX: return PadAxis::LEFT_X;
+        case SDL_CONTROLLER_AXIS_LEFTY: return PadAxis::LEFT_Y;
+        case SDL_CONTROLLER_AXIS_RIGHTX: return PadAxis::RIGHT_X;
+        case SDL_CONTROLLER_AXIS_RIGHTY: return PadAxis::RIGHT_Y;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: return PadAxis::TRIGGER_LEFT;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: return PadAxis::TRIGGER_RIGHT;
+        default: return std::nullopt;
+    }
+}
+
+}  // namespace
+
+// Pads come and go while the game runs: each change reopens every attached one, so the
+// count the game sees is always what is plugged in.
+void SdlWindowFrontEnd::HandleController(const SDL_Event& event, InputSink& input) {
+    switch (event.type) {
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+            OpenControllers();
+            input.OnPadCount(static_cast<int>(controllers_.size()));
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            if (const std::optional<PadAxis> axis = PadAxisOf(event.caxis.axis)) {
+                float value = static_cast<float>(event.caxis.value) / 32767.0f;
+                // SDL counts y downward; the game's screen counts it up.
+                if (*axis == PadAxis::LEFT_Y || *axis == PadAxis::RIGHT_Y) {
+                    value = -value;
+                }
+                input.OnPadAxis(*axis, value);
+            }
+            break;
+        default:
+            if (const std::optional<Key> key = PadKey(event.cbutton.button)) {
+                if (event.type == SDL_CONTROLLERBUTTONDOWN) {
+                    input.OnKeyDown(*key);
+                } else {
+                    input.OnKeyUp(*key);
+                }
+            }
+            break;
+    }
+}
+
+void SdlWindowFrontEnd::OpenControllers() {
+    CloseControllers();
+    if (!padsStarted_) {
+        return;
+    }
+    for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+        if (SDL_IsGameController(i)) {
+            if (SDL_GameController* pad = SDL_GameControllerOpen(i)) {
+                controllers_.push_back(pad);
+            }
+        }
+    }
+}
+
+void SdlWindowFrontEnd::CloseControllers() {
+    for (void* pad : controllers_) {
+        SDL_GameControllerClose(static_cast<SDL_GameController*>(pad));
+    }
+    controllers_.clear();
 }
 
 void SdlWindowFrontEnd::ToggleFullscreen() {

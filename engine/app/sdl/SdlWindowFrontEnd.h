@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/app/PointerIds.h"
 #include "engine/app/WindowFrontEnd.h"
@@ -42,6 +43,9 @@ private:
     void HandleEvent(const SDL_Event& event, InputSink* input);
     void HandleKey(const SDL_Event& event, InputSink* input);
     void HandlePointer(const SDL_Event& event, InputSink& input);
+    void HandleController(const SDL_Event& event, InputSink& input);
+    void OpenControllers();
+    void CloseControllers();
     void ToggleFullscreen();
     bool SaveScreenshot(RenderSystem& render, const std::string& path, std::string& error);
     uint64_t StepFrames(World& world, RenderSystem& render, int steps, uint64_t done,
@@ -52,9 +56,11 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlRenderBackend> backend_;
     PointerIds touches_;
+    std::vector<void*> controllers_;  // SDL_GameController handles of the attached pads
     bool mouseDown_ = false;
     bool quit_ = false;
     bool sdlStarted_ = false;
+    bool padsStarted_ = false;
     int speed_ = 1;
 };
 

@@ -229,6 +229,41 @@ TEST(InputAxes, TableIsConfigurableAndUnknownAxesLogOnce) {
     EXPECT_EQ(lines[0], "Input: no axis named \"Fire2\"");
 }
 
+TEST(InputWheelAndHover, WheelNotchesAddUpOverOneFrameAndHoverStays) {
+    Input input;
+    input.InjectWheel(1);
+    input.InjectWheel(2);
+    input.InjectWheel(-1);
+    input.InjectHover({40, 50});
+    EXPECT_EQ(input.WheelSteps(), 0) << "nothing before the frame";
+    input.Advance();
+    EXPECT_EQ(input.WheelSteps(), 2);
+    input.Advance();
+    EXPECT_EQ(input.WheelSteps(), 0) << "each frame its own notches";
+    EXPECT_EQ(input.HoverPosition().x, 40.0f);
+    EXPECT_EQ(input.HoverPosition().y, 50.0f);
+}
+
+TEST(InputPad, AxesAreHeldWithinRangeAndReadZeroWithoutAController) {
+    Input input;
+    input.InjectPadAxis(PadAxis::LEFT_X, 0.5f);
+    EXPECT_EQ(input.PadAxisValue(PadAxis::LEFT_X), 0.0f) << "no controller attached";
+    input.InjectPadCount(1);
+    const struct {
+        PadAxis axis;
+        float given;
+        float read;
+    } cases[] = {{PadAxis::LEFT_X, 0.5f, 0.5f}, {PadAxis::LEFT_Y, -1.5f, -1.0f},
+                 {PadAxis::TRIGGER_RIGHT, 2.0f, 1.0f}, {PadAxis::COUNT, 1.0f, 0.0f}};
+    for (const auto& c : cases) {
+        input.InjectPadAxis(c.axis, c.given);
+        EXPECT_EQ(input.PadAxisValue(c.axis), c.read) << static_cast<int>(c.axis);
+    }
+    input.InjectPadCount(0);
+    EXPECT_EQ(input.PadCount(), 0);
+    EXPECT_EQ(input.PadAxisValue(PadAxis::LEFT_X), 0.0f) << "pulled out: the stick is centred";
+}
+
 TEST(InputKeys, NamesRoundTrip) {
     for (size_t i = 0; i < kKeyCount; ++i) {
         const Key k = static_cast<Key>(i);

@@ -172,6 +172,25 @@ TEST_F(PhysicsTest, DistanceBetweenCollidersMatchesGeometry) {
     }
 }
 
+TEST_F(PhysicsTest, DistanceToAPointIsZeroInsideAndMeasuredToTheSurfaceOutside) {
+    engine::Collider* box = Place(Box({.size = {2, 2}}), {{1, 0}}, "box");
+    engine::Collider* circle = Place(Circle({.radius = 0.5f}), {{-3, 0}}, "circle");
+    const struct {
+        const engine::Collider* shape;
+        Vec2 point;
+        float distance;
+    } cases[] = {
+        {box, {1, 0}, 0.0f},       {box, {2, 1}, 0.0f},  // inside and on a corner
+        {box, {4, 0}, 2.0f},       {box, {1, -3.5f}, 2.5f},
+        {box, {3, 2}, std::sqrt(2.0f)},  // off a corner
+        {circle, {-3, 0}, 0.0f},   {circle, {-1, 0}, 1.5f},
+    };
+    for (const auto& c : cases) {
+        EXPECT_NEAR(c.shape->DistanceToPoint(c.point), c.distance, 1e-4f)
+            << c.shape->Owner()->Name() << " " << c.point.x << "," << c.point.y;
+    }
+}
+
 TEST_F(PhysicsTest, WorldBoundsEncloseThePlacedShape) {
     const float s2 = std::sqrt(2.0f);
     struct Case {

@@ -15,7 +15,7 @@
 #include "game/frontend/GameComponentTypes.h"
 #include "game/viewer/FightSandbox.h"
 #include "game/viewer/FightSandboxControl.h"
-#include "game/viewer/SandboxStages.h"
+#include "game/viewer/Sandboxes.h"
 #include "game/zombies/ZombieBehaviour.h"
 
 namespace {
@@ -25,9 +25,9 @@ using Counts = std::map<std::string, int>;
 
 TEST(SandboxStageNames, BothStagesOpenAndAnUnknownOneIsRefused) {
     std::string error;
-    EXPECT_TRUE(game::SandboxStages::Check("defenders", error));
-    EXPECT_TRUE(game::SandboxStages::Check("fight", error));
-    EXPECT_FALSE(game::SandboxStages::Check("zombies", error));
+    EXPECT_TRUE(game::Sandboxes::Check("defenders", error));
+    EXPECT_TRUE(game::Sandboxes::Check("fight", error));
+    EXPECT_FALSE(game::Sandboxes::Check("zombies", error));
     EXPECT_EQ(error, "--sandbox: no sandbox \"zombies\" (there are: defenders, fight)");
 }
 
