@@ -4,9 +4,11 @@
 
 #include "engine/app/Launcher.h"
 #include "engine/app/TestCard.h"
+#include "engine/data/AssetFiles.h"
 #include "engine/log/Log.h"
 #include "game/frontend/GameComponentTypes.h"
 #include "game/frontend/GameServices.h"
+#include "game/frontend/LanguageChoice.h"
 #include "game/viewer/Sandboxes.h"
 #include "game/viewer/SkeletonViewer.h"
 #ifdef EIGHTLANES_HAS_SDL
@@ -46,8 +48,11 @@ int main(int argc, char** argv) {
         if (!options.sandbox.empty() && !game::Sandboxes::Check(options.sandbox, error)) {
             return false;
         }
-        return options.viewerSkeleton.empty() ||
-               game::SkeletonViewer::Check(options.viewerSkeleton, error);
+        if (!options.viewerSkeleton.empty() &&
+            !game::SkeletonViewer::Check(options.viewerSkeleton, error)) {
+            return false;
+        }
+        return game::LanguageChoice::Install(options.language, engine::AssetFiles(), error);
     });
     launcher.SetSceneSetup(
         [&launcher](engine::World& world) -> std::unique_ptr<engine::WorldSystem> {

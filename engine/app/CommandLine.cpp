@@ -21,7 +21,7 @@ constexpr FlagInfo kFlags[] = {
     {"--headless", ValueKind::NONE},   {"--seed", ValueKind::UNSIGNED},
     {"--data-dir", ValueKind::TEXT},   {"--frames", ValueKind::POSITIVE},
     {"--screenshot", ValueKind::TEXT}, {"--viewer", ValueKind::TEXT},
-    {"--sandbox", ValueKind::TEXT},
+    {"--sandbox", ValueKind::TEXT},    {"--lang", ValueKind::TEXT},
 };
 
 const FlagInfo* FindFlag(std::string_view name) {
@@ -82,6 +82,8 @@ bool Store(const FlagInfo& flag, std::string_view value, CommandLine::Options& o
         out.viewerSkeleton = value;
     } else if (flag.name == "--sandbox") {
         out.sandbox = value;
+    } else if (flag.name == "--lang") {
+        out.language = value;
     }
     return true;
 }
@@ -147,6 +149,7 @@ std::string CommandLine::Usage() {
            "  --viewer SKELETON  play the animations of assets/skeletons/SKELETON.json\n"
            "  --viewer FILE      play the animations of the skeleton file FILE\n"
            "  --sandbox NAME     open a developer stage (defenders, fight, hud, ui)\n"
+           "  --lang CODE        speak the language CODE (en, ru); default: the system's\n"
            "  --version          print the version and exit\n"
            "  --help             print this help and exit\n";
 }

@@ -22,6 +22,7 @@ public:
         std::string screenshotPath;      // save the last frame as PNG, then exit
         std::string viewerSkeleton;      // play this skeleton's animations instead of the game
         std::string sandbox;             // a developer stage instead of the game
+        std::string language;            // a language code; empty: the system locale's
     };
 
     // argv[0] is the program and is skipped. "--flag value" and "--flag=value" both work; a

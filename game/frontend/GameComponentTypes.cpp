@@ -73,6 +73,8 @@
 #include "game/effects/TextOutlineBehaviour.h"
 #include "game/effects/TextUIBlinkBehaviour.h"
 #include "game/frontend/GameSessionInformation.h"
+#include "game/frontend/LanguageBehaviour.h"
+#include "game/frontend/ResourceRequest.h"
 #include "game/zombies/Zombie01AIBehaviour.h"
 #include "game/zombies/Zombie01Behaviour.h"
 #include "game/zombies/Zombie02AIBehaviour.h"
@@ -139,6 +141,8 @@ void RegisterGameComponentTypes(engine::ComponentRegistry& registry) {
     registry.Register<Enemy02::PowerThrowAbilityBehaviour>("PowerThrowAbilityBehaviour");
 
     registry.Register<GameSessionInformation>("GameSessionInformation");
+    registry.Register<LanguageBehaviour>("LanguageBehaviour");
+    registry.Register<ResourceRequest>("ResourceRequest");
 
     registry.Register<WeaponAttribute>("WeaponAttribute");
     registry.Register<ShotgunWeaponAttribute>("ShotgunWeaponAttribute");

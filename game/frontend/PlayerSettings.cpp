@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string>
 
 #include "engine/log/Log.h"
 #include "engine/storage/AppDataDir.h"
@@ -21,6 +23,24 @@ std::unique_ptr<engine::SettingsStore> OpenDefaultStore() {
     }
     return std::make_unique<engine::SettingsStore>(
         engine::Files::Join(dir, PlayerSettings::STORE_FILE_NAME));
+}
+
+// The value of a key that holds one of the asked type. The store reads any other type as the
+// fallback, so a value that reads the same under two different fallbacks is really there.
+std::optional<float> StoredFloat(const engine::SettingsStore& store, const char* key) {
+    const float a = store.ReadFloat(key, 0.0f);
+    return a == store.ReadFloat(key, 1.0f) ? std::optional<float>(a) : std::nullopt;
+}
+
+std::optional<int32_t> StoredInt(const engine::SettingsStore& store, const char* key) {
+    const int32_t a = store.ReadInt(key, 0);
+    return a == store.ReadInt(key, 1) ? std::optional<int32_t>(a) : std::nullopt;
+}
+
+std::optional<std::string> StoredString(const engine::SettingsStore& store, const char* key) {
+    std::string a = store.ReadString(key, "a");
+    return a == store.ReadString(key, "b") ? std::optional<std::string>(std::move(a))
+                                           : std::nullopt;
 }
 
 }  // namespace
@@ -50,11 +70,61 @@ void PlayerSettings::Initialize() {
     ready_ = true;
 }
 
+// The player's choices as found before a clear; a missing one holds nothing.
+struct PlayerSettings::Choices {
+    std::optional<float> musicVolume;
+    std::optional<float> soundVolume;
+    std::optional<float> soundMuted;
+    std::optional<float> musicMuted;
+    std::optional<int32_t> rumble;
+    std::optional<std::string> playerName;
+    std::optional<int32_t> playerAvatar;
+};
+
+// The clear runs 0.5 s after every launch. Emptying the whole store there would throw away
+// the volumes, mutes, vibration and name the player set, so those are read first and written
+// back; only the timings and keys the game no longer knows are gone.
 void PlayerSettings::Clear() {
+    const Choices choices = ReadChoices();
     store_->RemoveAll();
     WriteCommonDefaults();
+    WriteChoices(choices);
     store_->Save();
     engine::Log::Info("Settings cleared.");
+}
+
+PlayerSettings::Choices PlayerSettings::ReadChoices() const {
+    Choices c;
+    c.musicVolume = StoredFloat(*store_, MUSIC_VOLUME);
+    c.soundVolume = StoredFloat(*store_, SOUND_VOLUME);
+    c.soundMuted = StoredFloat(*store_, SOUND_MUTED);
+    c.musicMuted = StoredFloat(*store_, MUSIC_MUTED);
+    c.rumble = StoredInt(*store_, RUMBLE_TOGGLE);
+    c.playerName = StoredString(*store_, PLAYER_NAME);
+    c.playerAvatar = StoredInt(*store_, PLAYER_AVATAR);
+    return c;
+}
+
+void PlayerSettings::WriteChoices(const Choices& c) {
+    auto writeFloat = [this](const char* key, const std::optional<float>& v) {
+        if (v) {
+            store_->WriteFloat(key, *v);
+        }
+    };
+    auto writeInt = [this](const char* key, const std::optional<int32_t>& v) {
+        if (v) {
+            store_->WriteInt(key, *v);
+        }
+    };
+    writeFloat(MUSIC_VOLUME, c.musicVolume);
+    writeFloat(SOUND_VOLUME, c.soundVolume);
+    writeFloat(SOUND_MUTED, c.soundMuted);
+    writeFloat(MUSIC_MUTED, c.musicMuted);
+    writeInt(RUMBLE_TOGGLE, c.rumble);
+    writeInt(PLAYER_AVATAR, c.playerAvatar);
+    if (c.playerName) {
+        store_->WriteString(PLAYER_NAME, *c.playerName);
+    }
 }
 
 void PlayerSettings::WriteCommonDefaults() {
@@ -81,6 +151,13 @@ int32_t PlayerSettings::LoadingTime() const {
 
 void PlayerSettings::SetLoadingTime(int32_t milliseconds) {
     WriteTimeIfChanged(LAST_GAME_LOADING, milliseconds);
+}
+
+float PlayerSettings::ToLoadingSeconds(int32_t milliseconds) {
+    if (milliseconds <= 0) {
+        milliseconds = DEFAULT_LOADING_MILLISECONDS;
+    }
+    return static_cast<float>(milliseconds) / 1000.0f;
 }
 
 // The store file may have been edited or damaged: a volume is kept within 0..1, and one that

@@ -36,7 +36,9 @@ public:
     // Reports the previous session (or writes the defaults of a new installation) on the
     // engine log and loads the three values below.
     void Initialize();
-    // Deletes every key and writes the defaults again, without the avatar and the timings.
+    // Runs at every launch: forgets the measured timings and anything else stored, keeps what
+    // the player chose (volumes, mutes, vibration, name, avatar) and writes the defaults only
+    // where such a key is missing or holds a value of the wrong type.
     void Clear();
 
     bool Ready() const { return ready_; }
@@ -51,11 +53,22 @@ public:
     int32_t LoadingTime() const;
     void SetLoadingTime(int32_t milliseconds);
 
+    // The same times in seconds with their fraction (4500 ms is 4.5 s), for the simulated
+    // loading bars; a time never measured (0, or a damaged negative value) gives 3 s.
+    static constexpr int32_t DEFAULT_LOADING_MILLISECONDS = 3000;
+    float StartUpSeconds() const { return ToLoadingSeconds(StartUpTime()); }
+    float LoadingSeconds() const { return ToLoadingSeconds(LoadingTime()); }
+    static float ToLoadingSeconds(int32_t milliseconds);
+
     const engine::SettingsStore& Store() const { return *store_; }
 
 private:
     // The defaults written by both a new installation and a clear.
     void WriteCommonDefaults();
+    // Writes the player's chosen values back after the store was emptied; defaults in between.
+    struct Choices;
+    Choices ReadChoices() const;
+    void WriteChoices(const Choices& choices);
     void WriteTimeIfChanged(const char* key, int32_t milliseconds);
     float ReadVolume(const char* key) const;
 

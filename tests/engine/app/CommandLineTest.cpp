@@ -53,6 +53,7 @@ TEST_P(CommandLineParse, GivesOptionsOrTheReason) {
     EXPECT_EQ(out.screenshotPath, e.screenshotPath);
     EXPECT_EQ(out.viewerSkeleton, e.viewerSkeleton);
     EXPECT_EQ(out.sandbox, e.sandbox);
+    EXPECT_EQ(out.language, e.language);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -82,6 +83,13 @@ INSTANTIATE_TEST_SUITE_P(
                      o.headless = true;
                  })},
         FlagCase{{"--sandbox="}, "--sandbox needs a non-empty value", {}},
+        FlagCase{{"--lang", "ru", "--headless"}, "", Opts([](auto& o) {
+                     o.language = "ru";
+                     o.headless = true;
+                 })},
+        FlagCase{{"--lang=en"}, "", Opts([](auto& o) { o.language = "en"; })},
+        FlagCase{{"--lang"}, "--lang needs a value, got nothing", {}},
+        FlagCase{{"--lang="}, "--lang needs a non-empty value", {}},
         FlagCase{{"--viewer"}, "--viewer needs a value, got nothing", {}},
         FlagCase{{"--viewer="}, "--viewer needs a non-empty value", {}},
         FlagCase{{"--foo"}, "unknown flag \"--foo\"", {}},
@@ -110,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CommandLine, UsageNamesEveryFlag) {
     const std::string usage = CommandLine::Usage();
     for (const char* flag : {"--headless", "--seed", "--data-dir", "--frames", "--screenshot",
-                             "--viewer", "--sandbox", "--version", "--help"}) {
+                             "--viewer", "--sandbox", "--lang", "--version", "--help"}) {
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
     }
 }

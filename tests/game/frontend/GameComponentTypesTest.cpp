@@ -54,6 +54,8 @@
 #include "game/effects/TextOutlineBehaviour.h"
 #include "game/frontend/GameComponentTypes.h"
 #include "game/frontend/GameSessionInformation.h"
+#include "game/frontend/LanguageBehaviour.h"
+#include "game/frontend/ResourceRequest.h"
 
 namespace {
 
@@ -253,6 +255,13 @@ const TypeCase kTypes[] = {
      [](const SceneObject& o) {
          EXPECT_EQ(Only<game::GameSessionInformation>(o).simulatedLoadingTime, 2.5f);
      }},
+    {"LanguageBehaviour", R"("languageKey": "hud.victory.title", "componentType": "TextMesh")",
+     [](const SceneObject& o) {
+         const auto& language = Only<game::LanguageBehaviour>(o);
+         EXPECT_EQ(language.LanguageKey(), "hud.victory.title");
+         EXPECT_EQ(language.Type(), game::LanguageBehaviour::ComponentType::TextMesh);
+     }},
+    {"ResourceRequest", "", [](const SceneObject& o) { Only<game::ResourceRequest>(o); }},
     {"ProbeAbility",
      R"("abilityId": "AB01", "abilityName": "Grenade", "castType": "GROUND_TARGET",
         "abilityIcon": {"shape": "ELLIPSE", "color": "#00ff00"},
@@ -468,6 +477,9 @@ const Refused kRefused[] = {
      "/listeners: ContactSource3D has no field \"listeners\""},
     {"GameSessionInformation", R"("simulatedLoadingTime": -1)",
      ": simulatedLoadingTime must not be negative"},
+    {"LanguageBehaviour", R"("componentType": "Mesh")",
+     "/componentType: unknown member \"Mesh\", expected one of Text, TextMesh"},
+    {"LanguageBehaviour", R"("languageKey": 3)", "/languageKey: expected a string, got 3"},
     {"SpecialEffectPool", R"("initialQuanity": -1)", ": initialQuanity must not be negative"},
     {"SpecialEffectBehaviour", R"("material": {"tint": "#ffffff"})",
      "/material/tint: unknown field, expected one of name, color"},

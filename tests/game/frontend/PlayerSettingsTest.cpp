@@ -110,7 +110,7 @@ TEST_F(PlayerSettingsTest, NewInstallationSavesTheEightDefaults) {
     EXPECT_FALSE(store.Has("last_game_startup"));
 }
 
-TEST_F(PlayerSettingsTest, ClearWritesDefaultsWithoutAvatarOrTimings) {
+TEST_F(PlayerSettingsTest, ClearForgetsTheTimingsAndKeepsTheDefaults) {
     {
         auto settings = Open();
         settings->Initialize();
@@ -122,13 +122,125 @@ TEST_F(PlayerSettingsTest, ClearWritesDefaultsWithoutAvatarOrTimings) {
         EXPECT_THAT(Infos(), Contains("Settings cleared."));
     }
     SettingsStore store(path_);
-    EXPECT_FALSE(store.Has("player_avatar"));
     EXPECT_FALSE(store.Has("last_game_loading"));
     EXPECT_FALSE(store.Has("last_game_startup"));
+    EXPECT_EQ(store.ReadInt("player_avatar", -1), 1);  // the new installation's avatar stays
     for (const char* key : {"music_volume", "sound_volume", "sound_muted", "music_muted",
                             "rumble_toggle", "last_game_session", "player_name"}) {
         EXPECT_TRUE(store.Has(key)) << key;
     }
+}
+
+// What one key holds after a clear of a store that held `before` (nothing: missing).
+struct ClearCase {
+    const char* label;
+    std::function<void(SettingsStore&)> before;
+    std::function<void(const SettingsStore&)> after;
+};
+
+// The clear runs at every launch: the player's choices survive it, a missing or damaged one
+// gets its default, and only what is not the player's goes.
+TEST_F(PlayerSettingsTest, ClearKeepsThePlayersChoicesAndFillsOnlyMissingOnes) {
+    const ClearCase cases[] = {
+        {"music volume chosen", [](SettingsStore& s) { s.WriteFloat("music_volume", 0.3f); },
+         [](const SettingsStore& s) { EXPECT_EQ(s.ReadFloat("music_volume", -1), 0.3f); }},
+        {"sound volume chosen", [](SettingsStore& s) { s.WriteFloat("sound_volume", 0.0f); },
+         [](const SettingsStore& s) { EXPECT_EQ(s.ReadFloat("sound_volume", -1), 0.0f); }},
+        {"sound muted", [](SettingsStore& s) { s.WriteFloat("sound_muted", 1.0f); },
+         [](const SettingsStore& s) { EXPECT_EQ(s.ReadFloat("sound_muted", -1), 1.0f); }},
+        {"music muted", [](SettingsStore& s) { s.WriteFloat("music_muted", 1.0f); },
+         [](const SettingsStore& s) { EXPECT_EQ(s.ReadFloat("music_muted", -1), 1.0f); }},
+        {"vibration off", [](SettingsStore& s) { s.WriteInt("rumble_toggle", 0); },
+         [](const SettingsStore& s) { EXPECT_EQ(s.ReadInt("rumble_toggle", -1), 0); }},
+        {"name given", [](SettingsStore& s) { s.WriteString("player_name", "Ольга"); },
+         [](const SettingsStore& s) { EXPECT_EQ(s.ReadString("player_name"), "Ольга"); }},
+        {"avatar chosen", [](SettingsStore& s) { s.WriteInt("player_avatar", 4); },
+         [](const SettingsStore& s) { EXPECT_EQ(s.ReadInt("player_avatar", -1), 4); }},
+        {"music volume missing", [](SettingsStore&) {},
+         [](const SettingsStore& s) { EXPECT_EQ(s.ReadFloat("music_volume", -1), 1.0f); }},
+        {"vibration missing", [](SettingsStore&) {},
+         [](const SettingsStore& s) { EXPECT_EQ(s.ReadInt("rumble_toggle", -1), 1); }},
+        {"name missing", [](SettingsStore&) {},
+         [](const SettingsStore& s) {
+             EXPECT_TRUE(s.Has("player_name"));
+             EXPECT_EQ(s.ReadString("player_name", "missing"), "");
+         }},
+        {"avatar missing stays missing", [](SettingsStore&) {},
+         [](const SettingsStore& s) { EXPECT_FALSE(s.Has("player_avatar")); }},
+        {"volume of the wrong type gets the default",
+         [](SettingsStore& s) { s.WriteString("sound_volume", "loud"); },
+         [](const SettingsStore& s) { EXPECT_EQ(s.ReadFloat("sound_volume", -1), 1.0f); }},
+        {"vibration of the wrong type gets the default",
+         [](SettingsStore& s) { s.WriteFloat("rumble_toggle", 0.0f); },
+         [](const SettingsStore& s) { EXPECT_EQ(s.ReadInt("rumble_toggle", -1), 1); }},
+        {"timings go", [](SettingsStore& s) { s.WriteInt("last_game_loading", 4500); },
+         [](const SettingsStore& s) { EXPECT_FALSE(s.Has("last_game_loading")); }},
+        {"a key the game does not know goes",
+         [](SettingsStore& s) { s.WriteInt("old_feature_flag", 3); },
+         [](const SettingsStore& s) { EXPECT_FALSE(s.Has("old_feature_flag")); }},
+        {"the session time is renewed",
+         [](SettingsStore& s) { s.WriteString("last_game_session", "2001/01/01 00:00:00"); },
+         [](const SettingsStore& s) {
+             EXPECT_NE(s.ReadString("last_game_session"), "2001/01/01 00:00:00");
+             EXPECT_THAT(s.ReadString("last_game_session"), testing::MatchesRegex(kTimestamp));
+         }},
+    };
+    for (const ClearCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        testing_support::TempDir dir;
+        {
+            SettingsStore store(dir / "settings.db");
+            c.before(store);
+        }
+        {
+            PlayerSettings settings(std::make_unique<SettingsStore>(dir / "settings.db"));
+            settings.Clear();
+        }
+        SettingsStore reopened(dir / "settings.db");
+        c.after(reopened);
+    }
+}
+
+// A launch after the player lowered the music and switched vibration off: the clear at
+// start-up keeps both, and the next launch's settings load them.
+TEST_F(PlayerSettingsTest, ChoicesSurviveTheClearOfEveryLaunch) {
+    {
+        auto settings = Open();
+        settings->Initialize();
+        settings->Clear();
+    }
+    {
+        SettingsStore store(path_);
+        store.WriteFloat("music_volume", 0.25f);
+        store.WriteInt("rumble_toggle", 0);
+    }
+    for (int launch = 0; launch < 2; ++launch) {
+        auto settings = Open();
+        settings->Initialize();
+        EXPECT_EQ(settings->MusicVolume(), 0.25f) << "launch " << launch;
+        EXPECT_FALSE(settings->RumbleOn()) << "launch " << launch;
+        settings->Clear();
+    }
+}
+
+TEST(PlayerSettingsSecondsTest, LoadingTimesKeepTheirFraction) {
+    const struct {
+        int32_t milliseconds;
+        float seconds;
+    } cases[] = {
+        {4500, 4.5f}, {2345, 2.345f}, {999, 0.999f}, {1, 0.001f},
+        {0, 3.0f},  // never measured
+        {-250, 3.0f},  // a damaged store
+    };
+    for (const auto& c : cases) {
+        EXPECT_FLOAT_EQ(PlayerSettings::ToLoadingSeconds(c.milliseconds), c.seconds)
+            << c.milliseconds << " ms";
+    }
+    PlayerSettings settings(std::make_unique<SettingsStore>());
+    settings.SetLoadingTime(4500);
+    settings.SetStartUpTime(1250);
+    EXPECT_FLOAT_EQ(settings.LoadingSeconds(), 4.5f);
+    EXPECT_FLOAT_EQ(settings.StartUpSeconds(), 1.25f);
 }
 
 TEST_F(PlayerSettingsTest, TimingSettersSaveChangesAndSkipUnchangedValues) {
