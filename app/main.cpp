@@ -6,6 +6,8 @@
 #include "engine/app/TestCard.h"
 #include "engine/data/AssetFiles.h"
 #include "engine/log/Log.h"
+#include "engine/app/CommandLine.h"
+#include "game/battle/HeadlessBattle.h"
 #include "game/frontend/GameComponentTypes.h"
 #include "game/frontend/GameServices.h"
 #include "game/frontend/LanguageChoice.h"
@@ -42,9 +44,20 @@ void BuildFirstScene(engine::World& world, engine::TemplateLibrary& templates,
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A headless battle needs neither window nor launcher: it runs and reports, then exits.
+    engine::CommandLine::Options given;
+    std::string parseError;
+    if (engine::CommandLine::Parse(argc, argv, given, parseError) && given.battle) {
+        return game::HeadlessBattle::RunFromCommandLine(given.seed.value_or(1), given.autoplay,
+                                                        given.reportPath, engine::AssetFiles());
+    }
     engine::Launcher launcher(std::cout, std::cerr);
     launcher.SetComponentTypes(game::RegisterGameComponentTypes);
     launcher.SetOptionsCheck([](const engine::CommandLine::Options& options, std::string& error) {
+        if (options.autoplay || !options.reportPath.empty()) {
+            error = options.autoplay ? "--autoplay needs --battle" : "--report needs --battle";
+            return false;
+        }
         if (!options.sandbox.empty() && !game::Sandboxes::Check(options.sandbox, error)) {
             return false;
         }

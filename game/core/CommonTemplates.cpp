@@ -1,8 +1,15 @@
 #include "game/core/CommonTemplates.h"
 
+#include "engine/data/FieldList.h"
+
 #include "engine/log/Log.h"
 
 namespace game {
+
+void CommonTemplates::DescribeFields(engine::FieldList<CommonTemplates>& f) {
+    f.Add("floatingText", &CommonTemplates::floatingText)
+        .Add("asyncSceneLoader", &CommonTemplates::asyncSceneLoader);
+}
 
 void CommonTemplates::Construct() {
     Singleton::Construct();

@@ -4,6 +4,11 @@
 #include "engine/scene/SceneObject.h"
 #include "game/core/Singleton.h"
 
+namespace engine {
+template <class T>
+class FieldList;
+}  // namespace engine
+
 namespace game {
 
 // The two templates the whole game shares, set in the scene: the floating text and the
@@ -12,6 +17,9 @@ class CommonTemplates : public Singleton<CommonTemplates> {
 public:
     engine::SceneObject* FloatingText() const { return floatingText.Get(); }
     engine::SceneObject* AsyncSceneLoader() const { return asyncSceneLoader.Get(); }
+
+    // Data fields: "floatingText" and "asyncSceneLoader", each a template.
+    static void DescribeFields(engine::FieldList<CommonTemplates>& f);
 
     // Set by the scene data.
     engine::Ref<engine::SceneObject> floatingText;

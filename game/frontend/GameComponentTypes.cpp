@@ -41,6 +41,7 @@
 #include "game/audio/SoundManager.h"
 #include "game/battle/BuffBarBehaviour.h"
 #include "game/battle/BuffItemBehaviour.h"
+#include "game/battle/GameplayBehaviour.h"
 #include "game/battle/HUDManagerBehaviour.h"
 #include "game/battle/TooltipBoxBehaviour.h"
 #include "game/control/AbilityControlPaneBehaviour.h"
@@ -50,6 +51,7 @@
 #include "game/control/QuickControlBehaviour.h"
 #include "game/core/BezierCurveMovement.h"
 #include "game/core/ExposableBehaviour.h"
+#include "game/core/CommonTemplates.h"
 #include "game/core/GlobalEventBehaviour.h"
 #include "game/defenders/BuildingBehaviour.h"
 #include "game/defenders/CurveProjectileBehaviour.h"
@@ -87,6 +89,7 @@ namespace game {
 
 void RegisterGameComponentTypes(engine::ComponentRegistry& registry) {
     registry.Register<GlobalEventBehaviour>("GlobalEventBehaviour");
+    registry.Register<CommonTemplates>("CommonTemplates");
     registry.Register<BezierCurveMovement>("BezierCurveMovement");
     registry.Register<ExposableBehaviour>("ExposableBehaviour");
 
@@ -171,6 +174,7 @@ void RegisterGameComponentTypes(engine::ComponentRegistry& registry) {
     registry.Register<PlayerManager>("PlayerManager");
     registry.Register<DeviceControlBehaviour>("DeviceControlBehaviour");
 
+    registry.Register<GameplayBehaviour>("GameplayBehaviour");
     registry.Register<HUDManagerBehaviour>("HUDManagerBehaviour");
     registry.Register<BuffBarBehaviour>("BuffBarBehaviour");
     registry.Register<BuffItemBehaviour>("BuffItemBehaviour");

@@ -28,7 +28,7 @@ TEST(SandboxStageNames, BothStagesOpenAndAnUnknownOneIsRefused) {
     EXPECT_TRUE(game::Sandboxes::Check("defenders", error));
     EXPECT_TRUE(game::Sandboxes::Check("fight", error));
     EXPECT_FALSE(game::Sandboxes::Check("zombies", error));
-    EXPECT_EQ(error, "--sandbox: no sandbox \"zombies\" (there are: defenders, fight)");
+    EXPECT_EQ(error, "--sandbox: no sandbox \"zombies\" (there are: defenders, fight, hud, ui)");
 }
 
 // The fight as the executable builds it, from the shipped templates, at 60 frames a second
