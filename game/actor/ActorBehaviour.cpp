@@ -8,6 +8,7 @@
 #include "engine/log/Log.h"
 #include "engine/physics/Collider.h"
 #include "game/abilities/ActorBuffBehaviour.h"
+#include "game/actor/ActorRoster.h"
 #include "game/actor/ActorAIBehaviour.h"
 
 namespace game {
@@ -120,6 +121,7 @@ int32_t ActorBehaviour::CurrentDepth() const {
 }
 
 void ActorBehaviour::Construct() {
+    ActorRoster::For(*OwnerWorld()).Add(this);
     attribute = Owner()->FindComponent<ActorAttribute>();
     actorAI = Owner()->FindComponent<ActorAIBehaviour>();
     if (!dynamicDepth) {

@@ -8,7 +8,6 @@
 #include "engine/object/Ref.h"
 #include "game/actor/ActorHelpers.h"
 #include "game/actor/UnitBehaviour.h"
-#include "game/defenders/WeaponAttribute.h"
 
 namespace engine {
 class AudioSource;

@@ -4,6 +4,7 @@
 #include "game/abilities/PowerThrowAbilityBehaviour.h"
 #include "game/actor/ActorHelpers.h"
 #include "game/zombies/ZombieBehaviour.h"
+#include "game/zombies/ZombieTargetCache.h"
 
 namespace game {
 
@@ -44,8 +45,12 @@ bool Zombie02AIBehaviour::ScanAbility1() {
         return false;
     }
     listHits.clear();
-    ActorHelpers::HitScanCircle(listHits, body, body->Owner()->WorldPosition(), rock->castRange,
-                                rock->allowedTargets);
+    const engine::Vec3 centre = body->Owner()->WorldPosition();
+    if (!ZombieTargetCache::For(*OwnerWorld())
+             .MayFind(*body, CircleBounds(centre, rock->castRange), rock->allowedTargets)) {
+        return false;
+    }
+    ActorHelpers::HitScanCircle(listHits, body, centre, rock->castRange, rock->allowedTargets);
     if (listHits.empty()) {
         return false;
     }

@@ -9,6 +9,7 @@
 #include "game/core/Helpers.h"
 #include "game/defenders/BuildingBehaviour.h"
 #include "game/zombies/ZombieBehaviour.h"
+#include "game/zombies/ZombieTargetCache.h"
 
 namespace game {
 
@@ -47,6 +48,11 @@ void ZombieAIBehaviour::DescribeFields(engine::FieldList<ZombieAIBehaviour>& f) 
 
 ZombieBehaviour* ZombieAIBehaviour::Zombie() const {
     return zombie.Get();
+}
+
+engine::Bounds2 ZombieAIBehaviour::CircleBounds(const engine::Vec3& centre, float radius) {
+    const engine::Vec2 c = centre.XY();
+    return engine::Bounds2::FromMinMax({c.x - radius, c.y - radius}, {c.x + radius, c.y + radius});
 }
 
 float ZombieAIBehaviour::Delta() const {
@@ -180,8 +186,12 @@ void ZombieAIBehaviour::ScanAttack() {
     if (body == nullptr || record == nullptr) {
         return;
     }
-    ActorBehaviour* found =
-        ActorHelpers::HitFirstScanCollider(body, body->BoxMelee(), record->attackTargets);
+    const engine::Collider* box = body->BoxMelee();
+    ActorBehaviour* found = nullptr;
+    if (box != nullptr && ZombieTargetCache::For(*OwnerWorld())
+                              .MayFind(*body, box->WorldBounds(), record->attackTargets)) {
+        found = ActorHelpers::HitFirstScanCollider(body, box, record->attackTargets);
+    }
     if (body->IsAttacking()) {
         if (found == nullptr) {
             body->AttackStop();
@@ -259,8 +269,12 @@ void ZombieAIBehaviour::UpdateGeneric() {
 void ZombieAIBehaviour::ScanTargets() {
     ZombieBehaviour* body = zombie.Get();
     listHits.clear();
-    ActorHelpers::HitScanCircle(listHits, body, body->Owner()->WorldPosition(), targetScanRange,
-                                ALLOWED_TARGETS);
+    const Vec3 centre = body->Owner()->WorldPosition();
+    if (!ZombieTargetCache::For(*OwnerWorld())
+             .MayFind(*body, CircleBounds(centre, targetScanRange), ALLOWED_TARGETS)) {
+        return;
+    }
+    ActorHelpers::HitScanCircle(listHits, body, centre, targetScanRange, ALLOWED_TARGETS);
     if (listHits.empty()) {
         return;
     }

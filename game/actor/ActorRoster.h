@@ -1,0 +1,31 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/object/Ref.h"
+#include "engine/scene/World.h"
+
+namespace game {
+
+class ActorBehaviour;
+
+// Every actor of one World that has been set up, in the order they were: the few enemies a
+// crowd of zombies may strike can be looked at without walking the whole scene. Held weakly;
+// entries of destroyed actors read empty and are dropped by Prune.
+class ActorRoster final : public engine::WorldSystem {
+public:
+    static ActorRoster* Of(const engine::World& world);
+    static ActorRoster& For(engine::World& world);
+
+    void Add(ActorBehaviour* actor);
+    // Drops the entries of destroyed actors; the others keep their order.
+    void Prune();
+    const std::vector<engine::Ref<ActorBehaviour>>& Actors() const { return actors_; }
+
+    void OnFramePhase(engine::FramePhase) override {}
+
+private:
+    std::vector<engine::Ref<ActorBehaviour>> actors_;
+};
+
+}  // namespace game

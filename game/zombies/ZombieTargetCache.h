@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/math/Bounds2.h"
+#include "engine/object/Ref.h"
+#include "engine/scene/World.h"
+#include "game/actor/TargetCategory.h"
+
+namespace engine {
+class Collider;
+}  // namespace engine
+
+namespace game {
+
+class ActorBehaviour;
+class ZombieBehaviour;
+
+// Lets a crowd of zombies skip the scans that cannot find anything. A zombie's scans look for
+// enemies (the hero, the wall), a handful of actors, but the queries walk every body in the
+// area, and in a crowd those are other zombies. Once a frame this cache notes every actor that
+// may be hit and is not a zombie, with the bounds of its colliders; a scan whose area meets
+// none of those that its category accepts would come back empty, so it need not run. Scans
+// that may find something run as before, so every result is the query's own.
+//
+// The shortcut assumes that zombies never target each other: it stands aside for the frame
+// when it sees zombies of more than one owner.
+class ZombieTargetCache final : public engine::WorldSystem {
+public:
+    static ZombieTargetCache& For(engine::World& world);
+
+    // False only when no accepted non-zombie actor has a collider whose bounds meet `area`.
+    bool MayFind(const ZombieBehaviour& zombie, const engine::Bounds2& area,
+                 TargetCategory targets);
+
+    void OnFramePhase(engine::FramePhase) override {}
+
+    // --- Inspection
+    size_t CandidateCount() const { return candidates_.size(); }
+
+private:
+    struct Candidate {
+        ActorBehaviour* actor = nullptr;
+        engine::Bounds2 bounds;
+    };
+
+    explicit ZombieTargetCache(engine::World& world) : world_(world) {}
+    void Refresh();
+    void Note(ActorBehaviour& actor);
+
+    engine::World& world_;
+    uint64_t frame_ = ~uint64_t{0};
+    bool shortcut_ = true;
+    std::string zombieOwner_;
+    std::vector<Candidate> candidates_;
+    std::vector<engine::Collider*> colliders_;
+    std::vector<const engine::SceneObject*> walk_;
+};
+
+}  // namespace game

@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include "ZombieFixtures.h"
+#include "game/zombies/ZombieTargetCache.h"
+
+namespace {
+
+using namespace zombie_test;
+using F = game::TargetCategory::FLAGS;
+
+engine::Bounds2 Around(float x, float y, float half = 0.3f) {
+    return engine::Bounds2::FromMinMax({x - half, y - half}, {x + half, y + half});
+}
+
+struct CacheCase {
+    const char* name;
+    engine::Bounds2 area;
+    game::TargetCategory targets;
+    bool mayFind;
+};
+
+void PrintTo(const CacheCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ZombieTargetCacheTest : public ZombieTest, public testing::WithParamInterface<CacheCase> {};
+
+// The hero stands at the origin with a 0.4 x 0.3 box; the zombie asking is far away, and
+// another zombie stands right where the area is: zombies never count.
+TEST_P(ZombieTargetCacheTest, SkipsOnlyScansThatCannotFindAnAcceptedEnemy) {
+    const CacheCase& c = GetParam();
+    PlainZombie* zombie = Ready({.position = {9.0f, 0.0f, 0.0f}});
+    MakeZombie<PlainZombie>(world, {.name = "other", .position = {3.0f, 0.0f, 0.0f}});
+    MakeDummy(world, "hero", {0.0f, 0.0f, 0.0f});
+    Frames(2);
+    auto& cache = game::ZombieTargetCache::For(world);
+    EXPECT_EQ(cache.MayFind(*zombie, c.area, c.targets), c.mayFind) << c.name;
+    EXPECT_EQ(cache.CandidateCount(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Areas, ZombieTargetCacheTest,
+    testing::Values(
+        CacheCase{"over the hero", Around(0.3f, 0.0f), {F::GROUND, F::ENEMY, F::ALIVE}, true},
+        CacheCase{"touching his box edge", Around(0.5f, 0.0f), {F::GROUND, F::ENEMY}, true},
+        CacheCase{"beside him", Around(0.6f, 0.0f, 0.05f), {F::GROUND, F::ENEMY}, false},
+        CacheCase{"over the other zombie", Around(3.0f, 0.0f), {F::GROUND, F::ALIVE}, false},
+        CacheCase{"a category he fails", Around(0.0f, 0.0f), {F::BUILDING}, false}));
+
+TEST_F(ZombieTest, TheTargetCacheStandsAsideForZombiesOfTwoOwners) {
+    PlainZombie* zombie = Ready({.position = {9.0f, 0.0f, 0.0f}});
+    PlainZombie* rival = MakeZombie<PlainZombie>(world, {.name = "rival", .position = {3.0f, 0.0f, 0.0f}});
+    rival->Owner()->FindComponent<game::ZombieAttribute>()->ownerId = "other-zombies";
+    Frames(2);
+    auto& cache = game::ZombieTargetCache::For(world);
+    EXPECT_TRUE(cache.MayFind(*zombie, Around(3.0f, 0.0f), {F::GROUND, F::ENEMY, F::ALIVE}));
+}
+
+TEST_F(ZombieTest, TheTargetCacheSeesActorsMadeAfterItsFirstFrame) {
+    PlainZombie* zombie = Ready({.position = {9.0f, 0.0f, 0.0f}});
+    auto& cache = game::ZombieTargetCache::For(world);
+    EXPECT_FALSE(cache.MayFind(*zombie, Around(0.0f, 0.0f), {F::GROUND, F::ENEMY}));
+    MakeDummy(world, "late hero", {0.0f, 0.0f, 0.0f});
+    Frames(1);
+    EXPECT_TRUE(cache.MayFind(*zombie, Around(0.0f, 0.0f), {F::GROUND, F::ENEMY}));
+}
+
+}  // namespace
