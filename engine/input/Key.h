@@ -14,7 +14,7 @@ namespace engine {
 // clang-format off
 enum class Key : uint8_t {
     LEFT, RIGHT, UP, DOWN,
-    W, A, S, D, Q, E, R, F, G,
+    W, A, S, D, Q, E, R, F, G, H, J, T, Y, U,
     SPACE, ENTER, ESCAPE, TAB, BACKSPACE, LEFT_CTRL, LEFT_SHIFT, F11,
     NUM_1, NUM_2, NUM_3, NUM_4, NUM_5, NUM_6, NUM_7, NUM_8, NUM_9, NUM_0,
     PAD_A, PAD_B, PAD_X, PAD_Y, PAD_LEFT_SHOULDER, PAD_RIGHT_SHOULDER,
@@ -29,7 +29,7 @@ inline constexpr size_t kKeyCount = static_cast<size_t>(Key::COUNT);
 // clang-format off
 inline constexpr std::array<std::string_view, kKeyCount> kKeyNames = {
     "Left", "Right", "Up", "Down",
-    "W", "A", "S", "D", "Q", "E", "R", "F", "G",
+    "W", "A", "S", "D", "Q", "E", "R", "F", "G", "H", "J", "T", "Y", "U",
     "Space", "Enter", "Escape", "Tab", "Backspace", "LeftCtrl", "LeftShift", "F11",
     "1", "2", "3", "4", "5", "6", "7", "8", "9", "0",
     "PadA", "PadB", "PadX", "PadY", "PadLeftShoulder", "PadRightShoulder",

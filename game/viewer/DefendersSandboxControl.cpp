@@ -1,10 +1,15 @@
 #include "game/viewer/DefendersSandboxControl.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
+#include <utility>
 
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
+#include "engine/physics/Collider.h"
 #include "engine/scene/World.h"
+#include "game/abilities/ActorAbilityBehaviour.h"
 #include "game/abilities/WeaponReloadAbilityBehaviour.h"
 #include "game/actor/BuildingAttribute.h"
 #include "game/actor/HeroAttribute.h"
@@ -86,6 +91,7 @@ void DefendersSandboxControl::Tick() {
     }
     if (const auto* input = OwnerWorld()->FindSystem<engine::InputSystem>()) {
         ReadKeys(input->State());
+        ReadAbilityKeys(input->State());
         Walk(input->State());
     }
     if (demo_) {
@@ -94,9 +100,95 @@ void DefendersSandboxControl::Tick() {
             demoTimer_ -= DEMO_WEAPON_TIME;
             h->WieldWeapon(1);
         }
+        RunDemoCasts();
     }
-    // Firing at will, as the player's control keeps the hero attacking.
-    h->Attack();
+    // Firing at will, as the player's control keeps the hero attacking; never in a cast,
+    // which an attack order would cut.
+    if (h->CanAttack()) {
+        h->Attack();
+    }
+}
+
+void DefendersSandboxControl::RunDemoCasts() {
+    demoClock_ += OwnerWorld()->Time().Delta();
+    constexpr size_t count = std::size(DEMO_CASTS);
+    if (demoCast_ < count && demoClock_ >= DEMO_CASTS[demoCast_].at) {
+        CastByKey(DEMO_CASTS[demoCast_].key);
+        ++demoCast_;
+    }
+}
+
+void DefendersSandboxControl::ReadAbilityKeys(const engine::Input& input) {
+    using engine::Key;
+    const std::pair<Key, char> keys[] = {{Key::G, 'G'}, {Key::H, 'H'}, {Key::J, 'J'},
+                                         {Key::F, 'F'}, {Key::T, 'T'}, {Key::Y, 'Y'},
+                                         {Key::U, 'U'}};
+    for (const auto& [key, name] : keys) {
+        if (input.KeyPressed(key)) {
+            demo_ = false;
+            CastByKey(name);
+        }
+    }
+}
+
+ActorAbilityBehaviour* DefendersSandboxControl::AbilityAt(const char* path) const {
+    const engine::SceneObject* node = hero.Get()->Owner()->Find(path);
+    return node != nullptr ? node->FindComponent<ActorAbilityBehaviour>() : nullptr;
+}
+
+bool DefendersSandboxControl::CanCast(const ActorAbilityBehaviour* ability) const {
+    const HeroBehaviour* h = hero.Get();
+    return ability != nullptr && !ability->InCooldown() && ability->CanBeUsed() && h->CanAct() &&
+           !h->IsCasting();
+}
+
+void DefendersSandboxControl::CastByKey(char key) {
+    HeroBehaviour* h = hero.Get();
+    const char* path = key == 'G'   ? "Abilities/ItemGrenade"
+                       : key == 'H' ? "Abilities/ItemHeal"
+                       : key == 'J' ? "Abilities/Jump"
+                       : key == 'F' ? "Abilities/Repair"
+                       : key == 'T' ? "Abilities/Skill01"
+                       : key == 'Y' ? "Abilities/Skill02"
+                                    : "Abilities/Skill03";
+    ActorAbilityBehaviour* ability = AbilityAt(path);
+    if (!CanCast(ability)) {
+        return;
+    }
+    if (key == 'G') {
+        const engine::Vec3 at = h->Owner()->WorldPosition();
+        h->CastAbility(ability, engine::Vec3{at.x + GRENADE_AHEAD, at.y, 0.0f});
+    } else if (key == 'J' || key == 'F') {
+        if (BuildingBehaviour* wall = WallBeside()) {
+            h->CastAbility(ability, static_cast<ActorBehaviour*>(wall));
+        }
+    } else {
+        h->CastAbility(ability);
+    }
+}
+
+// Touching along the lane (the two footprints meet, give or take a step) and within the
+// segment's band of lanes.
+BuildingBehaviour* DefendersSandboxControl::WallBeside() const {
+    const engine::Collider* mine = hero.Get()->ContactCollider();
+    if (mine == nullptr) {
+        return nullptr;
+    }
+    const engine::Bounds2 me = mine->WorldBounds();
+    for (const auto& ref : walls) {
+        BuildingBehaviour* wall = ref.Get();
+        const engine::Collider* its = wall != nullptr ? wall->ContactCollider() : nullptr;
+        if (its == nullptr || !wall->IsAlive()) {
+            continue;
+        }
+        const engine::Bounds2 box = its->WorldBounds();
+        const float gap = std::max(box.min.x - me.max.x, me.min.x - box.max.x);
+        const float y = hero.Get()->Owner()->WorldPosition().y;
+        if (gap < 0.1f && y >= box.min.y && y <= box.max.y) {
+            return wall;
+        }
+    }
+    return nullptr;
 }
 
 void DefendersSandboxControl::ReadKeys(const engine::Input& input) {

@@ -134,7 +134,8 @@ const TypeCase kTypes[] = {
      }},
 };
 
-class HeroAbilityFields : public HeroAbilityTypes, public ::testing::WithParamInterface<TypeCase> {};
+class HeroAbilityFields : public HeroAbilityTypes,
+                          public ::testing::WithParamInterface<TypeCase> {};
 
 TEST_P(HeroAbilityFields, ArriveInTheCopiesOfATemplate) {
     const TypeCase& c = GetParam();

@@ -1,18 +1,18 @@
 #include <gtest/gtest.h>
 
+#include "game/abilities/HeroAbilityFixtures.h"
 #include "game/abilities/MeleeMasteryAbilityBehaviour.h"
 #include "game/abilities/VeteranFighterAbilityBehaviour.h"
 #include "game/core/ActorAttackEventData.h"
 #include "game/core/ActorTargetEventData.h"
-#include "game/abilities/HeroAbilityFixtures.h"
 
 namespace {
 
+using game::HeroBrak::MeleeMasteryAbilityBehaviour;
+using game::HeroBrak::VeteranFighterAbilityBehaviour;
 using hero_ability_test::Dummy;
 using hero_ability_test::HeroAbilityWorld;
 using hero_ability_test::Size;
-using game::HeroBrak::MeleeMasteryAbilityBehaviour;
-using game::HeroBrak::VeteranFighterAbilityBehaviour;
 
 class HeroPassives : public HeroAbilityWorld {
 protected:
@@ -95,7 +95,7 @@ TEST_F(HeroPassives, VeteranStacksKillsUpToItsMaximum) {
         uint8_t stacks;
     };
     // A small kill is one stack, a bigger one two; the maximum cuts the last gain short.
-    const Step steps[] = {{Size::SMALL, 1}, {Size::LARGE, 3}, {Size::SMALL, 4},
+    const Step steps[] = {{Size::SMALL, 1}, {Size::LARGE, 3},  {Size::SMALL, 4},
                           {Size::LARGE, 5}, {Size::MEDIUM, 5}, {Size::SMALL, 5}};
     for (const Step& s : steps) {
         Kill(s.victim);

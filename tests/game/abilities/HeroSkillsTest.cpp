@@ -1,13 +1,15 @@
 #include <gtest/gtest.h>
 
+#include "engine/anim/KeyframeAnimation.h"
+#include "engine/anim/SkeletonModel.h"
 #include "game/abilities/AndrenalineRushAbilityBehaviour.h"
 #include "game/abilities/AndrenalineRushBuffBehaviour.h"
 #include "game/abilities/AndrenalineRushDeBuffBehaviour.h"
 #include "game/abilities/EarthSlamAbilityBehaviour.h"
+#include "game/abilities/HeroAbilityFixtures.h"
 #include "game/abilities/StunStatusBehaviour.h"
 #include "game/abilities/TauntAbilityBehaviour.h"
 #include "game/abilities/TauntBuffBehaviour.h"
-#include "game/abilities/HeroAbilityFixtures.h"
 
 namespace {
 
@@ -82,8 +84,9 @@ TEST_F(AdrenalineRush, GrowsStrongerThenShrinksAndPaysForIt) {
     EXPECT_NEAR(growing, 30, 1) << "1.2 times his size in half a second";
     EXPECT_EQ(rush->transition, 0);
 
-    ASSERT_GT(FramesUntil([&] { return !hero->HasBuff({game::AndrenalineRushBuffBehaviour::BUFF_ID}); }),
-              0);
+    ASSERT_GT(
+        FramesUntil([&] { return !hero->HasBuff({game::AndrenalineRushBuffBehaviour::BUFF_ID}); }),
+        0);
     EXPECT_FLOAT_EQ(Attack(), attack);
     EXPECT_EQ(rush->transition, game::HeroBrak::AndrenalineRushAbilityBehaviour::SHRINKING);
     Frames(1);
@@ -149,6 +152,44 @@ TEST_F(EarthSlam, HurtsAroundTheHeroAndStunsTheSurvivors) {
     EXPECT_TRUE(Stunned(front));
     Seconds(0.2f);
     EXPECT_FALSE(Stunned(front));
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped hero's abilities against his skeleton: every cast animation exists, and the
+// cue an ability waits for comes before its cast is over (a later cue would be lost, and the
+// item's charge with it).
+TEST_F(HeroAbilityWorld, TheShippedAbilitiesFitTheirAnimations) {
+    const engine::SkeletonModel& model = hero->SkeletonAnimator()->Pose()->Model();
+    struct Expected {
+        const char* path;
+        const char* animation;
+        // The last moment, from the start of the cast, that must fall inside it: the last
+        // cue, or the syringe's timer.
+        float lastMoment;
+    };
+    const Expected expected[] = {
+        {"Jump", "jump", 0.833f},         {"Repair", "cast_repair", 1.6f},
+        {"ItemHeal", "cast_heal", 0.7f},  {"ItemGrenade", "cast_grenade", 0.55f},
+        {"Skill01", "cast_taunt", 0.45f}, {"Skill02", "cast_rush", 0.35f},
+        {"Skill03", "cast_slam", 0.5f},
+    };
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(e.path);
+        const auto* ability = Ability<game::ActorAbilityBehaviour>(e.path);
+        ASSERT_NE(ability, nullptr);
+        EXPECT_EQ(ability->castAnimation, e.animation);
+        const engine::KeyframeAnimation* animation = model.FindAnimation(e.animation);
+        ASSERT_NE(animation, nullptr);
+        EXPECT_GE(ability->castingTime + ability->channelTime, e.lastMoment);
+        EXPECT_LE(ability->castingTime + ability->channelTime, animation->Duration() + 0.05f);
+        EXPECT_GT(ability->cooldown, 0.0f) << "a button shows the cooldown";
+    }
+    for (const char* item : {"ItemHeal", "ItemGrenade"}) {
+        EXPECT_GT(Ability<game::ActorAbilityBehaviour>(item)->maximumCharges, 0) << item;
+    }
 }
 
 }  // namespace

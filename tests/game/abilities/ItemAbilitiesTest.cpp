@@ -2,13 +2,13 @@
 
 #include <cmath>
 
+#include "engine/render/SpriteDrawable.h"
 #include "game/abilities/HealBuffBehaviour.h"
+#include "game/abilities/HeroAbilityFixtures.h"
 #include "game/abilities/ItemGrenadeAbilityBehaviour.h"
 #include "game/abilities/ItemHealAbilityBehaviour.h"
-#include "engine/render/SpriteDrawable.h"
 #include "game/core/GlobalEventData.h"
 #include "game/defenders/CurveProjectileBehaviour.h"
-#include "game/abilities/HeroAbilityFixtures.h"
 
 namespace {
 
@@ -130,12 +130,12 @@ TEST_F(Grenade, TheExplosionHurtsByDistanceAlongTheLane) {
         float expected;
     };
     const Placed placed[] = {
-        {{5.9f, 0.0f, 0.0f}, 400.0f},   // 0.9 along the lane: full
-        {{4.1f, 0.3f, 0.0f}, 400.0f},   // the same on the near side, a lane off
-        {{6.0f, 0.0f, 0.0f}, 200.0f},   // 1 along the lane: half
+        {{5.9f, 0.0f, 0.0f}, 400.0f},  // 0.9 along the lane: full
+        {{4.1f, 0.3f, 0.0f}, 400.0f},  // the same on the near side, a lane off
+        {{6.0f, 0.0f, 0.0f}, 200.0f},  // 1 along the lane: half
         {{3.8f, -0.5f, 0.0f}, 200.0f},
-        {{6.8f, 0.0f, 0.0f}, 0.0f},     // outside the box along the lane
-        {{5.0f, 1.2f, 0.0f}, 0.0f},     // and across it
+        {{6.8f, 0.0f, 0.0f}, 0.0f},  // outside the box along the lane
+        {{5.0f, 1.2f, 0.0f}, 0.0f},  // and across it
     };
     std::vector<Dummy*> zombies;
     for (const Placed& p : placed) {

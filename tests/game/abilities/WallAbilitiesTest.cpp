@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "game/abilities/HeroAbilityFixtures.h"
 #include "game/abilities/ItemHealAbilityBehaviour.h"
 #include "game/abilities/JumpWallAbilityBehaviour.h"
 #include "game/abilities/RepairWallAbilityBehaviour.h"
 #include "game/actor/BuildingAttribute.h"
-#include "game/abilities/HeroAbilityFixtures.h"
 
 namespace {
 
