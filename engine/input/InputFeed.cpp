@@ -4,7 +4,8 @@
 
 namespace engine {
 
-InputFeed::InputFeed(Input& input, float screenHeight) : input_(input), screenHeight_(screenHeight) {
+InputFeed::InputFeed(Input& input, float screenHeight)
+    : input_(input), screenHeight_(screenHeight) {
     input_.SetTouchSupported(true);
 }
 
@@ -27,16 +28,28 @@ void InputFeed::OnPointerUp(int32_t pointerId, Vec2 position) {
     input_.InjectTouchUp(pointerId, ToScreen(position));
 }
 
-void InputFeed::OnKeyDown(Key key) { input_.InjectKeyDown(key); }
+void InputFeed::OnKeyDown(Key key) {
+    input_.InjectKeyDown(key);
+}
 
-void InputFeed::OnKeyUp(Key key) { input_.InjectKeyUp(key); }
+void InputFeed::OnKeyUp(Key key) {
+    input_.InjectKeyUp(key);
+}
 
-void InputFeed::OnHover(Vec2 position) { input_.InjectHover(ToScreen(position)); }
+void InputFeed::OnHover(Vec2 position) {
+    input_.InjectHover(ToScreen(position));
+}
 
-void InputFeed::OnWheel(int steps) { input_.InjectWheel(steps); }
+void InputFeed::OnWheel(int steps) {
+    input_.InjectWheel(steps);
+}
 
-void InputFeed::OnPadAxis(PadAxis axis, float value) { input_.InjectPadAxis(axis, value); }
+void InputFeed::OnPadAxis(PadAxis axis, float value) {
+    input_.InjectPadAxis(axis, value);
+}
 
-void InputFeed::OnPadCount(int count) { input_.InjectPadCount(count); }
+void InputFeed::OnPadCount(int count) {
+    input_.InjectPadCount(count);
+}
 
 }  // namespace engine

@@ -38,7 +38,15 @@ inline constexpr std::array<std::string_view, kKeyCount> kKeyNames = {
 // clang-format on
 
 // The analog axes of a game controller, each from -1 to 1 (y up); triggers from 0 to 1.
-enum class PadAxis : uint8_t { LEFT_X, LEFT_Y, RIGHT_X, RIGHT_Y, TRIGGER_LEFT, TRIGGER_RIGHT, COUNT };
+enum class PadAxis : uint8_t {
+    LEFT_X,
+    LEFT_Y,
+    RIGHT_X,
+    RIGHT_Y,
+    TRIGGER_LEFT,
+    TRIGGER_RIGHT,
+    COUNT
+};
 
 inline constexpr size_t kPadAxisCount = static_cast<size_t>(PadAxis::COUNT);
 

@@ -8,7 +8,9 @@ namespace game {
 
 void BuffBarBehaviour::DescribeFields(engine::FieldList<BuffBarBehaviour>&) {}
 
-void BuffBarBehaviour::Construct() { FindIcons(); }
+void BuffBarBehaviour::Construct() {
+    FindIcons();
+}
 
 void BuffBarBehaviour::FindIcons() {
     buffs.clear();

@@ -43,7 +43,9 @@ void TooltipBoxBehaviour::Show(std::string_view title, std::string_view content)
     transition = 2;
 }
 
-void TooltipBoxBehaviour::Hide() { Owner()->SetActive(false); }
+void TooltipBoxBehaviour::Hide() {
+    Owner()->SetActive(false);
+}
 
 void TooltipBoxBehaviour::Tick() {
     if (transition == 0) {

@@ -16,9 +16,13 @@ namespace game {
 
 void DeviceControlBehaviour::DescribeFields(engine::FieldList<DeviceControlBehaviour>&) {}
 
-AbilityItemBehaviour* DeviceControlBehaviour::Aiming() const { return aiming_.Get(); }
+AbilityItemBehaviour* DeviceControlBehaviour::Aiming() const {
+    return aiming_.Get();
+}
 
-void DeviceControlBehaviour::Construct() { player_ = Owner()->FindComponent<PlayerManager>(); }
+void DeviceControlBehaviour::Construct() {
+    player_ = Owner()->FindComponent<PlayerManager>();
+}
 
 const engine::Input* DeviceControlBehaviour::InputState() const {
     engine::World* world = OwnerWorld();
@@ -63,8 +67,8 @@ void DeviceControlBehaviour::DriveWalk(const engine::Input& input) {
     QuickControlBehaviour* stick = QuickControlBehaviour::Instance();
     const std::optional<ControlKeyMap::Walk> walk = ControlKeyMap::WalkOf(input);
     if (walk && stick->AcceptsInput()) {
-        const bool changed = !walking_ || walk->angle != lastWalk_.angle ||
-                             walk->strength != lastWalk_.strength;
+        const bool changed =
+            !walking_ || walk->angle != lastWalk_.angle || walk->strength != lastWalk_.strength;
         if (changed) {
             stick->PushStick(walk->angle, walk->strength);
             lastWalk_ = *walk;
@@ -91,9 +95,9 @@ bool DeviceControlBehaviour::FromPad(const engine::Input& input) {
 
 void DeviceControlBehaviour::PressSlot(const engine::Input& input, int slot) {
     AbilityControlPaneBehaviour* pane = AbilityControlPaneBehaviour::Instance();
-    AbilityItemBehaviour* item =
-        pane != nullptr && slot < static_cast<int>(pane->skills.size()) ? pane->skills[slot].Get()
-                                                                         : nullptr;
+    AbilityItemBehaviour* item = pane != nullptr && slot < static_cast<int>(pane->skills.size())
+                                     ? pane->skills[slot].Get()
+                                     : nullptr;
     if (item == nullptr) {
         return;
     }

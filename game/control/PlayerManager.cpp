@@ -28,11 +28,12 @@ constexpr const char* kSkillPaths[] = {"Abilities/Skill01", "Abilities/Skill02",
 
 }  // namespace
 
-const TargetCategory PlayerManager::WALL_TARGET{TargetCategory::FLAGS::BUILDING,
-                                                TargetCategory::FLAGS::ALLIED,
-                                                TargetCategory::FLAGS::ALIVE};
+const TargetCategory PlayerManager::WALL_TARGET{
+    TargetCategory::FLAGS::BUILDING, TargetCategory::FLAGS::ALLIED, TargetCategory::FLAGS::ALIVE};
 
-PlayerManager::PlayerManager() { listHits.reserve(ActorHelpers::RESULT_CAPACITY); }
+PlayerManager::PlayerManager() {
+    listHits.reserve(ActorHelpers::RESULT_CAPACITY);
+}
 
 PlayerManager::~PlayerManager() = default;
 
@@ -42,7 +43,8 @@ void PlayerManager::DescribeFields(engine::FieldList<PlayerManager>& f) {
 
 void PlayerManager::Construct() {
     if (QuickControlBehaviour* stick = QuickControlBehaviour::Instance()) {
-        stick->AddHandler(QuickControlBehaviour::Handler::Bind(this, &PlayerManager::ControlEventHandler));
+        stick->AddHandler(
+            QuickControlBehaviour::Handler::Bind(this, &PlayerManager::ControlEventHandler));
         stick_ = stick;
     }
     if (AbilityControlPaneBehaviour* pane = AbilityControlPaneBehaviour::Instance()) {
@@ -51,7 +53,8 @@ void PlayerManager::Construct() {
         pane_ = pane;
     }
     if (HeroBehaviour* h = hero.Get()) {
-        h->AddEventHandler("ActorReady", ActorBehaviour::Handler::Bind(this, &PlayerManager::ActorReadyHandler));
+        h->AddEventHandler("ActorReady",
+                           ActorBehaviour::Handler::Bind(this, &PlayerManager::ActorReadyHandler));
         listenedHero_ = h;
         // A hero ready before this manager's first frame has already announced himself.
         if (h->Ready()) {
@@ -63,18 +66,22 @@ void PlayerManager::Construct() {
 // The stick, the pane and the hero keep bare handlers: they are taken back when this goes.
 void PlayerManager::Destruct() {
     if (QuickControlBehaviour* stick = stick_.Get()) {
-        stick->RemoveHandler(QuickControlBehaviour::Handler::Bind(this, &PlayerManager::ControlEventHandler));
+        stick->RemoveHandler(
+            QuickControlBehaviour::Handler::Bind(this, &PlayerManager::ControlEventHandler));
     }
     if (AbilityControlPaneBehaviour* pane = pane_.Get()) {
         pane->RemoveHandler(AbilityControlPaneBehaviour::Handler::Bind(
             this, &PlayerManager::AbilityCastEventHandler));
     }
     if (HeroBehaviour* h = listenedHero_.Get()) {
-        h->RemoveEventHandler("ActorReady", ActorBehaviour::Handler::Bind(this, &PlayerManager::ActorReadyHandler));
+        h->RemoveEventHandler(
+            "ActorReady", ActorBehaviour::Handler::Bind(this, &PlayerManager::ActorReadyHandler));
     }
 }
 
-void PlayerManager::ActorReadyHandler(ActorEventData&) { TakeHero(); }
+void PlayerManager::ActorReadyHandler(ActorEventData&) {
+    TakeHero();
+}
 
 void PlayerManager::TakeHero() {
     HeroBehaviour* h = hero.Get();
@@ -82,7 +89,8 @@ void PlayerManager::TakeHero() {
         return;
     }
     if (HeroBehaviour* listened = listenedHero_.Get()) {
-        listened->RemoveEventHandler("ActorReady", ActorBehaviour::Handler::Bind(this, &PlayerManager::ActorReadyHandler));
+        listened->RemoveEventHandler(
+            "ActorReady", ActorBehaviour::Handler::Bind(this, &PlayerManager::ActorReadyHandler));
         listenedHero_ = nullptr;
     }
     heroAtr = h->HeroRecord();
@@ -107,7 +115,8 @@ bool PlayerManager::HasId(const ActorAbilityBehaviour* ability, const std::strin
 
 void PlayerManager::ControlEventHandler(QuickControlBehaviour::ControlEvent evt) {
     HeroBehaviour* h = hero.Get();
-    if (h == nullptr || !h->CanAct() || evt.empty() || evt[0].GetKind() != EventValue::Kind::STRING) {
+    if (h == nullptr || !h->CanAct() || evt.empty() ||
+        evt[0].GetKind() != EventValue::Kind::STRING) {
         return;
     }
     const std::string& name = evt[0].AsString();
@@ -141,8 +150,8 @@ void PlayerManager::AbilityCastEventHandler(
     }
 }
 
-void PlayerManager::CastAreaRequest(HeroBehaviour& h,
-                                    const AbilityControlPaneBehaviour::AbilityControlEventData& data) {
+void PlayerManager::CastAreaRequest(
+    HeroBehaviour& h, const AbilityControlPaneBehaviour::AbilityControlEventData& data) {
     ActorAbilityBehaviour* grenade = abiGrenade.Get();
     if (HasId(grenade, data.abilityId) && IsReady(grenade)) {
         h.CastAbility(grenade, data.targetLocation);
@@ -177,7 +186,9 @@ void PlayerManager::CastInstantRequest(HeroBehaviour& h, const std::string& id) 
     }
 }
 
-BuildingBehaviour* PlayerManager::NearbyWall() const { return nearbyWall.Get(); }
+BuildingBehaviour* PlayerManager::NearbyWall() const {
+    return nearbyWall.Get();
+}
 
 void PlayerManager::SwitchWeapon(int32_t step) {
     HeroBehaviour* h = hero.Get();
@@ -227,7 +238,8 @@ void PlayerManager::AutoAttack(HeroBehaviour& h) {
     }
 }
 
-// A wall within a quarter of his half width beyond his contact box, looked for ahead first.
+// A living wall of his side whose footprint comes within 1.25 half widths of his position,
+// looked for ahead first, then behind.
 BuildingBehaviour* PlayerManager::WallBeside(HeroBehaviour& h) const {
     const engine::Collider* contact = h.ContactCollider();
     if (contact == nullptr) {

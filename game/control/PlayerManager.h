@@ -84,7 +84,8 @@ private:
     void LeaveWall();
     void CountDownJump();
     void CrowdTest(HeroBehaviour& h);
-    void CastAreaRequest(HeroBehaviour& h, const AbilityControlPaneBehaviour::AbilityControlEventData& data);
+    void CastAreaRequest(HeroBehaviour& h,
+                         const AbilityControlPaneBehaviour::AbilityControlEventData& data);
     void CastInstantRequest(HeroBehaviour& h, const std::string& id);
     ActorAbilityBehaviour* SkillWithId(const std::string& id) const;
     void ToggleJumpButton(bool flag) const;

@@ -126,7 +126,8 @@ void QuickControlBehaviour::PushStick(float angle, float strength) {
     }
     const float s = std::clamp(strength, MIN_STRENGTH, 1.0f);
     if (engine::UIRect* knob = rtrfAnalog.Get()) {
-        knob->SetAnchoredPosition({s * std::cos(angle) * KNOB_TRAVEL, s * std::sin(angle) * KNOB_TRAVEL});
+        knob->SetAnchoredPosition(
+            {s * std::cos(angle) * KNOB_TRAVEL, s * std::sin(angle) * KNOB_TRAVEL});
     }
     moveEvent_[1] = EventValue(angle);
     moveEvent_[2] = EventValue(s);

@@ -21,8 +21,7 @@ public:
     static constexpr const char* kHudTemplate = "ui/battle_hud.json";
 
     // Builds the stage; false, with a one-line reason, when a template does not load.
-    static bool Build(engine::World& world, engine::TemplateLibrary& templates,
-                      std::string& error);
+    static bool Build(engine::World& world, engine::TemplateLibrary& templates, std::string& error);
 
 private:
     static void GiveAbilities(engine::World& world, engine::SceneObject& hero);

@@ -21,8 +21,8 @@ namespace {
 constexpr std::array<std::string_view, 9> kDemoBuffs = {"ST13", "BF00", "ST12", "BF05", "BFHE",
                                                         "ST03", "BF06", "ST01", "ST02"};
 constexpr const char* kPaneAbilities[] = {
-    "Abilities/Skill01", "Abilities/Skill02",    "Abilities/Skill03", "Abilities/ItemHeal",
-    "Abilities/ItemGrenade", "Abilities/Reload", "Abilities/Repair"};
+    "Abilities/Skill01",     "Abilities/Skill02", "Abilities/Skill03", "Abilities/ItemHeal",
+    "Abilities/ItemGrenade", "Abilities/Reload",  "Abilities/Repair"};
 
 }  // namespace
 
@@ -37,17 +37,19 @@ void HUDSandboxControl::DescribeFields(engine::FieldList<HUDSandboxControl>&) {}
 
 void HUDSandboxControl::Construct() {
     if (GlobalEventBehaviour* events = GlobalEventBehaviour::Instance()) {
-        events->AddEventHandler("AttributeChange", GlobalEventBehaviour::Handler::Bind(
-                                                       this, &HUDSandboxControl::OnAttributeChange));
-        events->AddEventHandler("Death",
-                                GlobalEventBehaviour::Handler::Bind(this, &HUDSandboxControl::OnDeath));
+        events->AddEventHandler(
+            "AttributeChange",
+            GlobalEventBehaviour::Handler::Bind(this, &HUDSandboxControl::OnAttributeChange));
+        events->AddEventHandler(
+            "Death", GlobalEventBehaviour::Handler::Bind(this, &HUDSandboxControl::OnDeath));
     }
 }
 
 void HUDSandboxControl::Destruct() {
     if (GlobalEventBehaviour* events = GlobalEventBehaviour::Instance()) {
-        events->RemoveEventHandler("AttributeChange", GlobalEventBehaviour::Handler::Bind(
-                                                          this, &HUDSandboxControl::OnAttributeChange));
+        events->RemoveEventHandler(
+            "AttributeChange",
+            GlobalEventBehaviour::Handler::Bind(this, &HUDSandboxControl::OnAttributeChange));
         events->RemoveEventHandler(
             "Death", GlobalEventBehaviour::Handler::Bind(this, &HUDSandboxControl::OnDeath));
     }
@@ -61,16 +63,25 @@ void HUDSandboxControl::OnAttributeChange(GlobalEventData& data) {
         return;
     }
     switch (data.At(1).AsInt()) {
-        case 1: h->DisplayHitPoint(data.At(2).AsFloat(), data.At(3).AsFloat()); break;
-        case 3: h->DisplayBullets(data.At(2).AsByte(), data.At(3).AsByte()); break;
-        case 4: h->DisplayWeapon(data.At(2).AsString(), data.At(3).AsBool()); break;
+        case 1:
+            h->DisplayHitPoint(data.At(2).AsFloat(), data.At(3).AsFloat());
+            break;
+        case 3:
+            h->DisplayBullets(data.At(2).AsByte(), data.At(3).AsByte());
+            break;
+        case 4:
+            h->DisplayWeapon(data.At(2).AsString(), data.At(3).AsBool());
+            break;
         case 5:
             if (QuickControlBehaviour* stick = QuickControlBehaviour::Instance()) {
                 stick->ToggleJump(data.At(2).AsBool());
             }
             break;
-        case 6: h->ToggleDisplayBuff(data.At(2).AsString(), data.At(3).AsBool()); break;
-        default: break;
+        case 6:
+            h->ToggleDisplayBuff(data.At(2).AsString(), data.At(3).AsBool());
+            break;
+        default:
+            break;
     }
 }
 

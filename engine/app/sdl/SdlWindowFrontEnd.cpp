@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/app/FixedStepTimer.h"
-#include "engine/input/InputSink.h"
 #include "engine/app/QuitSignal.h"
+#include "engine/input/InputSink.h"
 #include "engine/input/sdl/SdlKeyMap.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/sdl/SdlRenderBackend.h"
@@ -312,40 +312,6 @@ void SdlWindowFrontEnd::HandlePointer(const SDL_Event& event, InputSink& input) 
     }
 }
 
-namespace {
-
-std::optional<Key> PadKey(Uint8 button) {
-    switch (button) {
-        case SDL_CONTROLLER_BUTTON_A: return Key::PAD_A;
-        case SDL_CONTROLLER_BUTTON_B: return Key::PAD_B;
-        case SDL_CONTROLLER_BUTTON_X: return Key::PAD_X;
-        case SDL_CONTROLLER_BUTTON_Y: return Key::PAD_Y;
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return Key::PAD_LEFT_SHOULDER;
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return Key::PAD_RIGHT_SHOULDER;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: return Key::PAD_DPAD_UP;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Key::PAD_DPAD_DOWN;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Key::PAD_DPAD_LEFT;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Key::PAD_DPAD_RIGHT;
-        case SDL_CONTROLLER_BUTTON_START: return Key::PAD_START;
-        case SDL_CONTROLLER_BUTTON_BACK: return Key::PAD_BACK;
-        default: return std::nullopt;
-    }
-}
-
-std::optional<PadAxis> PadAxisOf(Uint8 axis) {
-    switch (axis) {
-        case SDL_CONTROLLER_AXIS_LEFTX: return PadAxis::LEFT_X;
-        case SDL_CONTROLLER_AXIS_LEFTY: return PadAxis::LEFT_Y;
-        case SDL_CONTROLLER_AXIS_RIGHTX: return PadAxis::RIGHT_X;
-        case SDL_CONTROLLER_AXIS_RIGHTY: return PadAxis::RIGHT_Y;
-        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: return PadAxis::TRIGGER_LEFT;
-        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: return PadAxis::TRIGGER_RIGHT;
-        default: return std::nullopt;
-    }
-}
-
-}  // namespace
-
 // Pads come and go while the game runs: each change reopens every attached one, so the
 // count the game sees is always what is plugged in.
 void SdlWindowFrontEnd::HandleController(const SDL_Event& event, InputSink& input) {
@@ -356,7 +322,7 @@ void SdlWindowFrontEnd::HandleController(const SDL_Event& event, InputSink& inpu
             input.OnPadCount(static_cast<int>(controllers_.size()));
             break;
         case SDL_CONTROLLERAXISMOTION:
-            if (const std::optional<PadAxis> axis = PadAxisOf(event.caxis.axis)) {
+            if (const std::optional<PadAxis> axis = PadAxisFromController(event.caxis.axis)) {
                 float value = static_cast<float>(event.caxis.value) / 32767.0f;
                 // SDL counts y downward; the game's screen counts it up.
                 if (*axis == PadAxis::LEFT_Y || *axis == PadAxis::RIGHT_Y) {
@@ -366,7 +332,7 @@ void SdlWindowFrontEnd::HandleController(const SDL_Event& event, InputSink& inpu
             }
             break;
         default:
-            if (const std::optional<Key> key = PadKey(event.cbutton.button)) {
+            if (const std::optional<Key> key = KeyFromControllerButton(event.cbutton.button)) {
                 if (event.type == SDL_CONTROLLERBUTTONDOWN) {
                     input.OnKeyDown(*key);
                 } else {

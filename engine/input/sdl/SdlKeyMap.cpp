@@ -28,6 +28,37 @@ constexpr ScanKey kScanKeys[] = {
     {SDL_SCANCODE_7, Key::NUM_7}, {SDL_SCANCODE_8, Key::NUM_8}, {SDL_SCANCODE_9, Key::NUM_9},
     {SDL_SCANCODE_0, Key::NUM_0},
 };
+
+struct PadButtonKey {
+    Uint8 button;
+    Key key;
+};
+
+constexpr PadButtonKey kPadButtons[] = {
+    {SDL_CONTROLLER_BUTTON_A, Key::PAD_A}, {SDL_CONTROLLER_BUTTON_B, Key::PAD_B},
+    {SDL_CONTROLLER_BUTTON_X, Key::PAD_X}, {SDL_CONTROLLER_BUTTON_Y, Key::PAD_Y},
+    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, Key::PAD_LEFT_SHOULDER},
+    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, Key::PAD_RIGHT_SHOULDER},
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, Key::PAD_DPAD_UP},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, Key::PAD_DPAD_DOWN},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, Key::PAD_DPAD_LEFT},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Key::PAD_DPAD_RIGHT},
+    {SDL_CONTROLLER_BUTTON_START, Key::PAD_START}, {SDL_CONTROLLER_BUTTON_BACK, Key::PAD_BACK},
+};
+
+struct ControllerAxis {
+    Uint8 axis;
+    PadAxis padAxis;
+};
+
+constexpr ControllerAxis kPadAxes[] = {
+    {SDL_CONTROLLER_AXIS_LEFTX, PadAxis::LEFT_X},
+    {SDL_CONTROLLER_AXIS_LEFTY, PadAxis::LEFT_Y},
+    {SDL_CONTROLLER_AXIS_RIGHTX, PadAxis::RIGHT_X},
+    {SDL_CONTROLLER_AXIS_RIGHTY, PadAxis::RIGHT_Y},
+    {SDL_CONTROLLER_AXIS_TRIGGERLEFT, PadAxis::TRIGGER_LEFT},
+    {SDL_CONTROLLER_AXIS_TRIGGERRIGHT, PadAxis::TRIGGER_RIGHT},
+};
 // clang-format on
 
 }  // namespace
@@ -36,6 +67,24 @@ std::optional<Key> KeyFromScancode(SDL_Scancode code) {
     for (const ScanKey& entry : kScanKeys) {
         if (entry.code == code) {
             return entry.key;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<Key> KeyFromControllerButton(Uint8 button) {
+    for (const PadButtonKey& entry : kPadButtons) {
+        if (entry.button == button) {
+            return entry.key;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<PadAxis> PadAxisFromController(Uint8 axis) {
+    for (const ControllerAxis& entry : kPadAxes) {
+        if (entry.axis == axis) {
+            return entry.padAxis;
         }
     }
     return std::nullopt;

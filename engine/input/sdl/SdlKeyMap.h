@@ -12,4 +12,9 @@ namespace engine {
 // any keyboard layout; nothing for keys the game does not read.
 std::optional<Key> KeyFromScancode(SDL_Scancode code);
 
+// The game key of a game controller's button (SDL_GameControllerButton), and the axis of one
+// of its axes (SDL_GameControllerAxis); nothing for those the game does not read.
+std::optional<Key> KeyFromControllerButton(Uint8 button);
+std::optional<PadAxis> PadAxisFromController(Uint8 axis);
+
 }  // namespace engine

@@ -100,8 +100,9 @@ protected:
 TEST_F(HUDTest, HitPointsShowWholeNumbersAndAFillOfTheBarsWidth) {
     hud->DisplayHitPoint(75.9f, 120.0f);
     EXPECT_EQ(TextAt("TopBar/CharacterUI/HitpointBar/Number"), "75/120");
-    const engine::Vec2 size =
-        root->Find("TopBar/CharacterUI/HitpointBar/FillMask")->FindComponent<engine::UIRect>()->SizeDelta();
+    const engine::Vec2 size = root->Find("TopBar/CharacterUI/HitpointBar/FillMask")
+                                  ->FindComponent<engine::UIRect>()
+                                  ->SizeDelta();
     EXPECT_FLOAT_EQ(size.x, 379.5f);
     EXPECT_FLOAT_EQ(size.y, 24.0f) << "the height is left alone";
 
@@ -125,18 +126,16 @@ struct BulletStep {
 
 TEST_F(HUDTest, BulletsShowUpToTenIconsTheLoadedOnesLitAndTheNumberBeyondTen) {
     const BulletStep steps[] = {
-        {12, 30, 10, 10, true, "12/30"},
-        {3, 6, 6, 3, false, "3/6"},
-        {0, 6, 6, 0, false, "0/6"},
-        {10, 10, 10, 10, false, "10/10"},
-        {0, 0, 0, 0, false, "0/0"},
+        {12, 30, 10, 10, true, "12/30"},  {3, 6, 6, 3, false, "3/6"}, {0, 6, 6, 0, false, "0/6"},
+        {10, 10, 10, 10, false, "10/10"}, {0, 0, 0, 0, false, "0/0"},
     };
     for (const BulletStep& s : steps) {
         hud->DisplayBullets(s.current, s.total);
         int icons = 0;
         int highlighted = 0;
         for (int i = 1; i <= 10; ++i) {
-            const std::string item = fmt::format("TopBar/CharacterUI/AmmoInfo/BulletBox/BulletItem_{}", i);
+            const std::string item =
+                fmt::format("TopBar/CharacterUI/AmmoInfo/BulletBox/BulletItem_{}", i);
             icons += Shown(item) ? 1 : 0;
             highlighted += Shown(item) && Shown(item + "/Highlight") ? 1 : 0;
         }
@@ -157,8 +156,7 @@ struct GalleryCase {
 TEST_F(HUDTest, TheGalleryScrollsToTheExactNameFirstThenTheFirstContainingIt) {
     const GalleryCase cases[] = {
         {"Gun", -480.0f, "Gun"},  // "Gun" itself, not "Shotgun" before it
-        {"Machete", -720.0f, "Machete"},
-        {"Shot", -240.0f, "Shotgun"},  // contained only
+        {"Machete", -720.0f, "Machete"}, {"Shot", -240.0f, "Shotgun"},  // contained only
         {"Rifle", -240.0f, "Shotgun"},  // no match: stays where it was
         {"", -240.0f, "Shotgun"},       // the empty name matches nothing
         {"Pistol", 0.0f, "Pistol"},
@@ -171,7 +169,8 @@ TEST_F(HUDTest, TheGalleryScrollsToTheExactNameFirstThenTheFirstContainingIt) {
         EXPECT_FLOAT_EQ(content->AnchoredPosition().y, 7.0f) << c.weapon;
         for (size_t k = 0; k < content->Owner()->ChildCount(); ++k) {
             const engine::SceneObject* entry = content->Owner()->Child(k);
-            EXPECT_EQ(entry->IsActiveSelf(), entry->Name() == c.shown) << c.weapon << " " << entry->Name();
+            EXPECT_EQ(entry->IsActiveSelf(), entry->Name() == c.shown)
+                << c.weapon << " " << entry->Name();
         }
     }
 }
@@ -194,16 +193,14 @@ struct BuffStep {
 
 TEST_F(HUDTest, AnIconShowsWhileAnyOfItsBuffsIsActiveHoweverOftenItIsRefreshed) {
     const BuffStep steps[] = {
-        {"ST13", true, true, false, false},
-        {"ST13", true, true, false, false},    // refreshed
+        {"ST13", true, true, false, false},   {"ST13", true, true, false, false},  // refreshed
         {"ST13", false, false, false, false},  // one end hides it, refresh or not
         {"ST13", false, false, false, false},  // an unmatched end changes nothing
         {"ST13", true, true, false, false},    // and does not keep it hidden later
         {"ST12", true, true, false, true},     // two icons answer the bleed
         {"ST13", false, true, false, true},    // the bleed still holds the first
-        {"ST03", true, true, true, true},
-        {"ST12", false, false, true, false},
-        {"XX99", true, false, true, false},    // no icon for it
+        {"ST03", true, true, true, true},     {"ST12", false, false, true, false},
+        {"XX99", true, false, true, false},  // no icon for it
         {"ST03", false, false, false, false},
     };
     for (const BuffStep& s : steps) {

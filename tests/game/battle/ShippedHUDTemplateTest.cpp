@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "../actor/ActorFixtures.h"
 #include "engine/app/WorldData.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/PhysicsWorld2D.h"
@@ -13,12 +14,11 @@
 #include "engine/ui/UICanvas.h"
 #include "engine/ui/UIRect.h"
 #include "engine/ui/UISystem.h"
-#include "../actor/ActorFixtures.h"
+#include "engine/ui/UIText.h"
 #include "game/abilities/ActorAbilityBehaviour.h"
 #include "game/battle/BuffBarBehaviour.h"
 #include "game/battle/BuffItemBehaviour.h"
 #include "game/battle/HUDManagerBehaviour.h"
-#include "engine/ui/UIText.h"
 #include "game/control/AbilityControlPaneBehaviour.h"
 #include "game/control/AbilityItemBehaviour.h"
 #include "game/control/QuickControlBehaviour.h"
@@ -65,7 +65,8 @@ TEST_F(ShippedHUD, FindsEveryPartAndHasAnIconForEveryBuffId) {
         EXPECT_TRUE(hud->mgrBullet.bullets[i] && hud->mgrBullet.bulletsHighlight[i]) << i;
     }
     EXPECT_EQ(hud->mgrWeapon.weapons.size(), 4u);
-    for (const char* id : {"ST01", "ST02", "ST03", "ST12", "ST13", "BF00", "BF05", "BF06", "BFHE"}) {
+    for (const char* id :
+         {"ST01", "ST02", "ST03", "ST12", "ST13", "BF00", "BF05", "BF06", "BFHE"}) {
         bool supported = false;
         for (const auto& icon : hud->buffBar->buffs) {
             supported = supported || icon->IsBuffSupported(id);
@@ -150,9 +151,9 @@ TEST_P(ShippedHUDShapes, TheControlsAndTheTopBarStayOnTheScreen) {
     for (size_t i = 0; i < game::AbilityControlPaneBehaviour::SLOT_COUNT; ++i) {
         EXPECT_TRUE(onScreen(pane->skills[i]->rtrfIcon.Get())) << "button " << i;
     }
-    for (const char* path : {"TopBar/CharacterUI/HitpointBar", "TopBar/LabelTime",
-                             "TopBar/WeaponBar", "TopBar/CharacterUI/BuffBar",
-                             "ControlStick/ButtonJump", "ControlStick/Base"}) {
+    for (const char* path :
+         {"TopBar/CharacterUI/HitpointBar", "TopBar/LabelTime", "TopBar/WeaponBar",
+          "TopBar/CharacterUI/BuffBar", "ControlStick/ButtonJump", "ControlStick/Base"}) {
         EXPECT_TRUE(onScreen(root->Find(path)->FindComponent<engine::UIRect>())) << path;
     }
 }

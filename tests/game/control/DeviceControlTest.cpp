@@ -75,8 +75,9 @@ public:
         engine::SceneObject* row = Rect("SkillPane", canvas, {0, 0}, {1280, 200});
         std::vector<game::AbilityItemBehaviour*> items;
         for (int i = 0; i < 2; ++i) {
-            engine::SceneObject* b = Rect(fmt::format("Button{}", i).c_str(), row,
-                                          {700.0f + 120.0f * static_cast<float>(i), 50}, {100, 100});
+            engine::SceneObject* b =
+                Rect(fmt::format("Button{}", i).c_str(), row,
+                     {700.0f + 120.0f * static_cast<float>(i), 50}, {100, 100});
             Rect("Icon", b, {0, 0}, {100, 100})->AddComponent<engine::UIImage>();
             items.push_back(b->AddComponent<game::AbilityItemBehaviour>());
         }
@@ -150,8 +151,8 @@ TEST_P(KeyWalk, HeldKeysMoveTheStickAndTheirReleaseStopsIt) {
         w.In().InjectKeyUp(k);
     }
     w.Frame(2);
-    EXPECT_EQ(w.controls.Take(), move.empty() ? std::vector<std::string>{}
-                                              : std::vector<std::string>{"Stop"});
+    EXPECT_EQ(w.controls.Take(),
+              move.empty() ? std::vector<std::string>{} : std::vector<std::string>{"Stop"});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -174,8 +175,9 @@ TEST(DeviceControl, TurningWhileWalkingRaisesTheNewDirectionWithoutAStop) {
     w.Press({Key::RIGHT});
     w.Press({Key::UP});
     w.Release({Key::RIGHT});
-    EXPECT_EQ(w.controls.Take(), (std::vector<std::string>{"Move 0.0000 1.0000", "Move 0.7854 1.0000",
-                                                           "Move 1.5708 1.0000"}));
+    EXPECT_EQ(w.controls.Take(),
+              (std::vector<std::string>{"Move 0.0000 1.0000", "Move 0.7854 1.0000",
+                                        "Move 1.5708 1.0000"}));
 }
 
 // Controller stick positions and what they raise.
@@ -195,10 +197,12 @@ TEST_P(PadWalk, TheLeftStickWalksPastItsDeadZoneAtItsStrength) {
     w.In().InjectPadAxis(PadAxis::LEFT_Y, c.stick.y);
     w.Frame();
     const std::string move = c.move;
-    EXPECT_EQ(w.controls.Take(), move.empty() ? std::vector<std::string>{} : std::vector<std::string>{move});
+    EXPECT_EQ(w.controls.Take(),
+              move.empty() ? std::vector<std::string>{} : std::vector<std::string>{move});
     w.In().InjectPadCount(0);  // pulled out: the walk ends
     w.Frame();
-    EXPECT_EQ(w.controls.Take(), move.empty() ? std::vector<std::string>{} : std::vector<std::string>{"Stop"});
+    EXPECT_EQ(w.controls.Take(),
+              move.empty() ? std::vector<std::string>{} : std::vector<std::string>{"Stop"});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -269,28 +273,33 @@ TEST_P(KeyAim, TheKeyAimsAtThePointerAndTheEndingCastsOrCancels) {
     w.In().InjectHover({640 + 72 * 8, 360});  // (8, 0): beyond the range of 4
     w.Frame();
     switch (c.ending) {
-        case 0: w.Tap(Key::NUM_2); break;
+        case 0:
+            w.Tap(Key::NUM_2);
+            break;
         case 1:
             w.In().InjectTouchDown(0, {640 + 72 * 8, 360});
             w.Frame();
             w.In().InjectTouchUp(0, {640 + 72 * 8, 360});
             w.Frame();
             break;
-        case 2: w.Tap(Key::ESCAPE); break;
-        default: w.Tap(Key::NUM_1); break;
+        case 2:
+            w.Tap(Key::ESCAPE);
+            break;
+        default:
+            w.Tap(Key::NUM_1);
+            break;
     }
     EXPECT_EQ(w.requests.Take(), c.requests);
     EXPECT_FALSE(w.OverlayShown());
     EXPECT_EQ(w.device->Aiming(), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    DeviceControl, KeyAim,
-    testing::Values(AimCase{"TheKeyAgain", 0, {"Grenade AREA 4.00 0.00"}},
-                    AimCase{"AClick", 1, {"Grenade AREA 4.00 0.00"}},
-                    AimCase{"Escape", 2, {}},
-                    AimCase{"AnotherAbility", 3, {"Heal INSTANT"}}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(DeviceControl, KeyAim,
+                         testing::Values(AimCase{"TheKeyAgain", 0, {"Grenade AREA 4.00 0.00"}},
+                                         AimCase{"AClick", 1, {"Grenade AREA 4.00 0.00"}},
+                                         AimCase{"Escape", 2, {}},
+                                         AimCase{"AnotherAbility", 3, {"Heal INSTANT"}}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST(DeviceControl, AControllerAimsStraightAheadAtTheCastRange) {
     DeviceWorld w;
@@ -348,7 +357,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DeviceControl, AbilityKeysAndButtonsNameThePaneSlotsInOrder) {
     const std::pair<Key, int> cases[] = {
-        {Key::NUM_1, 0}, {Key::NUM_4, 3}, {Key::NUM_7, 6}, {Key::R, 5},      {Key::PAD_X, 5},
+        {Key::NUM_1, 0}, {Key::NUM_4, 3}, {Key::NUM_7, 6},  {Key::R, 5},      {Key::PAD_X, 5},
         {Key::PAD_B, 0}, {Key::PAD_Y, 1}, {Key::NUM_8, -1}, {Key::SPACE, -1},
     };
     for (const auto& [key, slot] : cases) {

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "game/actor/ActorFixtures.h"
-#include "game/defenders/HeroWallFixtures.h"
 #include "engine/input/PointerTrigger.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIRect.h"
+#include "game/actor/ActorFixtures.h"
 #include "game/control/AbilityControlPaneBehaviour.h"
 #include "game/control/QuickControlBehaviour.h"
+#include "game/defenders/HeroWallFixtures.h"
 
 namespace {
 
@@ -69,8 +69,7 @@ protected:
         hero->WieldWeapon(0);
     }
     CastCounter* Add(const std::string& name) {
-        engine::SceneObject* node =
-            world.CreateObject(name, hero->Owner()->FindChild("Abilities"));
+        engine::SceneObject* node = world.CreateObject(name, hero->Owner()->FindChild("Abilities"));
         auto* ability = node->AddComponent<CastCounter>();
         ability->abilityId = name;
         ability->castingTime = game::ActorAbilityBehaviour::CAST_AT_ONCE;
@@ -89,16 +88,12 @@ protected:
     }
     // A zombie standing at `at`, with a trigger circle on the actor layer.
     engine::SceneObject* Enemy(engine::Vec3 at) {
-        actor_test::FixtureActor* actor = actor_test::MakeActor(world, {.name = "Zombie", .position = at});
+        actor_test::FixtureActor* actor =
+            actor_test::MakeActor(world, {.name = "Zombie", .position = at});
         actor_test::AddActorCircle(*actor);
         return actor->Owner();
     }
     void Control(std::vector<game::EventValue> evt) { manager->ControlEventHandler(evt); }
-    // A wall whose footprint's near side stands `gap` beyond the hero's contact box.
-    game::BuildingBehaviour* WallAhead(float gap) {
-        // The hero's contact box is 0.4 wide (half 0.2), the wall's 0.6 (half 0.3).
-        return MakeWall(world, 100.0f, {0.2f + gap + 0.3f, 0.0f, 0.0f});
-    }
 
     engine::World world;
     engine::PhysicsWorld2D physics{world};
@@ -150,7 +145,8 @@ struct InstantCase {
     int instantCasts;
 };
 
-class InstantRequests : public PlayerManagerTest, public testing::WithParamInterface<InstantCase> {};
+class InstantRequests : public PlayerManagerTest,
+                        public testing::WithParamInterface<InstantCase> {};
 
 TEST_P(InstantRequests, CastWhenReadyAndCharged) {
     const InstantCase& c = GetParam();
@@ -251,8 +247,8 @@ INSTANTIATE_TEST_SUITE_P(PlayerManager, AutomaticFire,
                                          FireCase{"EnemyBehind", -4.0f, false}),
                          [](const auto& param) { return std::string(param.param.name); });
 
-// The wall counts as beside the hero up to a quarter of his half width (0.2 x 1.25 = 0.25)
-// from his position to its footprint.
+// The wall counts as beside the hero while its footprint lies within 1.25 of his half widths
+// (0.2 x 1.25 = 0.25) of his position.
 struct WallCase {
     const char* name;
     float gapFromCentre;  // from the hero's position to the wall's footprint

@@ -2,11 +2,11 @@
 
 #include <SDL.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "engine/app/WorldData.h"
 #include "engine/app/sdl/SdlWindowFrontEnd.h"
@@ -153,7 +153,8 @@ std::string BattleInputSdl::xvfbError_;
 
 TEST_F(BattleInputSdl, AMouseDragOnTheStickWalksTheHeroAndTheReleaseStopsHim) {
     const float start = HeroX();
-    const Vec2 ring = PixelOf(*world_.Find("BattleHUD/ControlStick/Base")->FindComponent<engine::UIRect>());
+    const Vec2 ring =
+        PixelOf(*world_.Find("BattleHUD/ControlStick/Base")->FindComponent<engine::UIRect>());
     Mouse(SDL_MOUSEBUTTONDOWN, ring);
     Mouse(SDL_MOUSEMOTION, {ring.x + 100, ring.y});
     Frames(20);
@@ -211,8 +212,8 @@ TEST_F(BattleInputSdl, TheMouseWheelStepsTheWeapon) {
 // controller): its left stick walks the hero, a shoulder steps the weapon, and pulling it
 // out ends the walk.
 TEST_F(BattleInputSdl, AControllerPluggedInWhileRunningWalksTheHeroAndSwitchesWeapons) {
-    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER,
-                                                SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+    const int index = SDL_JoystickAttachVirtual(
+        SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
     ASSERT_GE(index, 0) << SDL_GetError();
     SDL_Joystick* pad = SDL_JoystickOpen(index);
     ASSERT_NE(pad, nullptr) << SDL_GetError();
@@ -244,7 +245,7 @@ TEST_F(BattleInputSdl, AControllerPluggedInWhileRunningWalksTheHeroAndSwitchesWe
     EXPECT_FALSE(hero_->IsMoving()) << "pulled out mid-walk, the hero stops";
 }
 
-TEST_F(BattleInputSdl, TheHUDIsDrawnAtEveryWindowShapeAndTheGameOverDialogPauses) {
+TEST_F(BattleInputSdl, TheHUDIsDrawnAtEveryWindowShapeAndItsDialogsBlockThePlayer) {
     Frames(60, ShotPath("1280x720"));
     const test_support::PngPicture wide = test_support::PngPicture::Load(ShotPath("1280x720"));
     EXPECT_EQ(wide.width, 1280);
@@ -255,14 +256,25 @@ TEST_F(BattleInputSdl, TheHUDIsDrawnAtEveryWindowShapeAndTheGameOverDialogPauses
     Key(SDL_KEYDOWN, SDLK_g);
     Key(SDL_KEYUP, SDLK_g);
     EXPECT_EQ(world_.Time().TimeScale(), 1.0f);
-    for (const auto& [name, size] : {std::pair{"tall", Vec2{720, 1280}}, std::pair{"wide", Vec2{2400, 720}}}) {
+    Key(SDL_KEYDOWN, SDLK_f);
+    Key(SDL_KEYUP, SDLK_f);
+    EXPECT_EQ(world_.Time().TimeScale(), 1.0f) << "the game runs on behind the victory";
+    const float before = HeroX();
+    Key(SDL_KEYDOWN, SDLK_d);
+    Frames(10, ShotPath("victory"));
+    EXPECT_EQ(HeroX(), before) << "but the controls are blocked";
+    Key(SDL_KEYUP, SDLK_d);
+    Key(SDL_KEYDOWN, SDLK_f);
+    Key(SDL_KEYUP, SDLK_f);
+    for (const auto& [name, size] :
+         {std::pair{"tall", Vec2{720, 1280}}, std::pair{"wide", Vec2{2400, 720}}}) {
         Open(size);
         Frames(3, ShotPath(name));
         const test_support::PngPicture shot = test_support::PngPicture::Load(ShotPath(name));
         EXPECT_GT(shot.width, 0) << name;
     }
     if (std::getenv("EIGHTLANES_SHOTS_DIR") == nullptr) {
-        for (const char* name : {"1280x720", "gameover", "tall", "wide"}) {
+        for (const char* name : {"1280x720", "gameover", "victory", "tall", "wide"}) {
             std::remove(ShotPath(name).c_str());
         }
     }
