@@ -157,7 +157,7 @@ std::string CommandLine::Usage() {
            "  --viewer SKELETON  play the animations of assets/skeletons/SKELETON.json\n"
            "  --viewer FILE      play the animations of the skeleton file FILE\n"
            "  --sandbox NAME     open a developer stage (defenders, fight, hud, ui)\n"
-           "  --lang CODE        speak the language CODE (en, ru); default: the system's\n"
+           "  --lang CODE        the texts' language, as in assets/lang (default: the system's)\n"
            "  --battle           run one whole battle headless at full speed, then exit\n"
            "  --autoplay         the computer plays the hero (with --battle)\n"
            "  --report FILE      write the battle's report to FILE as JSON (with --battle)\n"

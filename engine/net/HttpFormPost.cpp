@@ -2,7 +2,6 @@
 
 #include <curl/curl.h>
 
-#include <cctype>
 #include <cmath>
 #include <mutex>
 
@@ -22,12 +21,21 @@ size_t CollectResponse(char* data, size_t size, size_t count, void* target) {
     return size * count;
 }
 
+// ASCII only, whatever the process locale says about other bytes.
+bool IsAsciiAlnum(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+char AsciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     if (text.size() < prefix.size()) {
         return false;
     }
     for (size_t i = 0; i < prefix.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) {
+        if (AsciiLower(text[i]) != prefix[i]) {
             return false;
         }
     }
@@ -74,7 +82,7 @@ std::string HttpFormPost::FormEncode(std::string_view text) {
     out.reserve(text.size() * 3);
     for (const char ch : text) {
         const auto byte = static_cast<unsigned char>(ch);
-        if (std::isalnum(byte) != 0 || ch == '*' || ch == '-' || ch == '.' || ch == '_') {
+        if (IsAsciiAlnum(ch) || ch == '*' || ch == '-' || ch == '.' || ch == '_') {
             out += ch;
         } else if (ch == ' ') {
             out += '+';
@@ -107,7 +115,17 @@ void HttpFormPost::Start() {
         Fail("the HTTP client could not be started");
         return;
     }
-    const auto timeoutMs = static_cast<long>(std::ceil(std::fmax(definition_.timeoutSeconds, 0.001f) * 1000.0f));
+    Configure(t);
+    if (curl_multi_add_handle(t.multi, t.easy) != CURLM_OK) {
+        Fail("the HTTP request could not be queued");
+        return;
+    }
+    t.added = true;
+}
+
+void HttpFormPost::Configure(Transfer& t) {
+    const auto timeoutMs =
+        static_cast<long>(std::ceil(std::fmax(definition_.timeoutSeconds, 0.001f) * 1000.0f));
     t.headers = curl_slist_append(nullptr, "Expect:");  // send the body at once
     curl_easy_setopt(t.easy, CURLOPT_URL, definition_.url.c_str());
     curl_easy_setopt(t.easy, CURLOPT_PROTOCOLS_STR, kAllowedProtocols);
@@ -122,11 +140,6 @@ void HttpFormPost::Start() {
     curl_easy_setopt(t.easy, CURLOPT_ERRORBUFFER, t.errorText);
     curl_easy_setopt(t.easy, CURLOPT_WRITEFUNCTION, &CollectResponse);
     curl_easy_setopt(t.easy, CURLOPT_WRITEDATA, &response_);
-    if (curl_multi_add_handle(t.multi, t.easy) != CURLM_OK) {
-        Fail("the HTTP request could not be queued");
-        return;
-    }
-    t.added = true;
 }
 
 bool HttpFormPost::Poll() {
@@ -153,8 +166,8 @@ void HttpFormPost::Finish(int curlCode) {
     const auto code = static_cast<CURLcode>(curlCode);
     if (code != CURLE_OK) {
         timedOut_ = code == CURLE_OPERATION_TIMEDOUT;
-        const std::string detail = transfer_->errorText[0] != '\0' ? transfer_->errorText
-                                                                   : curl_easy_strerror(code);
+        const std::string detail =
+            transfer_->errorText[0] != '\0' ? transfer_->errorText : curl_easy_strerror(code);
         Fail(detail);
         return;
     }

@@ -53,6 +53,7 @@ public:
 private:
     struct Transfer;
     void Start();
+    void Configure(Transfer& transfer);
     void Finish(int curlCode);
     void Fail(std::string reason);
 

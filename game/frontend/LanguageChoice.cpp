@@ -77,8 +77,8 @@ bool LanguageChoice::Install(std::string_view requested, const engine::AssetFile
                              std::string& error, const Environment& environment) {
     const std::vector<std::string> available = AvailableCodes(files);
     if (!requested.empty() && !Contains(available, requested)) {
-        error = "unknown language \"" + std::string(requested) + "\" (known: " +
-                Join(available) + ")";
+        error =
+            "unknown language \"" + std::string(requested) + "\" (known: " + Join(available) + ")";
         return false;
     }
     const std::string code = Choose(requested, available, environment);

@@ -34,7 +34,8 @@ public:
     static Environment SystemEnvironment();
 
 private:
-    static std::string FromLocale(std::string_view locale, const std::vector<std::string>& available);
+    static std::string FromLocale(std::string_view locale,
+                                  const std::vector<std::string>& available);
 };
 
 }  // namespace game

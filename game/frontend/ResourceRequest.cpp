@@ -12,8 +12,8 @@ namespace game {
 void ResourceRequest::DescribeFields(engine::FieldList<ResourceRequest>& /*f*/) {}
 
 ResourceRequest* ResourceRequest::send(const std::string& url, std::vector<std::string> fields,
-                                       std::vector<std::string> data,
-                                       ResponseAction responseAction, float timeoutSeconds) {
+                                       std::vector<std::string> data, ResponseAction responseAction,
+                                       float timeoutSeconds) {
     engine::SceneObject* queries = ObjectUtils::getDynamicObjectAsTransform(QUERIES_NODE);
     engine::World* world = queries->OwnerWorld();
     engine::SceneObject* object =
@@ -40,12 +40,11 @@ engine::Routine ResourceRequest::RequestRoutine(float timeoutSeconds) {
     definition.timeoutSeconds = timeoutSeconds;
     request_ = std::make_unique<engine::HttpFormPost>(std::move(definition));
     co_await engine::WaitUntil{[this] { return request_->Poll(); }};
+    // Done: the request object goes at the end of the frame, so requests do not pile up for
+    // the whole run. Asked before the callback, so that a callback that throws cannot keep it.
+    OwnerWorld()->Destroy(Owner());
     if (action_.IsCallable()) {
         action_.call(*request_);
-    }
-    // Done: the request object goes, so requests do not pile up for the whole run.
-    if (Owner() != nullptr) {
-        OwnerWorld()->Destroy(Owner());
     }
 }
 

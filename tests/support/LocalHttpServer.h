@@ -178,9 +178,9 @@ private:
             status = "302 Found";
             extra = "Location: file:///etc/hostname\r\n";
         }
-        const std::string reply = "HTTP/1.1 " + status + "\r\nContent-Length: " +
-                                  std::to_string(body.size()) + "\r\n" + extra +
-                                  "Connection: close\r\n\r\n" + body;
+        const std::string reply = "HTTP/1.1 " + status +
+                                  "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n" +
+                                  extra + "Connection: close\r\n\r\n" + body;
         ::send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
     }
 

@@ -52,8 +52,7 @@ TEST(HttpFormPostTest, PostsTheBodyAsAFormAndHandsBackTheAnswer) {
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].method, "POST");
     EXPECT_EQ(requests[0].body, "%5B%22a%22%5D");
-    EXPECT_THAT(requests[0].headers,
-                HasSubstr("content-type: application/x-www-form-urlencoded"));
+    EXPECT_THAT(requests[0].headers, HasSubstr("content-type: application/x-www-form-urlencoded"));
 }
 
 TEST(HttpFormPostTest, AnErrorStatusIsAnAnswerThatDidNotSucceed) {
@@ -95,16 +94,35 @@ TEST(HttpFormPostTest, FailuresEndTheRequestWithAReason) {
     }
 }
 
+// A request dropped while the server has not answered (a scene left mid-request) lets go of
+// its connection: the sanitizer build sees no leak, and the server sees the request.
+TEST(HttpFormPostTest, ARequestDroppedMidTransferLetsGo) {
+    LocalHttpServer server;
+    auto post = Post(server.Url("/silent"), "body");
+    for (int i = 0; i < 50 && server.Requests().empty(); ++i) {
+        EXPECT_FALSE(post->Poll());
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(server.Requests().size(), 1u);
+    EXPECT_EQ(post->GetStatus(), HttpFormPost::Status::PENDING);
+    post.reset();
+}
+
 TEST(HttpFormPostTest, OnlyHttpAndHttpsMayBeRequested) {
     const struct {
         const char* url;
         bool allowed;
     } cases[] = {
-        {"http://127.0.0.1/", true},     {"https://example.invalid/", true},
-        {"HTTP://127.0.0.1/", true},     {"file:///etc/passwd", false},
-        {"ftp://127.0.0.1/", false},     {"gopher://127.0.0.1/", false},
-        {"dict://127.0.0.1:11211/", false}, {"127.0.0.1/echo", false},
-        {"", false},                     {"httpx://127.0.0.1/", false},
+        {"http://127.0.0.1/", true},
+        {"https://example.invalid/", true},
+        {"HTTP://127.0.0.1/", true},
+        {"file:///etc/passwd", false},
+        {"ftp://127.0.0.1/", false},
+        {"gopher://127.0.0.1/", false},
+        {"dict://127.0.0.1:11211/", false},
+        {"127.0.0.1/echo", false},
+        {"", false},
+        {"httpx://127.0.0.1/", false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(HttpFormPost::IsAllowedUrl(c.url), c.allowed) << c.url;

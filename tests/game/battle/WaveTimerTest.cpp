@@ -37,11 +37,8 @@ struct RateCase {
 // any frame rate, with no frame lost per wave.
 TEST(WaveTimerTest, WaveNComesAtTenPlusThirtyNSeconds) {
     const RateCase cases[] = {
-        {"60 fps", 1.0f / 60.0f},
-        {"30 fps", 1.0f / 30.0f},
-        {"50 fps", 1.0f / 50.0f},
-        {"uneven 70 ms frames", 0.07f},
-        {"144 fps", 1.0f / 144.0f},
+        {"60 fps", 1.0f / 60.0f},       {"30 fps", 1.0f / 30.0f},   {"50 fps", 1.0f / 50.0f},
+        {"uneven 70 ms frames", 0.07f}, {"144 fps", 1.0f / 144.0f},
     };
     for (const RateCase& c : cases) {
         SCOPED_TRACE(c.label);

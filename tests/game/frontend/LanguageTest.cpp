@@ -69,7 +69,8 @@ protected:
 };
 
 TEST_F(LanguageLabels, EnablingALabelShowsTheTextOfItsKey) {
-    InstalledTable table(InstalledTable::Texts{{"hud.victory.title", "VICTORY"}, {"title.start", "НАЧАТЬ"}});
+    InstalledTable table(
+        InstalledTable::Texts{{"hud.victory.title", "VICTORY"}, {"title.start", "НАЧАТЬ"}});
     Attach(uiLabel_, "title.start", LanguageBehaviour::ComponentType::Text);
     Attach(meshLabel_, "hud.victory.title", LanguageBehaviour::ComponentType::TextMesh);
     uiLabel_->SetActive(true);
@@ -186,8 +187,10 @@ TEST(LanguageChoiceTest, TheFlagThenTheLocaleThenEnglish) {
     const LocaleCase cases[] = {
         {"nothing set", {}, "", "en"},
         {"LANG", {{"LANG", "ru_RU.UTF-8"}}, "", "ru"},
-        {"LC_MESSAGES before LANG", {{"LANG", "ru_RU.UTF-8"}, {"LC_MESSAGES", "en_GB.UTF-8"}},
-         "", "en"},
+        {"LC_MESSAGES before LANG",
+         {{"LANG", "ru_RU.UTF-8"}, {"LC_MESSAGES", "en_GB.UTF-8"}},
+         "",
+         "en"},
         {"LC_ALL before all", {{"LC_ALL", "ru_UA"}, {"LC_MESSAGES", "en_US"}}, "", "ru"},
         {"an empty variable is skipped", {{"LC_ALL", ""}, {"LANG", "ru"}}, "", "ru"},
         {"a locale the game does not speak", {{"LANG", "de_DE.UTF-8"}}, "", "en"},
@@ -202,8 +205,7 @@ TEST(LanguageChoiceTest, TheFlagThenTheLocaleThenEnglish) {
             const auto found = c.environment.find(name);
             return found != c.environment.end() ? found->second.c_str() : nullptr;
         };
-        EXPECT_EQ(LanguageChoice::Choose(c.requested, available, environment), c.chosen)
-            << c.label;
+        EXPECT_EQ(LanguageChoice::Choose(c.requested, available, environment), c.chosen) << c.label;
     }
 }
 
@@ -234,10 +236,10 @@ TEST_F(ShippedLanguages, EnglishAndRussianShipComplete) {
     }
     EXPECT_EQ(russianKeys, englishKeys);
     // The launcher, the selection screen, the about box, the loading dialog and the HUD.
-    for (const char* key : {"title.start", "title.about", "selection.battle", "about.credits",
-                            "loading.label", "hud.gameover.title", "hud.victory.title",
-                            "hud.restart", "hud.pause.resume", "skill.taunt.title",
-                            "item.grenade.content"}) {
+    for (const char* key :
+         {"title.start", "title.about", "selection.battle", "about.credits", "loading.label",
+          "hud.gameover.title", "hud.victory.title", "hud.restart", "hud.pause.resume",
+          "skill.taunt.title", "item.grenade.content"}) {
         EXPECT_TRUE(english.Has(key)) << key;
     }
     // Russian is written in Cyrillic (two-byte UTF-8 letters from U+0400).

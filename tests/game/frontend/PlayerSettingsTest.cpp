@@ -228,9 +228,8 @@ TEST(PlayerSettingsSecondsTest, LoadingTimesKeepTheirFraction) {
         int32_t milliseconds;
         float seconds;
     } cases[] = {
-        {4500, 4.5f}, {2345, 2.345f}, {999, 0.999f}, {1, 0.001f},
-        {0, 3.0f},  // never measured
-        {-250, 3.0f},  // a damaged store
+        {4500, 4.5f}, {2345, 2.345f}, {999, 0.999f}, {1, 0.001f}, {0, 3.0f},  // never measured
+        {-250, 3.0f},                                                         // a damaged store
     };
     for (const auto& c : cases) {
         EXPECT_FLOAT_EQ(PlayerSettings::ToLoadingSeconds(c.milliseconds), c.seconds)

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -30,8 +31,8 @@ class ResourceRequestTest : public testing::Test {
 protected:
     ResourceRequest::ResponseAction Record() {
         return ResourceRequest::ResponseAction([this](const HttpFormPost& post) {
-            answers_.push_back({post.GetStatus(), post.ResponseCode(), post.TimedOut(),
-                                post.Response()});
+            answers_.push_back(
+                {post.GetStatus(), post.ResponseCode(), post.TimedOut(), post.Response()});
         });
     }
 
@@ -103,8 +104,7 @@ struct FailureCase {
 TEST_F(ResourceRequestTest, FailuresReachTheCallbackAsFailures) {
     const FailureCase cases[] = {
         {"refused connection",
-         "http://127.0.0.1:" + std::to_string(LocalHttpServer::RefusingPort()) + "/", 5.0f,
-         false},
+         "http://127.0.0.1:" + std::to_string(LocalHttpServer::RefusingPort()) + "/", 5.0f, false},
         {"no answer in time", server_.Url("/silent"), 0.25f, true},
         {"a scheme other than http", "file:///etc/hostname", 5.0f, false},
     };
@@ -125,9 +125,9 @@ TEST_F(ResourceRequestTest, FailuresReachTheCallbackAsFailures) {
 TEST_F(ResourceRequestTest, StaleAndEmptyCallbacksAreSkipped) {
     engine::SceneObject* screen = world_.CreateObject("Screen");
     int calls = 0;
-    ResourceRequest::send(server_.Url("/echo"), {"a"}, {},
-                          ResourceRequest::ResponseAction(
-                              screen, [&](const HttpFormPost&) { ++calls; }));
+    ResourceRequest::send(
+        server_.Url("/echo"), {"a"}, {},
+        ResourceRequest::ResponseAction(screen, [&](const HttpFormPost&) { ++calls; }));
     ResourceRequest::send(server_.Url("/echo"), {"b"}, {}, ResourceRequest::ResponseAction());
     world_.Destroy(screen);
 
@@ -139,11 +139,32 @@ TEST_F(ResourceRequestTest, StaleAndEmptyCallbacksAreSkipped) {
 TEST_F(ResourceRequestTest, AnOwnedCallbackIsCalledWhileItsOwnerLives) {
     engine::SceneObject* screen = world_.CreateObject("Screen");
     int calls = 0;
-    ResourceRequest::send(server_.Url("/echo"), {"a"}, {},
-                          ResourceRequest::ResponseAction(
-                              screen, [&](const HttpFormPost&) { ++calls; }));
+    ResourceRequest::send(
+        server_.Url("/echo"), {"a"}, {},
+        ResourceRequest::ResponseAction(screen, [&](const HttpFormPost&) { ++calls; }));
     ASSERT_GT(StepUntil([&] { return calls > 0; }), 0);
     EXPECT_EQ(calls, 1);
+}
+
+// The request object itself destroyed mid-transfer (its container cleared): no call back.
+TEST_F(ResourceRequestTest, ARequestDestroyedBeforeItsAnswerNeverCallsBack) {
+    ResourceRequest* request = ResourceRequest::send(server_.Url("/silent"), {"a"}, {}, Record());
+    world_.Step();
+    world_.Destroy(request->Owner());
+    world_.Step();
+    EXPECT_EQ(LiveRequests(), 0u);
+    for (int i = 0; i < 5; ++i) {
+        world_.Step();
+    }
+    EXPECT_TRUE(answers_.empty());
+}
+
+TEST_F(ResourceRequestTest, ACallbackThatThrowsStillLetsTheRequestGo) {
+    ResourceRequest::send(server_.Url("/echo"), {"a"}, {},
+                          ResourceRequest::ResponseAction([](const HttpFormPost&) {
+                              throw std::runtime_error("the screen could not take the answer");
+                          }));
+    ASSERT_GT(StepUntil([&] { return LiveRequests() == 0; }), 0);
 }
 
 TEST_F(ResourceRequestTest, TwoRequestsInOneMomentBothRun) {
