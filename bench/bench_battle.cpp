@@ -14,7 +14,7 @@
 
 // A whole 20-wave battle headless with the autoplay player, from loading to its outcome: how
 // many times faster than real time it runs, and how much the frames after the first wave
-// allocate.
+// allocate. Seed 5 lives through all twenty waves with this build's tuning.
 
 namespace {
 
@@ -58,7 +58,7 @@ void BM_WholeBattle(benchmark::State& state) {
         laterFrames > 0 ? static_cast<double>(laterAllocations) / static_cast<double>(laterFrames)
                         : 0.0;
 }
-BENCHMARK(BM_WholeBattle)->Arg(11)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_WholeBattle)->Arg(5)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
