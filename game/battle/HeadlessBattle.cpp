@@ -7,8 +7,6 @@
 #include "engine/app/WorldData.h"
 #include "engine/log/Log.h"
 #include "engine/physics/PhysicsWorld2D.h"
-#include "engine/render/NullRenderBackend.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/scene/World.h"
 #include "game/actor/ActorHelpers.h"
 #include "game/audio/PlaceholderSounds.h"
@@ -32,8 +30,6 @@ struct HeadlessBattle::Parts {
                RegisterGameComponentTypes) {}
 
     engine::World world;
-    engine::NullRenderBackend backend;
-    engine::RenderSystem render{world, &backend};
     engine::PhysicsWorld2D physics{world};
     engine::WorldData data;
     BattleReport report;
