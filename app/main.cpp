@@ -2,15 +2,17 @@
 #include <memory>
 #include <string>
 
+#include "engine/app/CommandLine.h"
 #include "engine/app/Launcher.h"
 #include "engine/data/AssetFiles.h"
 #include "engine/log/Log.h"
 #include "engine/scene/World.h"
+#include "game/battle/HeadlessBattle.h"
 #include "game/frontend/GameComponentTypes.h"
 #include "game/frontend/GameServices.h"
 #include "game/frontend/LanguageChoice.h"
-#include "game/viewer/SkeletonViewer.h"
 #include "game/viewer/Sandboxes.h"
+#include "game/viewer/SkeletonViewer.h"
 #ifdef EIGHTLANES_HAS_SDL
 #include "engine/app/sdl/SdlWindowFrontEnd.h"
 #include "engine/audio/sdl/SdlAudioBackend.h"
@@ -44,9 +46,20 @@ void BuildFirstScene(engine::World& world, engine::TemplateLibrary& templates,
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A headless battle needs neither window nor launcher: it runs and reports, then exits.
+    engine::CommandLine::Options given;
+    std::string parseError;
+    if (engine::CommandLine::Parse(argc, argv, given, parseError) && given.battle) {
+        return game::HeadlessBattle::RunFromCommandLine(given.seed.value_or(1), given.autoplay,
+                                                        given.reportPath, engine::AssetFiles());
+    }
     engine::Launcher launcher(std::cout, std::cerr);
     launcher.SetComponentTypes(game::RegisterGameComponentTypes);
     launcher.SetOptionsCheck([](const engine::CommandLine::Options& options, std::string& error) {
+        if (options.autoplay || !options.reportPath.empty()) {
+            error = options.autoplay ? "--autoplay needs --battle" : "--report needs --battle";
+            return false;
+        }
         if (!options.sandbox.empty() && !game::Sandboxes::Check(options.sandbox, error)) {
             return false;
         }

@@ -22,6 +22,8 @@ constexpr FlagInfo kFlags[] = {
     {"--data-dir", ValueKind::TEXT},   {"--frames", ValueKind::POSITIVE},
     {"--screenshot", ValueKind::TEXT}, {"--viewer", ValueKind::TEXT},
     {"--sandbox", ValueKind::TEXT},    {"--lang", ValueKind::TEXT},
+    {"--battle", ValueKind::NONE},     {"--autoplay", ValueKind::NONE},
+    {"--report", ValueKind::TEXT},
 };
 
 const FlagInfo* FindFlag(std::string_view name) {
@@ -84,6 +86,8 @@ bool Store(const FlagInfo& flag, std::string_view value, CommandLine::Options& o
         out.sandbox = value;
     } else if (flag.name == "--lang") {
         out.language = value;
+    } else if (flag.name == "--report") {
+        out.reportPath = value;
     }
     return true;
 }
@@ -95,6 +99,10 @@ void SetSwitch(std::string_view name, CommandLine::Options& out) {
         out.showVersion = true;
     } else if (name == "--headless") {
         out.headless = true;
+    } else if (name == "--battle") {
+        out.battle = true;
+    } else if (name == "--autoplay") {
+        out.autoplay = true;
     }
 }
 
@@ -150,6 +158,9 @@ std::string CommandLine::Usage() {
            "  --viewer FILE      play the animations of the skeleton file FILE\n"
            "  --sandbox NAME     open a developer stage: defenders, fight, hud or ui\n"
            "  --lang CODE        the texts' language, as in assets/lang (default: the system's)\n"
+           "  --battle           run one whole battle headless at full speed, then exit\n"
+           "  --autoplay         the computer plays the hero (with --battle)\n"
+           "  --report FILE      write the battle's report to FILE as JSON (with --battle)\n"
            "  --version          print the version and exit\n"
            "  --help             print this help and exit\n";
 }

@@ -23,6 +23,9 @@ public:
         std::string viewerSkeleton;      // play this skeleton's animations instead of the game
         std::string sandbox;             // open this developer stage instead of the game
         std::string language;            // a language code; empty: the system locale's
+        bool battle = false;             // one whole battle headless, then exit
+        bool autoplay = false;           // the battle's hero played by the computer
+        std::string reportPath;          // the battle's report is written here (JSON)
     };
 
     // argv[0] is the program and is skipped. "--flag value" and "--flag=value" both work; a

@@ -41,6 +41,7 @@
 #include "game/audio/SoundManager.h"
 #include "game/battle/BuffBarBehaviour.h"
 #include "game/battle/BuffItemBehaviour.h"
+#include "game/battle/GameplayBehaviour.h"
 #include "game/battle/HUDManagerBehaviour.h"
 #include "game/battle/TooltipBoxBehaviour.h"
 #include "game/control/AbilityControlPaneBehaviour.h"
@@ -51,6 +52,7 @@
 #include "game/core/BezierCurveMovement.h"
 #include "game/core/CommonTemplates.h"
 #include "game/core/ExposableBehaviour.h"
+#include "game/core/CommonTemplates.h"
 #include "game/core/GlobalEventBehaviour.h"
 #include "game/defenders/BuildingBehaviour.h"
 #include "game/defenders/CurveProjectileBehaviour.h"
@@ -183,6 +185,7 @@ void RegisterGameComponentTypes(engine::ComponentRegistry& registry) {
     registry.Register<PlayerManager>("PlayerManager");
     registry.Register<DeviceControlBehaviour>("DeviceControlBehaviour");
 
+    registry.Register<GameplayBehaviour>("GameplayBehaviour");
     registry.Register<HUDManagerBehaviour>("HUDManagerBehaviour");
     registry.Register<BuffBarBehaviour>("BuffBarBehaviour");
     registry.Register<BuffItemBehaviour>("BuffItemBehaviour");

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "engine/app/WorldData.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioBackend.h"
+#include "engine/data/AssetFiles.h"
 #include "engine/data/LoadErrors.h"
 #include "engine/physics/PhysicsWorld2D.h"
 #include "engine/render/NullRenderBackend.h"
@@ -52,7 +54,8 @@ constexpr float kStep = 1.0f / 60.0f;
 // in a folder of its own; every test starts as a first launch.
 class LauncherSceneTest : public testing::Test {
 protected:
-    LauncherSceneTest() {
+    explicit LauncherSceneTest(engine::AssetFiles assets = engine::AssetFiles())
+        : data_{world_, physics_.Layers(), std::move(assets), game::RegisterGameComponentTypes} {
         engine::AppDataDir::SetOverride(temp_.Path());
         PlayerSettings::Instance().SetReady(false);
         engine::LoadErrors errors;
@@ -117,8 +120,7 @@ protected:
     engine::UISystem ui_{world_, render_};
     engine::PhysicsWorld2D physics_{world_};
     engine::AudioSystem audio_{world_, std::make_unique<engine::NullAudioBackend>()};
-    engine::WorldData data_{world_, physics_.Layers(), engine::AssetFiles(),
-                            game::RegisterGameComponentTypes};
+    engine::WorldData data_;
     game::GameServices services_{world_};
 };
 
@@ -182,7 +184,25 @@ TEST_F(LauncherSceneTest, TitleThenSelectionThenLoadingTheBattle) {
 
 // Until the battle scene exists its load fails: one line says why, the loading dialog closes
 // and the selection screen works again.
-TEST_F(LauncherSceneTest, MissingBattleSceneFailsCleanlyAndTheLauncherStaysUsable) {
+// The shipped assets but the battle scene, copied to a folder of their own.
+class LauncherWithoutBattleSceneTest : public LauncherSceneTest {
+protected:
+    LauncherWithoutBattleSceneTest() : LauncherSceneTest(engine::AssetFiles(CopyWithoutBattle())) {}
+
+    static std::filesystem::path CopyWithoutBattle() {
+        static testing_support::TempDir copy;
+        const std::filesystem::path root = copy.Path();
+        if (!std::filesystem::exists(root / "scenes")) {
+            std::filesystem::copy(EIGHTLANES_SOURCE_ASSETS, root,
+                                  std::filesystem::copy_options::recursive);
+            std::filesystem::remove(root / "scenes" /
+                                    (std::string(GameMainMenuBehaviour::BATTLE_SCENE) + ".json"));
+        }
+        return root;
+    }
+};
+
+TEST_F(LauncherWithoutBattleSceneTest, MissingBattleSceneFailsCleanlyAndTheLauncherStaysUsable) {
     FinishStartUp();
     Click("UICanvas/DialogStartup/ButtonStart");
     log_.Clear();
