@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "engine/data/AssetFiles.h"
 #include "engine/scene/World.h"
 #include "game/battle/BattleReport.h"
 #include "game/battle/GameplayBehaviour.h"

@@ -1,5 +1,7 @@
 #include "game/battle/HeadlessBattle.h"
 
+#include "engine/data/AssetFiles.h"
+
 #include <chrono>
 #include <fstream>
 #include <iostream>
@@ -25,9 +27,8 @@ constexpr int kLoadFrames = 3;
 }  // namespace
 
 struct HeadlessBattle::Parts {
-    explicit Parts(engine::AssetFiles files)
-        : data(world, physics.Layers(), std::move(files),
-               RegisterGameComponentTypes) {}
+    explicit Parts(const engine::AssetFiles& files)
+        : data(world, physics.Layers(), files, RegisterGameComponentTypes) {}
 
     engine::World world;
     engine::PhysicsWorld2D physics{world};
@@ -43,9 +44,9 @@ HeadlessBattle::~HeadlessBattle() {
     }
 }
 
-bool HeadlessBattle::Load(uint64_t seed, bool autoplay, engine::AssetFiles files,
+bool HeadlessBattle::Load(uint64_t seed, bool autoplay, const engine::AssetFiles& files,
                           std::string& error) {
-    parts_ = std::make_unique<Parts>(std::move(files));
+    parts_ = std::make_unique<Parts>(files);
     seed_ = seed;
     engine::World& world = parts_->world;
     world.Time().SetFixedStep(STEP);
@@ -82,7 +83,9 @@ void HeadlessBattle::Step() {
     parts_->report.Frame(parts_->world.Time().TimePrecise());
 }
 
-bool HeadlessBattle::Finished() const { return parts_->report.Finished(); }
+bool HeadlessBattle::Finished() const {
+    return parts_->report.Finished();
+}
 
 void HeadlessBattle::RunToEnd() {
     while (!Finished() && GameTime() < TIME_LIMIT) {
@@ -90,20 +93,25 @@ void HeadlessBattle::RunToEnd() {
     }
 }
 
-const BattleReport& HeadlessBattle::Report() const { return parts_->report; }
+const BattleReport& HeadlessBattle::Report() const {
+    return parts_->report;
+}
 
-GameplayBehaviour* HeadlessBattle::Battle() const { return GameplayBehaviour::Instance(); }
+GameplayBehaviour* HeadlessBattle::Battle() const {
+    return GameplayBehaviour::Instance();
+}
 
-double HeadlessBattle::GameTime() const { return parts_->world.Time().TimePrecise(); }
+double HeadlessBattle::GameTime() const {
+    return parts_->world.Time().TimePrecise();
+}
 
-int HeadlessBattle::RunFromCommandLine(uint64_t seed, bool autoplay,
-                                       const std::string& reportPath,
-                                       engine::AssetFiles files) {
+int HeadlessBattle::RunFromCommandLine(uint64_t seed, bool autoplay, const std::string& reportPath,
+                                       const engine::AssetFiles& files) {
     // The battle's voices have no recorded clips yet; only errors are worth a line here.
     engine::Log::SetMinimumLevel(engine::Log::Level::ERROR);
     HeadlessBattle battle;
     std::string error;
-    if (!battle.Load(seed, autoplay, std::move(files), error)) {
+    if (!battle.Load(seed, autoplay, files, error)) {
         std::cerr << "eightlanes: " << error << '\n';
         return 1;
     }

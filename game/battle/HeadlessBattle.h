@@ -4,7 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/data/AssetFiles.h"
+namespace engine {
+class AssetFiles;
+}  // namespace engine
 
 namespace game {
 
@@ -26,7 +28,7 @@ public:
     HeadlessBattle& operator=(const HeadlessBattle&) = delete;
 
     // Loads the scene and attaches the player and the report; false with a one-line reason.
-    bool Load(uint64_t seed, bool autoplay, engine::AssetFiles files, std::string& error);
+    bool Load(uint64_t seed, bool autoplay, const engine::AssetFiles& files, std::string& error);
     // One frame.
     void Step();
     // Frames until the outcome (or the time limit).
@@ -42,7 +44,7 @@ public:
     // Runs a battle for the command line and writes its report to `reportPath` (none: no file).
     // Returns the process status.
     static int RunFromCommandLine(uint64_t seed, bool autoplay, const std::string& reportPath,
-                                  engine::AssetFiles files);
+                                  const engine::AssetFiles& files);
 
 private:
     struct Parts;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/data/AssetFiles.h"
 #include "engine/scene/World.h"
 #include "game/actor/UnitAttribute.h"
 #include "game/battle/BattleReport.h"
@@ -192,8 +193,9 @@ TEST_F(BattleScene, ToggleWeaponStepsAndWrapsOverTheWeapons) {
         int32_t expected;
     };
     const int32_t at = hero->WeaponIndex();
-    for (const Case& c : {Case{1, (at + 1) % count}, Case{-1, at}, Case{-1, (at + count - 1) % count},
-                          Case{count, (at + count - 1) % count}}) {
+    for (const Case& c :
+         {Case{1, (at + 1) % count}, Case{-1, at}, Case{-1, (at + count - 1) % count},
+          Case{count, (at + count - 1) % count}}) {
         controller->ToggleWeapon(c.step);
         Seconds(1.0f);
         EXPECT_EQ(hero->WeaponIndex(), c.expected) << "step " << c.step;
@@ -300,15 +302,17 @@ TEST_F(BattleScene, NumbersTakeCurvesFromTheFrontAndTheListIsRefilledAfterSix) {
     const size_t before = CountNamed(dynamic, "ActorDamage");
     const size_t expectedLeft[] = {5, 4, 3, 2, 1, 6, 5};
     for (size_t left : expectedLeft) {
-        events->DispatchEvent("DealtDamage",
-                              {game::EventValue(game::ActorDamageEventData::Create(hero, hero, -3.6f))});
+        events->DispatchEvent(
+            "DealtDamage",
+            {game::EventValue(game::ActorDamageEventData::Create(hero, hero, -3.6f))});
         EXPECT_EQ(controller->CurvesLeft(), left);
     }
     EXPECT_EQ(CountNamed(dynamic, "ActorDamage"), before + std::size(expectedLeft));
 
     const size_t heals = CountNamed(dynamic, "ActorHeal");
-    events->DispatchEvent("RestoreDamage",
-                          {game::EventValue(game::ActorDamageEventData::Create(hero, hero, 0.0005f))});
+    events->DispatchEvent(
+        "RestoreDamage",
+        {game::EventValue(game::ActorDamageEventData::Create(hero, hero, 0.0005f))});
     EXPECT_EQ(CountNamed(dynamic, "ActorHeal"), heals);
     events->DispatchEvent("RestoreDamage",
                           {game::EventValue(game::ActorDamageEventData::Create(hero, hero, 2.9f))});
