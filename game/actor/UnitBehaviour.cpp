@@ -1,5 +1,7 @@
 #include "game/actor/UnitBehaviour.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "engine/anim/AnimationTracks.h"
@@ -14,6 +16,9 @@
 #include "game/abilities/ActorBuffBehaviour.h"
 #include "game/abilities/StunStatusBehaviour.h"
 #include "game/actor/UnitAttribute.h"
+#include "game/core/ActorDamageEventData.h"
+#include "game/core/EventValue.h"
+#include "game/core/GlobalEventBehaviour.h"
 #include "game/core/Helpers.h"
 #include "game/core/SceneObjectExtensions.h"
 
@@ -317,6 +322,28 @@ UnitBehaviour& UnitBehaviour::ResetAltState() {
 
 void UnitBehaviour::TakeDamageHandler(ActorEventData&) {}
 void UnitBehaviour::RestoreDamageHandler(ActorEventData&) {}
+
+bool UnitBehaviour::TakeReducedDamage(ActorDamageEventData& hit, float& hitPoint) {
+    DispatchEvent("DamageBeforeReduction", hit);
+    if (hit.Cancelled()) {
+        return false;
+    }
+    if (hit.DamageType().Exclude({DamageType::FLAGS::PERIODIC})) {
+        hit.SetDamage(std::floor(hit.Damage() * (1.0f - ArmorReduction() * hit.ArmorRatio())));
+    }
+    DispatchEvent("DamageAfterReduction", hit);
+    if (hit.Cancelled()) {
+        return false;
+    }
+    hitPoint = std::max(hitPoint - hit.Damage(), 0.0f);
+    if (GlobalEventBehaviour* events = GlobalEventBehaviour::Instance()) {
+        events->DispatchEvent("DealtDamage", {EventValue(hit.shared_from_this())});
+    }
+    if (ActorBehaviour* attacker = hit.Source()) {
+        attacker->DispatchEvent("DealtDamage", hit);
+    }
+    return true;
+}
 void UnitBehaviour::AnimationCompleteHandler(engine::TrackPlayback&) {}
 void UnitBehaviour::AnimationEventHandler(engine::TrackPlayback&,
                                           const engine::KeyframeAnimation::Cue&) {}

@@ -26,6 +26,7 @@ class FieldList;
 namespace game {
 
 class ActorAbilityBehaviour;
+class ActorDamageEventData;
 class UnitAttribute;
 
 // The actor that walks, attacks, casts and dies: the base of the hero and of the zombies.
@@ -143,6 +144,11 @@ public:
     // Damage and heal intake, registered for "TakeDamage" and "RestoreDamage"; empty here.
     virtual void TakeDamageHandler(ActorEventData& eventData);
     virtual void RestoreDamageHandler(ActorEventData& eventData);
+    // The steps every unit's damage intake shares: "DamageBeforeReduction" (which may cancel),
+    // the armour (periodic damage ignores it), "DamageAfterReduction" (which may cancel), the
+    // hit points lowered to no less than 0 and "DealtDamage" to the battle and the attacker.
+    // False when the blow was cancelled and nothing was taken.
+    bool TakeReducedDamage(ActorDamageEventData& hit, float& hitPoint);
     // Any track entry of the skeleton finished a run (each loop of a looping one).
     virtual void AnimationCompleteHandler(engine::TrackPlayback& entry);
     // Any track entry passed a cue ("attack_point", ...).

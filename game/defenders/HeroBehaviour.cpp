@@ -802,23 +802,8 @@ void HeroBehaviour::TakeDamageHandler(ActorEventData& eventData) {
         return;
     }
     auto& hit = static_cast<ActorDamageEventData&>(eventData);
-    DispatchEvent("DamageBeforeReduction", hit);
-    if (hit.Cancelled()) {
+    if (!TakeReducedDamage(hit, record->hitPoint)) {
         return;
-    }
-    if (hit.DamageType().Exclude({DamageType::FLAGS::PERIODIC})) {
-        hit.SetDamage(std::floor(hit.Damage() * (1.0f - ArmorReduction() * hit.ArmorRatio())));
-    }
-    DispatchEvent("DamageAfterReduction", hit);
-    if (hit.Cancelled()) {
-        return;
-    }
-    record->hitPoint = std::max(record->hitPoint - hit.Damage(), 0.0f);
-    if (GlobalEventBehaviour* events = GlobalEventBehaviour::Instance()) {
-        events->DispatchEvent("DealtDamage", {EventValue(hit.shared_from_this())});
-    }
-    if (ActorBehaviour* attacker = hit.Source()) {
-        attacker->DispatchEvent("DealtDamage", hit);
     }
     const bool basic = IsBasicAttack(hit.DamageType());
     const engine::Vec3 here = Owner()->WorldPosition();
