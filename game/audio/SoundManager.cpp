@@ -1,5 +1,6 @@
 #include "game/audio/SoundManager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/data/FieldList.h"
@@ -54,16 +55,24 @@ void SoundManager::UpdateSettings(float volBgm, float volSfx) {
             music->SetVolume(volBgm);
         }
     }
-    if (engine::AudioSource* click = sndClick_.Get()) {
-        click->SetVolume(volSfx);
+    soundVolume_ = std::clamp(volSfx, 0.0f, 1.0f);
+    for (ID id : {ID::BUTTON, ID::CLICK, ID::TICK, ID::WARN}) {
+        if (engine::AudioSource* own = Sound(id)) {
+            own->SetVolume(soundVolume_);
+        }
     }
+}
+
+void SoundManager::ApplyPlayerVolumes(float music, bool musicMuted, float sound,
+                                      bool soundMuted) {
+    UpdateSettings(musicMuted ? 0.0f : music, soundMuted ? 0.0f : sound);
 }
 
 void SoundManager::UpdateSoundSetting(engine::AudioSource* snd) {
     if (snd == nullptr) {
         return;
     }
-    snd->SetVolume(1.0f);
+    snd->SetVolume(soundVolume_);
     snd->SetMuted(false);
 }
 

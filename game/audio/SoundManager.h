@@ -42,12 +42,17 @@ public:
     // Finds the tracks and the click sound, sets both flags and full volumes. Called once by
     // the title screen.
     void Initialize();
+    // Every track's full volume and the volume of the sounds played from here on.
     void UpdateSettings(float volBgm, float volSfx);
+    // The player's volumes: a mute plays at 0 and keeps the volume for later. The music changes
+    // at once, fades included; sounds take the new volume from their next play.
+    void ApplyPlayerVolumes(float music, bool musicMuted, float sound, bool soundMuted);
+    float SoundVolume() const { return soundVolume_; }
 
     // --- Sounds
-    // Full volume, unmuted.
+    // The player's sound volume (full until set), unmuted.
     void UpdateSoundSetting(engine::AudioSource* snd);
-    // Plays a sound of another part at full volume; nothing for a missing source.
+    // Plays a sound of another part at the player's sound volume; nothing for a missing source.
     void PlaySound(engine::AudioSource* snd);
     // Plays one of the manager's own sounds; ids outside ID do nothing.
     void Play(ID id);
@@ -74,6 +79,7 @@ private:
 
     bool soundOn_ = true;
     bool musicOn_ = true;
+    float soundVolume_ = 1.0f;
     engine::Ref<engine::AudioSource> sndClick_;
     engine::Ref<MusicBehaviour> musTitle_;
     engine::Ref<MusicBehaviour> musLobby_;

@@ -26,6 +26,9 @@
 #include "game/defenders/ProjectilePool.h"
 #include "game/effects/FloatingTextBehaviour.h"
 #include "game/effects/SpecialEffectBehaviour.h"
+#include "game/frontend/GameLoadingHUDBehaviour.h"
+#include "game/frontend/GameSessionInformation.h"
+#include "game/frontend/SceneLoadBehaviour.h"
 #include "game/zombies/ZombieAIBehaviour.h"
 #include "game/zombies/ZombieBehaviour.h"
 
@@ -40,6 +43,9 @@ constexpr const char* kPlayerPath = "Gameplay/Player1";
 constexpr const char* kEnemiesPath = "/World/Map/Actor/Enemies";
 constexpr const char* kWallsPath = "/World/Map/Decoration";
 constexpr const char* kDynamicName = "DynamicObjects";
+constexpr const char* kLoadingPath = "UICanvas/DialogLoading";
+constexpr const char* kTitleScene = "launcher";
+constexpr float kTitleLoadingSeconds = 3.0f;
 constexpr const char* kAbilityPaths[] = {
     "Abilities/Skill01",  "Abilities/Skill02",    "Abilities/Skill03", "Abilities/ItemHeal",
     "Abilities/ItemGrenade", "Abilities/Reload", "Abilities/Repair"};
@@ -117,6 +123,9 @@ void GameplayBehaviour::FindSceneParts() {
         playerMgr = player->FindComponent<PlayerManager>();
     }
     trfDynamic = world->Find(kDynamicName);
+    if (engine::SceneObject* loading = world->Find(kLoadingPath)) {
+        hudLoading = loading->FindComponent<GameLoadingHUDBehaviour>();
+    }
     trfEnemies = world->Find(kEnemiesPath);
     if (engine::SceneObject* walls = world->Find(kWallsPath)) {
         for (size_t i = 0; i < theWalls.size() && i < walls->ChildCount(); ++i) {
@@ -192,6 +201,11 @@ void GameplayBehaviour::LoadingComplete() { waitingStart_ = true; }
 
 void GameplayBehaviour::StartGame() {
     waitingStart_ = false;
+    // The way in from the launcher was being measured: it ends with the battle's start.
+    if (GameSessionInformation* session = OwnerWorld()->FindFirst<GameSessionInformation>();
+        session != nullptr && session->IsMeasuringLoading()) {
+        session->StopLoadingTime();
+    }
     if (SoundManager* sound = SoundManager::Instance()) {
         sound->PlayMusic(SoundManager::TRACK_ID::MAIN, true);
     }
@@ -538,10 +552,11 @@ void GameplayBehaviour::RestartGame() {
     RefreshWalls();
     waveIndex = 0;
     waveTimer_.Start();
-    // Both dialogs close and the battle runs again, whichever of them was open.
+    // Every dialog closes and the battle runs again, whichever of them was open.
     if (HUDManagerBehaviour* hud = HUDManagerBehaviour::Instance()) {
         hud->ToggleGameover(false);
         hud->ToggleVictory(false);
+        hud->TogglePause(false);
     }
     victory_ = false;
     defeat_ = false;
@@ -555,18 +570,68 @@ void GameplayBehaviour::GotoMain() {
     if (HUDManagerBehaviour* hud = HUDManagerBehaviour::Instance()) {
         hud->ToggleGameover(false);
         hud->ToggleVictory(false);
+        hud->TogglePause(false);
     }
     if (SoundManager* sound = SoundManager::Instance()) {
         sound->StopMusic();
+    }
+    if (GameLoadingHUDBehaviour* loading = hudLoading.Get()) {
+        loading->OnLoadComplete.Clear();
     }
     gameReady = false;
     waitingStart_ = false;
     OwnerWorld()->Deferred().Schedule(this, "LoadMainScreen", 0.0f, [this] { LoadMainScreen(); });
 }
 
-// The title scene comes through the world's scene loading; the launcher's own loading screen
-// shows its progress there.
-void GameplayBehaviour::LoadMainScreen() { OwnerWorld()->LoadScene("launcher"); }
+GameLoadingHUDBehaviour* GameplayBehaviour::HudLoading() const { return hudLoading.Get(); }
+
+SceneLoadBehaviour* GameplayBehaviour::SceneLoader() const { return sceneLoader.Get(); }
+
+void GameplayBehaviour::LoadMainScreen() {
+    engine::World* world = OwnerWorld();
+    GameLoadingHUDBehaviour* loading = hudLoading.Get();
+    if (loading == nullptr) {
+        world->LoadScene(kTitleScene);
+        return;
+    }
+    if (sceneLoader.IsAlive()) {
+        return;  // already on the way
+    }
+    loading->Initialize();
+    loading->Toggle(true);
+    loading->SimulateLoading(kTitleLoadingSeconds, false);
+    if (GameSessionInformation* session = world->FindFirst<GameSessionInformation>()) {
+        session->StartLoadingTime();
+    }
+    SceneLoadBehaviour* loader = SceneLoadBehaviour::Preload(kTitleScene);
+    sceneLoader = loader;
+    if (loader == nullptr) {
+        SceneLoadFailed();
+        return;
+    }
+    loader->AddFinishHandler(this, [this] { SceneLoadFinished(); });
+    loader->AddPausedhHandler(this, [this] { SceneLoadPaused(); });
+    loader->AddFailHandler(this, [this] { SceneLoadFailed(); });
+}
+
+void GameplayBehaviour::SceneLoadFinished() {
+    if (SceneLoadBehaviour* loader = sceneLoader.Get()) {
+        loader->activeLoadedScene();
+    }
+}
+
+void GameplayBehaviour::SceneLoadFailed() {
+    sceneLoader = nullptr;
+    if (GameLoadingHUDBehaviour* loading = hudLoading.Get()) {
+        loading->SimulateLoading(0.0f, false);
+        loading->Toggle(false);
+    }
+    if (GameSessionInformation* session = OwnerWorld()->FindFirst<GameSessionInformation>()) {
+        session->loadingProgress = 0.0f;
+        session->CancelLoadingTime();
+    }
+    RestartGame();
+}
 
 void GameplayBehaviour::ToggleWeapon(int32_t index) {
     if (HeroBehaviour* hero = playerHero.Get()) {

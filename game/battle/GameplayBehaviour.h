@@ -28,8 +28,10 @@ class ActorEventData;
 class ActorTargetEventData;
 class BattleObserver;
 class BuildingBehaviour;
+class GameLoadingHUDBehaviour;
 class HeroBehaviour;
 class PlayerManager;
+class SceneLoadBehaviour;
 class ZombieBehaviour;
 
 // The one controller of the battle scene: finds the scene's fixed parts, starts the battle once
@@ -61,7 +63,14 @@ public:
     void CleanupBattleField();
     void RestartGame();
     void GotoMain();
+    // Shows the scene's loading dialog (a bare scene change when the scene has none) and loads
+    // the title scene behind it; the title scene's own loading dialog carries the bar on.
     void LoadMainScreen();
+    void SceneLoadFinished();
+    void SceneLoadPaused() {}
+    // The title scene could not be loaded: the dialog closes and the battle starts again, so
+    // the player is not left on a loading bar that never ends.
+    void SceneLoadFailed();
     // Steps the hero's weapon by `index` places, wrapping over his weapons.
     void ToggleWeapon(int32_t index);
     void ToggleMusic(bool flag);
@@ -94,6 +103,8 @@ public:
     engine::SceneObject* Enemies() const { return trfEnemies.Get(); }
     engine::SceneObject* Dynamic() const { return trfDynamic.Get(); }
     size_t CurvesLeft() const { return curveDamageText.size(); }
+    GameLoadingHUDBehaviour* HudLoading() const;
+    SceneLoadBehaviour* SceneLoader() const;
 
     std::vector<engine::Ref<engine::SceneObject>> templateEnemies;
 
@@ -144,6 +155,9 @@ private:
     BezierCurve2D takenCurve_;
     std::vector<engine::SceneObject*> snapshot_;
     BattleObserver* observer_ = nullptr;
+    // The way back to the title.
+    engine::Ref<GameLoadingHUDBehaviour> hudLoading;
+    engine::Ref<SceneLoadBehaviour> sceneLoader;
 };
 
 }  // namespace game

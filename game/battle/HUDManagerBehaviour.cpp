@@ -52,6 +52,7 @@ void HUDManagerBehaviour::FindParts() {
     }
     dlgGameover = root->Find("DialogGameover");
     dlgVictory = root->Find("DialogVictory");
+    dlgPause = root->Find("DialogPause");
     labelPlayerName = ComponentAt<engine::UIText>(root, "TopBar/CharacterUI/CharacterName");
     mgrBullet = HUDBulletMgr(root->Find("TopBar/CharacterUI/AmmoInfo"));
     mgrWeapon = HUDWeaponMgr(root->Find("TopBar/WeaponBar/WeaponGallery"));
@@ -157,6 +158,7 @@ void HUDManagerBehaviour::ToggleGameover(bool flag) {
     FindParts();
     ShowClock(!flag);
     if (flag) {
+        HideDialog(dlgPause.Get());
         OpenDialog(dlgGameover.Get());
     } else {
         HideDialog(dlgGameover.Get());
@@ -167,11 +169,36 @@ void HUDManagerBehaviour::ToggleVictory(bool flag) {
     FindParts();
     ShowClock(!flag);
     if (flag) {
+        HideDialog(dlgPause.Get());
         OpenDialog(dlgVictory.Get());
     } else {
         HideDialog(dlgVictory.Get());
     }
     SetTimeScale(1.0f);
+}
+
+bool HUDManagerBehaviour::TogglePause(bool flag) {
+    FindParts();
+    engine::SceneObject* pause = dlgPause.Get();
+    if (pause == nullptr) {
+        return false;
+    }
+    if (!flag) {
+        HideDialog(pause);
+        return false;
+    }
+    for (const auto& ending : {dlgGameover, dlgVictory}) {
+        if (const engine::SceneObject* dlg = ending.Get(); dlg != nullptr && dlg->IsActiveSelf()) {
+            return pause->IsActiveSelf();
+        }
+    }
+    OpenDialog(pause);
+    return true;
+}
+
+bool HUDManagerBehaviour::PauseShown() const {
+    const engine::SceneObject* pause = dlgPause.Get();
+    return pause != nullptr && pause->IsActiveSelf();
 }
 
 void HUDManagerBehaviour::ToggleSpeed() {

@@ -24,7 +24,8 @@ class BuffBarBehaviour;
 // weapon gallery, the buff bar, the clock, and the game-over and victory dialogs. The first
 // dialog to open pauses the game, blocks the stick and darkens the screen; the last to close
 // undoes it. Behind the victory dialog the game runs on (the hero's victory pose plays) while
-// the stick stays blocked. The battle controller drives it.
+// the stick stays blocked. The pause dialog opens through the same counting. The battle
+// controller drives it.
 class HUDManagerBehaviour : public Singleton<HUDManagerBehaviour> {
 public:
     // The hit-point bar's fill is this wide at full health.
@@ -43,6 +44,10 @@ public:
     void SetTime(std::string_view text);
     void ToggleGameover(bool flag);
     void ToggleVictory(bool flag);
+    // Opens or closes the pause dialog. It never opens over the game-over or the victory
+    // dialog, which end the battle; the return tells whether it is open afterwards.
+    bool TogglePause(bool flag);
+    bool PauseShown() const;
     void ToggleSpeed();
     void ButtonClick();
 
@@ -53,6 +58,7 @@ public:
     uint8_t countOpenedDialogs = 0;
     engine::Ref<engine::SceneObject> dlgGameover;
     engine::Ref<engine::SceneObject> dlgVictory;
+    engine::Ref<engine::SceneObject> dlgPause;
     engine::Ref<engine::UIText> labelPlayerName;
     HUDBulletMgr mgrBullet;
     HUDWeaponMgr mgrWeapon;

@@ -85,6 +85,10 @@ bool ControlKeyMap::CancelPressed(const engine::Input& input) {
     return input.KeyPressed(Key::ESCAPE) || input.KeyPressed(Key::PAD_BACK);
 }
 
+bool ControlKeyMap::PausePressed(const engine::Input& input) {
+    return input.KeyPressed(Key::ESCAPE) || input.KeyPressed(Key::PAD_START);
+}
+
 int ControlKeyMap::WeaponStep(const engine::Input& input) {
     int step = 0;
     if (input.KeyPressed(Key::Q) || input.KeyPressed(Key::PAD_LEFT_SHOULDER)) {

@@ -18,7 +18,8 @@ namespace game {
 // controller's left stick past its dead zone at its own strength. The ability buttons: 1 to 7
 // in the pane's order, or the controller's face buttons and d-pad; R and the controller's X
 // press the reload button. Space and the controller's A jump; Q/E, the wheel and the shoulders
-// switch weapons; Esc and the controller's Back cancel an aim.
+// switch weapons; Esc and the controller's Back cancel an aim. Esc (when no aim is being
+// cancelled) and the controller's Start open and close the pause dialog.
 class ControlKeyMap {
 public:
     static constexpr float PAD_DEAD_ZONE = 0.25f;
@@ -41,6 +42,7 @@ public:
     static int PressedSlot(const engine::Input& input);
     static bool JumpPressed(const engine::Input& input);
     static bool CancelPressed(const engine::Input& input);
+    static bool PausePressed(const engine::Input& input);
     // Weapons to step this frame: negative backwards, 0 none.
     static int WeaponStep(const engine::Input& input);
 

@@ -7,6 +7,7 @@
 #include "engine/ui/UIButton.h"
 #include "game/abilities/ActorAbilityBehaviour.h"
 #include "game/actor/ActorBehaviour.h"
+#include "game/battle/PauseMenuBehaviour.h"
 #include "game/control/AbilityControlPaneBehaviour.h"
 #include "game/control/AbilityItemBehaviour.h"
 #include "game/control/PlayerManager.h"
@@ -37,6 +38,9 @@ void DeviceControlBehaviour::Tick() {
     if (input == nullptr || stick == nullptr) {
         return;
     }
+    // Esc while a key aim is up belongs to the aim: FollowAim cancels it below.
+    const bool aimCancels = aiming_.Get() != nullptr && stick->AcceptsInput();
+    HandlePauseKey(*input, aimCancels);
     DriveWalk(*input);
     if (!stick->AcceptsInput()) {
         if (AbilityItemBehaviour* item = aiming_.Get()) {
@@ -60,6 +64,21 @@ void DeviceControlBehaviour::Tick() {
         PressSlot(*input, slot);
     }
     FollowAim(*input);
+}
+
+bool DeviceControlBehaviour::HandlePauseKey(const engine::Input& input, bool aimCancels) {
+    if (!ControlKeyMap::PausePressed(input)) {
+        return false;
+    }
+    if (aimCancels && ControlKeyMap::CancelPressed(input)) {
+        return false;
+    }
+    PauseMenuBehaviour* menu = OwnerWorld()->FindFirst<PauseMenuBehaviour>();
+    if (menu == nullptr) {
+        return false;
+    }
+    menu->TogglePause();
+    return true;
 }
 
 // Keys win over the controller; a walk that ends lets go of the stick once.

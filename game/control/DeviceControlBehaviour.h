@@ -26,6 +26,7 @@ class PlayerManager;
 // An aimed ability pressed from a key aims at the mouse pointer and follows it; from a
 // controller it aims straight ahead of the hero at its cast range. A press of the same key, a
 // click or a touch casts; Esc (or Back) cancels; another ability key moves the aim there.
+// Esc with no aim to cancel, and a controller's Start, open or close the pause dialog.
 class DeviceControlBehaviour : public BehaviourBase {
 public:
     // Nothing authored.
@@ -41,6 +42,8 @@ protected:
 private:
     const engine::Input* InputState() const;
     void DriveWalk(const engine::Input& input);
+    // Toggles the pause dialog on the pause key; true when it did.
+    bool HandlePauseKey(const engine::Input& input, bool aimCancels);
     void PressSlot(const engine::Input& input, int slot);
     void FollowAim(const engine::Input& input);
     bool ClickedThisFrame(const engine::Input& input) const;

@@ -43,6 +43,7 @@
 #include "game/battle/BuffItemBehaviour.h"
 #include "game/battle/GameplayBehaviour.h"
 #include "game/battle/HUDManagerBehaviour.h"
+#include "game/battle/PauseMenuBehaviour.h"
 #include "game/battle/TooltipBoxBehaviour.h"
 #include "game/control/AbilityControlPaneBehaviour.h"
 #include "game/control/AbilityItemBehaviour.h"
@@ -187,6 +188,7 @@ void RegisterGameComponentTypes(engine::ComponentRegistry& registry) {
 
     registry.Register<GameplayBehaviour>("GameplayBehaviour");
     registry.Register<HUDManagerBehaviour>("HUDManagerBehaviour");
+    registry.Register<PauseMenuBehaviour>("PauseMenuBehaviour");
     registry.Register<BuffBarBehaviour>("BuffBarBehaviour");
     registry.Register<BuffItemBehaviour>("BuffItemBehaviour");
     registry.Register<TooltipBoxBehaviour>("TooltipBoxBehaviour");

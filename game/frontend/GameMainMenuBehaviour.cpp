@@ -75,6 +75,8 @@ engine::Routine GameMainMenuBehaviour::PostConstruct() {
     }
     ActorHelpers::Init();
     Settings().Clear();
+    // The volumes and mutes the player chose in an earlier run.
+    Settings().ApplyAudio(sound);
     if (sound != nullptr) {
         sound->PlayMusic(SoundManager::TRACK_ID::TITLE, true);
     }

@@ -8,6 +8,7 @@
 #include "engine/log/Log.h"
 #include "engine/storage/AppDataDir.h"
 #include "engine/storage/Files.h"
+#include "game/audio/SoundManager.h"
 #include "game/core/Helpers.h"
 
 namespace game {
@@ -165,6 +166,56 @@ float PlayerSettings::ToLoadingSeconds(int32_t milliseconds) {
 float PlayerSettings::ReadVolume(const char* key) const {
     const float volume = store_->ReadFloat(key, 1.0f);
     return std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f;
+}
+
+bool PlayerSettings::SoundMuted() const {
+    return store_->ReadFloat(SOUND_MUTED, 0.0f) != 0.0f;
+}
+
+bool PlayerSettings::MusicMuted() const {
+    return store_->ReadFloat(MUSIC_MUTED, 0.0f) != 0.0f;
+}
+
+void PlayerSettings::SetRumbleOn(bool on) {
+    rumbleOn_ = on;
+    const int32_t value = on ? 1 : 0;
+    if (store_->Has(RUMBLE_TOGGLE) && store_->ReadInt(RUMBLE_TOGGLE, -1) == value) {
+        return;
+    }
+    store_->WriteInt(RUMBLE_TOGGLE, value);
+    store_->Save();
+}
+
+void PlayerSettings::SetSoundVolume(float volume) {
+    soundVolume_ = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f;
+    WriteFloatIfChanged(SOUND_VOLUME, soundVolume_);
+}
+
+void PlayerSettings::SetMusicVolume(float volume) {
+    musicVolume_ = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f;
+    WriteFloatIfChanged(MUSIC_VOLUME, musicVolume_);
+}
+
+void PlayerSettings::SetSoundMuted(bool muted) {
+    WriteFloatIfChanged(SOUND_MUTED, muted ? 1.0f : 0.0f);
+}
+
+void PlayerSettings::SetMusicMuted(bool muted) {
+    WriteFloatIfChanged(MUSIC_MUTED, muted ? 1.0f : 0.0f);
+}
+
+void PlayerSettings::ApplyAudio(SoundManager* sounds) const {
+    if (sounds != nullptr) {
+        sounds->ApplyPlayerVolumes(musicVolume_, MusicMuted(), soundVolume_, SoundMuted());
+    }
+}
+
+void PlayerSettings::WriteFloatIfChanged(const char* key, float value) {
+    if (StoredFloat(*store_, key) == value) {
+        return;
+    }
+    store_->WriteFloat(key, value);
+    store_->Save();
 }
 
 // A missing key counts as changed, so that a measured 0 is stored too.

@@ -7,6 +7,8 @@
 
 namespace game {
 
+class SoundManager;
+
 // The only owner of the persistent settings store: it knows every key, its type and its
 // default, writes the defaults for a new installation, and keeps the measured start-up and
 // loading times that size the loading bars. Every write is followed by a save.
@@ -46,6 +48,18 @@ public:
     bool RumbleOn() const { return rumbleOn_; }
     float SoundVolume() const { return soundVolume_; }
     float MusicVolume() const { return musicVolume_; }
+    bool SoundMuted() const;
+    bool MusicMuted() const;
+
+    // The player's choices from the pause dialog. Each is stored and saved at once (nothing is
+    // written when the value is unchanged); volumes are held within 0..1.
+    void SetRumbleOn(bool on);
+    void SetSoundVolume(float volume);
+    void SetMusicVolume(float volume);
+    void SetSoundMuted(bool muted);
+    void SetMusicMuted(bool muted);
+    // Hands the stored volumes and mutes to the sound manager; nothing without one.
+    void ApplyAudio(SoundManager* sounds) const;
 
     // Milliseconds, 0 when never measured. Setting an unchanged value writes nothing.
     int32_t StartUpTime() const;
@@ -70,6 +84,7 @@ private:
     Choices ReadChoices() const;
     void WriteChoices(const Choices& choices);
     void WriteTimeIfChanged(const char* key, int32_t milliseconds);
+    void WriteFloatIfChanged(const char* key, float value);
     float ReadVolume(const char* key) const;
 
     bool ready_ = false;

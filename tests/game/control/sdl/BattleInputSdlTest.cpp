@@ -23,10 +23,15 @@
 #include "engine/ui/UISystem.h"
 #include "game/abilities/ActorAbilityBehaviour.h"
 #include "game/battle/HUDManagerBehaviour.h"
+#include "game/battle/PauseMenuBehaviour.h"
 #include "game/control/AbilityControlPaneBehaviour.h"
 #include "game/control/AbilityItemBehaviour.h"
 #include "game/defenders/HeroBehaviour.h"
+#include "engine/storage/SettingsStore.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UIScrollbar.h"
 #include "game/frontend/GameComponentTypes.h"
+#include "game/frontend/PlayerSettings.h"
 #include "game/viewer/DefendersSandbox.h"
 #include "game/viewer/HUDSandbox.h"
 #include "support/sdl/PngPicture.h"
@@ -277,6 +282,47 @@ TEST_F(BattleInputSdl, TheHUDIsDrawnAtEveryWindowShapeAndItsDialogsBlockThePlaye
         for (const char* name : {"1280x720", "gameover", "victory", "tall", "wide"}) {
             std::remove(ShotPath(name).c_str());
         }
+    }
+}
+
+// Esc opens the pause dialog; the mouse drags a volume slider and clicks resume, as a
+// player's hand would, and the HUD's own button opens it again.
+TEST_F(BattleInputSdl, EscPausesAndTheMouseWorksTheSlidersAndResumes) {
+    auto* menu = world_.FindFirst<game::PauseMenuBehaviour>();
+    ASSERT_NE(menu, nullptr);
+    game::PlayerSettings settings(std::make_unique<engine::SettingsStore>());
+    settings.Initialize();
+    menu->UseSettings(&settings);
+    Key(SDL_KEYDOWN, SDLK_ESCAPE);
+    Key(SDL_KEYUP, SDLK_ESCAPE);
+    ASSERT_TRUE(menu->IsOpen());
+    EXPECT_EQ(world_.Time().TimeScale(), 0.0f);
+    Frames(2, ShotPath("pause"));
+
+    const auto& bar = *world_.Find("BattleHUD/DialogPause/MusicVolume/Slider")
+                           ->FindComponent<engine::UIRect>();
+    const engine::Bounds2 box = bar.ScreenRect();
+    const float y = kLogical.y - box.Center().y;
+    Mouse(SDL_MOUSEBUTTONDOWN, {box.min.x + box.Size().x * 0.9f, y});
+    Mouse(SDL_MOUSEMOTION, {box.min.x + box.Size().x * 0.5f, y});
+    Mouse(SDL_MOUSEBUTTONUP, {box.min.x + box.Size().x * 0.5f, y});
+    EXPECT_NEAR(settings.MusicVolume(), 0.5f, 0.05f) << "dragged to the middle";
+    EXPECT_NEAR(menu->MusicSlider()->Value(), settings.MusicVolume(), 1e-6f);
+
+    const Vec2 resume = PixelOf(*world_.Find("BattleHUD/DialogPause/ButtonResume")
+                                     ->FindComponent<engine::UIRect>());
+    Mouse(SDL_MOUSEBUTTONDOWN, resume);
+    Mouse(SDL_MOUSEBUTTONUP, resume);
+    EXPECT_FALSE(menu->IsOpen());
+    EXPECT_EQ(world_.Time().TimeScale(), 1.0f);
+
+    const Vec2 pause = PixelOf(
+        *world_.Find("BattleHUD/TopBar/ButtonPause")->FindComponent<engine::UIRect>());
+    Mouse(SDL_MOUSEBUTTONDOWN, pause);
+    Mouse(SDL_MOUSEBUTTONUP, pause);
+    EXPECT_TRUE(menu->IsOpen());
+    if (std::getenv("EIGHTLANES_SHOTS_DIR") == nullptr) {
+        std::remove(ShotPath("pause").c_str());
     }
 }
 

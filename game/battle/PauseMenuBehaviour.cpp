@@ -1,0 +1,221 @@
+#include "game/battle/PauseMenuBehaviour.h"
+
+#include "engine/data/FieldList.h"
+#include "engine/scene/World.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UIScrollbar.h"
+#include "game/audio/SoundManager.h"
+#include "game/battle/GameplayBehaviour.h"
+#include "game/battle/HUDManagerBehaviour.h"
+#include "game/core/SceneObjectExtensions.h"
+#include "game/frontend/PlayerSettings.h"
+
+namespace game {
+
+void PauseMenuBehaviour::DescribeFields(engine::FieldList<PauseMenuBehaviour>&) {}
+
+void PauseMenuBehaviour::Construct() { FindParts(); }
+
+// Also run by the first key press, which may come before this behaviour's first frame.
+void PauseMenuBehaviour::FindParts() {
+    if (found_) {
+        return;
+    }
+    found_ = true;
+    engine::SceneObject* root = Owner();
+    hud_ = root->FindComponent<HUDManagerBehaviour>();
+    dialog_ = root->Find(PATH_DIALOG);
+    auto* pause = SceneObjectExtensions::GetSafeComponent<engine::UIButton>(
+        root->Find(PATH_BUTTON_PAUSE));
+    BindButton(pause, &PauseMenuBehaviour::TogglePause);
+    engine::SceneObject* dialog = dialog_.Get();
+    if (dialog == nullptr) {
+        return;
+    }
+    BindButton(Button(PATH_RESUME), &PauseMenuBehaviour::Resume);
+    BindButton(Button(PATH_RESTART), &PauseMenuBehaviour::Restart);
+    BindButton(Button(PATH_TITLE), &PauseMenuBehaviour::BackToTitle);
+    BindButton(Button(PATH_MUSIC_MUTE), &PauseMenuBehaviour::ToggleMusicMute);
+    BindButton(Button(PATH_SOUND_MUTE), &PauseMenuBehaviour::ToggleSoundMute);
+    BindButton(Button(PATH_VIBRATION), &PauseMenuBehaviour::ToggleVibration);
+    musicSlider_ = SceneObjectExtensions::GetSafeComponent<engine::UIScrollbar>(
+        dialog->Find(PATH_MUSIC_SLIDER));
+    soundSlider_ = SceneObjectExtensions::GetSafeComponent<engine::UIScrollbar>(
+        dialog->Find(PATH_SOUND_SLIDER));
+    BindSlider(musicSlider_.Get(), &PauseMenuBehaviour::SetMusicVolume);
+    BindSlider(soundSlider_.Get(), &PauseMenuBehaviour::SetSoundVolume);
+}
+
+engine::UIScrollbar* PauseMenuBehaviour::MusicSlider() const { return musicSlider_.Get(); }
+
+engine::UIScrollbar* PauseMenuBehaviour::SoundSlider() const { return soundSlider_.Get(); }
+
+engine::UIButton* PauseMenuBehaviour::Button(const char* pathInDialog) const {
+    const engine::SceneObject* dialog = dialog_.Get();
+    return dialog != nullptr ? SceneObjectExtensions::GetSafeComponent<engine::UIButton>(
+                                   dialog->Find(pathInDialog))
+                             : nullptr;
+}
+
+// A widget of the HUD calls back only while this behaviour lives.
+void PauseMenuBehaviour::BindButton(engine::UIButton* button,
+                                    void (PauseMenuBehaviour::*action)()) {
+    if (button == nullptr) {
+        return;
+    }
+    engine::Ref<PauseMenuBehaviour> self(this);
+    button->AddClickListener([self, action] {
+        if (PauseMenuBehaviour* menu = self.Get()) {
+            (menu->*action)();
+        }
+    });
+}
+
+void PauseMenuBehaviour::BindSlider(engine::UIScrollbar* slider,
+                                    void (PauseMenuBehaviour::*action)(float)) {
+    if (slider == nullptr) {
+        return;
+    }
+    engine::Ref<PauseMenuBehaviour> self(this);
+    slider->AddValueListener([self, action](float value) {
+        PauseMenuBehaviour* menu = self.Get();
+        if (menu != nullptr && !menu->showing_) {
+            (menu->*action)(value);
+        }
+    });
+}
+
+HUDManagerBehaviour* PauseMenuBehaviour::Hud() const {
+    return hud_.Get();
+}
+
+PlayerSettings& PauseMenuBehaviour::Settings() const {
+    PlayerSettings& settings = settings_ != nullptr ? *settings_ : PlayerSettings::Instance();
+    // A battle started without the launcher (a developer stage) has not read them yet.
+    if (!settings.Ready()) {
+        settings.Initialize();
+    }
+    return settings;
+}
+
+void PauseMenuBehaviour::TogglePause() {
+    if (IsOpen()) {
+        Resume();
+    } else {
+        Open();
+    }
+}
+
+bool PauseMenuBehaviour::Open() {
+    FindParts();
+    HUDManagerBehaviour* hud = Hud();
+    if (hud == nullptr || IsOpen()) {
+        return IsOpen();
+    }
+    if (!hud->TogglePause(true)) {
+        return false;
+    }
+    Click();
+    ShowSettings();
+    return true;
+}
+
+void PauseMenuBehaviour::Resume() {
+    if (HUDManagerBehaviour* hud = Hud(); hud != nullptr && IsOpen()) {
+        Click();
+        hud->TogglePause(false);
+    }
+}
+
+bool PauseMenuBehaviour::IsOpen() const {
+    const HUDManagerBehaviour* hud = Hud();
+    return hud != nullptr && hud->PauseShown();
+}
+
+void PauseMenuBehaviour::Restart() {
+    Resume();
+    if (GameplayBehaviour* battle = OwnerWorld()->FindFirst<GameplayBehaviour>()) {
+        battle->RestartGame();
+    }
+}
+
+void PauseMenuBehaviour::BackToTitle() {
+    Resume();
+    if (GameplayBehaviour* battle = OwnerWorld()->FindFirst<GameplayBehaviour>()) {
+        battle->GotoMain();
+    }
+}
+
+// --- Settings -------------------------------------------------------------------------------
+
+void PauseMenuBehaviour::ShowSettings() {
+    PlayerSettings& settings = Settings();
+    showing_ = true;
+    if (engine::UIScrollbar* music = musicSlider_.Get()) {
+        music->SetValue(settings.MusicVolume());
+    }
+    if (engine::UIScrollbar* sound = soundSlider_.Get()) {
+        sound->SetValue(settings.SoundVolume());
+    }
+    showing_ = false;
+    ShowCheck(PATH_MUSIC_MUTE, settings.MusicMuted());
+    ShowCheck(PATH_SOUND_MUTE, settings.SoundMuted());
+    ShowCheck(PATH_VIBRATION, settings.RumbleOn());
+}
+
+void PauseMenuBehaviour::ShowCheck(const char* pathInDialog, bool on) const {
+    const engine::UIButton* button = Button(pathInDialog);
+    engine::SceneObject* check =
+        button != nullptr ? button->Owner()->FindChild(CHECK_NAME) : nullptr;
+    if (check != nullptr) {
+        check->SetActive(on);
+    }
+}
+
+void PauseMenuBehaviour::SetMusicVolume(float volume) {
+    Settings().SetMusicVolume(volume);
+    ApplyAudio();
+}
+
+void PauseMenuBehaviour::SetSoundVolume(float volume) {
+    Settings().SetSoundVolume(volume);
+    ApplyAudio();
+}
+
+void PauseMenuBehaviour::ToggleMusicMute() {
+    PlayerSettings& settings = Settings();
+    settings.SetMusicMuted(!settings.MusicMuted());
+    ShowCheck(PATH_MUSIC_MUTE, settings.MusicMuted());
+    ApplyAudio();
+    Click();
+}
+
+void PauseMenuBehaviour::ToggleSoundMute() {
+    PlayerSettings& settings = Settings();
+    settings.SetSoundMuted(!settings.SoundMuted());
+    ShowCheck(PATH_SOUND_MUTE, settings.SoundMuted());
+    ApplyAudio();
+    Click();
+}
+
+void PauseMenuBehaviour::ToggleVibration() {
+    PlayerSettings& settings = Settings();
+    settings.SetRumbleOn(!settings.RumbleOn());
+    ShowCheck(PATH_VIBRATION, settings.RumbleOn());
+    Click();
+}
+
+void PauseMenuBehaviour::ApplyAudio() const {
+    engine::World* world = OwnerWorld();
+    Settings().ApplyAudio(world != nullptr ? world->FindFirst<SoundManager>() : nullptr);
+}
+
+// The HUD's click, without the complaint of a stage that has no sound manager.
+void PauseMenuBehaviour::Click() const {
+    engine::World* world = OwnerWorld();
+    if (SoundManager* sounds = world != nullptr ? world->FindFirst<SoundManager>() : nullptr) {
+        sounds->Play(SoundManager::ID::CLICK);
+    }
+}
+
+}  // namespace game
