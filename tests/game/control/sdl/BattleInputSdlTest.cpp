@@ -31,6 +31,9 @@
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIScrollbar.h"
 #include "game/frontend/GameComponentTypes.h"
+#include "engine/data/LoadErrors.h"
+#include "engine/ui/UIText.h"
+#include "game/frontend/LanguageTable.h"
 #include "game/frontend/PlayerSettings.h"
 #include "game/viewer/DefendersSandbox.h"
 #include "game/viewer/HUDSandbox.h"
@@ -323,6 +326,33 @@ TEST_F(BattleInputSdl, EscPausesAndTheMouseWorksTheSlidersAndResumes) {
     EXPECT_TRUE(menu->IsOpen());
     if (std::getenv("EIGHTLANES_SHOTS_DIR") == nullptr) {
         std::remove(ShotPath("pause").c_str());
+    }
+}
+
+// Every text of the dialog comes from the language table: in Russian it is drawn in Russian.
+TEST_F(BattleInputSdl, ThePauseDialogSpeaksTheChosenLanguage) {
+    engine::LoadErrors errors;
+    auto table = game::LanguageTable::Load(engine::AssetFiles(EIGHTLANES_SOURCE_ASSETS), "ru",
+                                           errors);
+    ASSERT_TRUE(table.has_value());
+    game::LanguageTable::Install(std::make_unique<game::LanguageTable>(*table));
+    auto* menu = world_.FindFirst<game::PauseMenuBehaviour>();
+    game::PlayerSettings settings(std::make_unique<engine::SettingsStore>());
+    settings.Initialize();
+    menu->UseSettings(&settings);
+    ASSERT_TRUE(menu->Open());
+    Frames(2, ShotPath("pause_ru"));
+    const auto text = [this](const char* path) {
+        return world_.Find(std::string("BattleHUD/DialogPause/") + path)
+            ->FindComponent<engine::UIText>()
+            ->Text();
+    };
+    EXPECT_EQ(text("Title"), table->Item("hud.pause.title"));
+    EXPECT_EQ(text("ButtonTitle/Label"), table->Item("hud.pause.back_to_title"));
+    EXPECT_EQ(text("MusicVolume/LabelMute"), table->Item("hud.pause.mute"));
+    game::LanguageTable::Install(nullptr);
+    if (std::getenv("EIGHTLANES_SHOTS_DIR") == nullptr) {
+        std::remove(ShotPath("pause_ru").c_str());
     }
 }
 
