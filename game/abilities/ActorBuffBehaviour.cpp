@@ -6,6 +6,7 @@
 #include "engine/data/FieldList.h"
 #include "game/actor/UnitAttribute.h"
 #include "game/actor/UnitBehaviour.h"
+#include "game/audio/SoundManager.h"
 #include "game/core/Logger.h"
 #include "game/effects/SpecialEffectBehaviour.h"
 
@@ -35,8 +36,11 @@ void ActorBuffBehaviour::Construct() {
 }
 
 void ActorBuffBehaviour::Apply(bool /*reapply*/) {
+    // Through the sound manager, so the player's sound volume and mute apply.
     if (engine::AudioSource* sound = soundFx.Get()) {
-        sound->Play();
+        if (SoundManager* sounds = SoundManager::Instance()) {
+            sounds->PlaySound(sound);
+        }
     }
     ActorBehaviour* carrier = target.Get();
     if (carrier != nullptr) {

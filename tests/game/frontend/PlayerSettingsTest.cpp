@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <functional>
 #include <limits>
 #include <memory>
@@ -267,6 +269,58 @@ TEST_F(PlayerSettingsTest, TimingSettersSaveChangesAndSkipUnchangedValues) {
     auto reopened = Open();
     EXPECT_EQ(reopened->LoadingTime(), 1200);
     EXPECT_EQ(reopened->StartUpTime(), 1200);
+}
+
+// The pause dialog's choices: what each setter is given, what it keeps and what a reopened
+// store holds. An unchanged value writes nothing.
+struct ChoiceCase {
+    const char* name;
+    float given;
+    float kept;
+};
+
+TEST_F(PlayerSettingsTest, VolumesAreHeldWithinRangeStoredAndAnUnchangedOneWritesNothing) {
+    const ChoiceCase cases[] = {
+        {"within", 0.25f, 0.25f}, {"above", 1.5f, 1.0f}, {"below", -0.2f, 0.0f},
+        {"not a number", std::nanf(""), 1.0f},
+    };
+    for (const ChoiceCase& c : cases) {
+        {
+            auto settings = Open();
+            settings->Initialize();
+            settings->SetMusicVolume(c.given);
+            settings->SetSoundVolume(c.given);
+            EXPECT_FLOAT_EQ(settings->MusicVolume(), c.kept) << c.name;
+            const uint64_t writes = settings->Store().ChangeCount();
+            settings->SetMusicVolume(c.kept);
+            settings->SetSoundVolume(c.kept);
+            EXPECT_EQ(settings->Store().ChangeCount(), writes) << c.name;
+        }
+        auto reopened = Open();
+        reopened->Initialize();
+        EXPECT_FLOAT_EQ(reopened->MusicVolume(), c.kept) << c.name;
+        EXPECT_FLOAT_EQ(reopened->SoundVolume(), c.kept) << c.name;
+    }
+}
+
+TEST_F(PlayerSettingsTest, MutesAndVibrationAreStoredUnderTheirKeysInTheirTypes) {
+    {
+        auto settings = Open();
+        settings->Initialize();
+        EXPECT_FALSE(settings->MusicMuted());
+        EXPECT_FALSE(settings->SoundMuted());
+        settings->SetMusicMuted(true);
+        settings->SetSoundMuted(true);
+        settings->SetRumbleOn(false);
+        const uint64_t writes = settings->Store().ChangeCount();
+        settings->SetRumbleOn(false);
+        settings->SetMusicMuted(true);
+        EXPECT_EQ(settings->Store().ChangeCount(), writes);
+    }
+    SettingsStore store(path_);
+    EXPECT_EQ(store.ReadFloat("music_muted", -1), 1.0f);
+    EXPECT_EQ(store.ReadFloat("sound_muted", -1), 1.0f);
+    EXPECT_EQ(store.ReadInt("rumble_toggle", -1), 0);
 }
 
 }  // namespace
