@@ -4,6 +4,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/InputSystem.h"
 #include "game/audio/PlaceholderSounds.h"
+#include "game/battle/PauseMenuBehaviour.h"
 #include "game/core/Logger.h"
 
 namespace game {
@@ -40,7 +41,9 @@ void GameServices::OnFramePhase(engine::FramePhase phase) {
     }
     Logger::Instance().Pump();
     auto* input = world_.FindSystem<engine::InputSystem>();
-    if (input != nullptr && input->State().KeyPressed(engine::Key::ESCAPE)) {
+    // In a battle Esc is the pause key (and cancels an aim); elsewhere it leaves the game.
+    if (input != nullptr && input->State().KeyPressed(engine::Key::ESCAPE) &&
+        world_.FindFirst<PauseMenuBehaviour>() == nullptr) {
         engine::QuitSignal::Request();
     }
 }

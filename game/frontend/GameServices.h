@@ -7,7 +7,8 @@ namespace game {
 // The game's run-long services, started with the world: the game log picks its file and the
 // interface sounds and music are offered to the audio sources by name (the player settings are
 // read by the launcher scene at the first launch). Each frame the collected log text is written out
-// (at most a second late) and Esc at the top level leaves the game; at exit the log is flushed.
+// (at most a second late) and Esc at the top level leaves the game (in a battle, whose pause
+// dialog takes Esc, it does not); at exit the log is flushed.
 class GameServices : public engine::WorldSystem {
 public:
     explicit GameServices(engine::World& world);

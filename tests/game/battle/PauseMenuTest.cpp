@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/app/QuitSignal.h"
 #include "engine/app/WorldData.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -151,6 +152,7 @@ TEST_F(PauseMenuTest, EachWayPausesTheGameBlocksTheStickAndResumesIt) {
         {"HUD button, resume", std::nullopt, std::nullopt},
         {"Esc, Start", Key::ESCAPE, Key::PAD_START},
     };
+    engine::QuitSignal::Reset();
     for (const PauseWay& w : ways) {
         if (w.openKey) {
             Tap(*w.openKey);
@@ -177,6 +179,7 @@ TEST_F(PauseMenuTest, EachWayPausesTheGameBlocksTheStickAndResumesIt) {
         Seconds(0.5f);
         EXPECT_GT(Battle()->TimePlayed(), played) << w.name << ": the clock runs again";
     }
+    EXPECT_FALSE(engine::QuitSignal::Raised()) << "in a battle Esc pauses, it does not quit";
 }
 
 TEST_F(PauseMenuTest, EscWhileAGrenadeIsAimedCancelsTheAimAndOnlyTheNextEscPauses) {
@@ -241,6 +244,10 @@ TEST_F(PauseMenuTest, TheTitleFromThePauseLoadsBehindTheLoadingDialog) {
     Seconds(3.2f);
     EXPECT_FALSE(Shown("UICanvas/DialogLoading"));
     EXPECT_TRUE(Shown("UICanvas/SelectionScreen"));
+    engine::QuitSignal::Reset();
+    Tap(Key::ESCAPE);
+    EXPECT_TRUE(engine::QuitSignal::Raised()) << "out of the battle Esc leaves the game";
+    engine::QuitSignal::Reset();
 }
 
 // The pause belongs to a running battle: over the game-over or the victory dialog no key or
