@@ -1,5 +1,8 @@
 #include "game/battle/PauseMenuBehaviour.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/data/FieldList.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UIButton.h"
@@ -11,6 +14,19 @@
 #include "game/frontend/PlayerSettings.h"
 
 namespace game {
+
+namespace {
+
+using Item = PauseMenuBehaviour::Item;
+
+constexpr Item kButtons[] = {Item::RESUME, Item::RESTART, Item::TITLE};
+
+bool IsButton(Item item) { return item >= Item::RESUME; }
+
+// Rows from the top; the buttons share the last one.
+int RowOf(Item item) { return IsButton(item) ? 3 : static_cast<int>(item); }
+
+}  // namespace
 
 void PauseMenuBehaviour::DescribeFields(engine::FieldList<PauseMenuBehaviour>&) {}
 
@@ -117,6 +133,7 @@ bool PauseMenuBehaviour::Open() {
     }
     Click();
     ShowSettings();
+    Focus(Item::RESUME);
     return true;
 }
 
@@ -143,6 +160,80 @@ void PauseMenuBehaviour::BackToTitle() {
     Resume();
     if (GameplayBehaviour* battle = OwnerWorld()->FindFirst<GameplayBehaviour>()) {
         battle->GotoMain();
+    }
+}
+
+// --- Keys and controller -------------------------------------------------------------------
+
+void PauseMenuBehaviour::Navigate(int x, int y, bool confirm) {
+    if (!IsOpen()) {
+        return;
+    }
+    if (y != 0) {
+        const int row = std::clamp(RowOf(focus_) + (y > 0 ? 1 : -1), 0, 3);
+        Focus(row == 3 ? (IsButton(focus_) ? focus_ : Item::RESUME) : static_cast<Item>(row));
+    } else if (x != 0) {
+        if (focus_ == Item::MUSIC) {
+            StepVolume(musicSlider_.Get(), x);
+        } else if (focus_ == Item::SOUND) {
+            StepVolume(soundSlider_.Get(), x);
+        } else if (IsButton(focus_)) {
+            const int at = static_cast<int>(focus_) - static_cast<int>(Item::RESUME) + x;
+            Focus(kButtons[std::clamp(at, 0, 2)]);
+        }
+    }
+    if (confirm) {
+        Choose();
+    }
+}
+
+// Tenths from where the slider stands, so a dragged volume steps on from its own place.
+void PauseMenuBehaviour::StepVolume(engine::UIScrollbar* slider, int steps) {
+    if (slider != nullptr) {
+        const float tenths = std::round(slider->Value() / VOLUME_STEP) + static_cast<float>(steps);
+        slider->SetValue(tenths * VOLUME_STEP);
+    }
+}
+
+void PauseMenuBehaviour::Choose() {
+    switch (focus_) {
+        case Item::MUSIC:
+            ToggleMusicMute();
+            break;
+        case Item::SOUND:
+            ToggleSoundMute();
+            break;
+        case Item::VIBRATION:
+            ToggleVibration();
+            break;
+        case Item::RESUME:
+            Resume();
+            break;
+        case Item::RESTART:
+            Restart();
+            break;
+        case Item::TITLE:
+            BackToTitle();
+            break;
+    }
+}
+
+engine::SceneObject* PauseMenuBehaviour::FocusNode(Item item) const {
+    static constexpr const char* kPaths[] = {"MusicVolume", "SoundVolume", "Vibration",
+                                             PATH_RESUME, PATH_RESTART, PATH_TITLE};
+    const engine::SceneObject* dialog = dialog_.Get();
+    const engine::SceneObject* part =
+        dialog != nullptr ? dialog->Find(kPaths[static_cast<size_t>(item)]) : nullptr;
+    return part != nullptr ? part->FindChild(FOCUS_NAME) : nullptr;
+}
+
+void PauseMenuBehaviour::Focus(Item item) {
+    if (engine::SceneObject* old = FocusNode(focus_)) {
+        old->SetActive(false);
+    }
+    focus_ = item;
+    if (engine::SceneObject* now = FocusNode(focus_)) {
+        now->SetActive(true);
     }
 }
 

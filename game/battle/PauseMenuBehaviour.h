@@ -24,8 +24,17 @@ class PlayerSettings;
 // also restarts the battle or leaves for the title, and holds the player's sound settings:
 // music and sound volume sliders with their mutes and the vibration flag, each stored in the
 // settings and handed to the sound manager the moment it changes.
+//
+// Keys and a controller work it through a focus (each focusable part shows its child "Focus"
+// while focused): up and down go through the rows (music, sound, vibration, the buttons), left
+// and right set a volume in tenths or go along the buttons, and confirm mutes, flips the
+// vibration or presses the button. It opens with the focus on resume.
 class PauseMenuBehaviour : public BehaviourBase {
 public:
+    enum class Item : int32_t { MUSIC, SOUND, VIBRATION, RESUME, RESTART, TITLE };
+    static constexpr float VOLUME_STEP = 0.1f;
+    static constexpr const char* FOCUS_NAME = "Focus";
+
     // Paths under the HUD's node.
     static constexpr const char* PATH_BUTTON_PAUSE = "TopBar/ButtonPause";
     static constexpr const char* PATH_DIALOG = "DialogPause";
@@ -60,6 +69,10 @@ public:
     void ToggleSoundMute();
     void ToggleVibration();
 
+    // One frame of keys on the open dialog: steps right (x) and down (y), and a confirm.
+    void Navigate(int x, int y, bool confirm);
+    Item Focused() const { return focus_; }
+
     engine::UIScrollbar* MusicSlider() const;
     engine::UIScrollbar* SoundSlider() const;
     engine::UIButton* Button(const char* pathInDialog) const;
@@ -77,6 +90,10 @@ private:
     void ShowSettings();
     void ShowCheck(const char* pathInDialog, bool on) const;
     void ApplyAudio() const;
+    void Focus(Item item);
+    void Choose();
+    void StepVolume(engine::UIScrollbar* slider, int steps);
+    engine::SceneObject* FocusNode(Item item) const;
     void Click() const;
     HUDManagerBehaviour* Hud() const;
     PlayerSettings& Settings() const;
@@ -86,6 +103,7 @@ private:
     engine::Ref<engine::UIScrollbar> musicSlider_;
     engine::Ref<engine::UIScrollbar> soundSlider_;
     PlayerSettings* settings_ = nullptr;
+    Item focus_ = Item::RESUME;
     bool found_ = false;
     // While the sliders are set from the stored values, their listeners store nothing.
     bool showing_ = false;

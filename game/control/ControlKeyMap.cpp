@@ -89,6 +89,27 @@ bool ControlKeyMap::PausePressed(const engine::Input& input) {
     return input.KeyPressed(Key::ESCAPE) || input.KeyPressed(Key::PAD_START);
 }
 
+int ControlKeyMap::MenuStepX(const engine::Input& input) {
+    const bool right = input.KeyPressed(Key::RIGHT) || input.KeyPressed(Key::D) ||
+                       input.KeyPressed(Key::PAD_DPAD_RIGHT);
+    const bool left = input.KeyPressed(Key::LEFT) || input.KeyPressed(Key::A) ||
+                      input.KeyPressed(Key::PAD_DPAD_LEFT);
+    return (right ? 1 : 0) - (left ? 1 : 0);
+}
+
+int ControlKeyMap::MenuStepY(const engine::Input& input) {
+    const bool down = input.KeyPressed(Key::DOWN) || input.KeyPressed(Key::S) ||
+                      input.KeyPressed(Key::PAD_DPAD_DOWN);
+    const bool up = input.KeyPressed(Key::UP) || input.KeyPressed(Key::W) ||
+                    input.KeyPressed(Key::PAD_DPAD_UP);
+    return (down ? 1 : 0) - (up ? 1 : 0);
+}
+
+bool ControlKeyMap::ConfirmPressed(const engine::Input& input) {
+    return input.KeyPressed(Key::ENTER) || input.KeyPressed(Key::SPACE) ||
+           input.KeyPressed(Key::PAD_A);
+}
+
 int ControlKeyMap::WeaponStep(const engine::Input& input) {
     int step = 0;
     if (input.KeyPressed(Key::Q) || input.KeyPressed(Key::PAD_LEFT_SHOULDER)) {

@@ -19,7 +19,8 @@ namespace game {
 // in the pane's order, or the controller's face buttons and d-pad; R and the controller's X
 // press the reload button. Space and the controller's A jump; Q/E, the wheel and the shoulders
 // switch weapons; Esc and the controller's Back cancel an aim. Esc (when no aim is being
-// cancelled) and the controller's Start open and close the pause dialog.
+// cancelled) and the controller's Start open and close the pause dialog. In an open dialog the
+// arrows, WASD and the d-pad move its focus, and Enter, Space or the controller's A choose.
 class ControlKeyMap {
 public:
     static constexpr float PAD_DEAD_ZONE = 0.25f;
@@ -43,6 +44,10 @@ public:
     static bool JumpPressed(const engine::Input& input);
     static bool CancelPressed(const engine::Input& input);
     static bool PausePressed(const engine::Input& input);
+    // A dialog's focus steps this frame: x right, y down; each -1, 0 or 1.
+    static int MenuStepX(const engine::Input& input);
+    static int MenuStepY(const engine::Input& input);
+    static bool ConfirmPressed(const engine::Input& input);
     // Weapons to step this frame: negative backwards, 0 none.
     static int WeaponStep(const engine::Input& input);
 

@@ -47,6 +47,7 @@ void DeviceControlBehaviour::Tick() {
             item->KeyCancel();  // a dialog opened over the aim
         }
         aiming_ = nullptr;
+        NavigatePause(*input);
         return;
     }
     if (ControlKeyMap::JumpPressed(*input)) {
@@ -79,6 +80,16 @@ bool DeviceControlBehaviour::HandlePauseKey(const engine::Input& input, bool aim
     }
     menu->TogglePause();
     return true;
+}
+
+// The open pause dialog takes the arrows and the confirm keys; its choice ends this frame's
+// input, so the A that resumes does not also jump.
+void DeviceControlBehaviour::NavigatePause(const engine::Input& input) {
+    PauseMenuBehaviour* menu = OwnerWorld()->FindFirst<PauseMenuBehaviour>();
+    if (menu != nullptr && menu->IsOpen()) {
+        menu->Navigate(ControlKeyMap::MenuStepX(input), ControlKeyMap::MenuStepY(input),
+                       ControlKeyMap::ConfirmPressed(input));
+    }
 }
 
 // Keys win over the controller; a walk that ends lets go of the stick once.

@@ -26,7 +26,8 @@ class PlayerManager;
 // An aimed ability pressed from a key aims at the mouse pointer and follows it; from a
 // controller it aims straight ahead of the hero at its cast range. A press of the same key, a
 // click or a touch casts; Esc (or Back) cancels; another ability key moves the aim there.
-// Esc with no aim to cancel, and a controller's Start, open or close the pause dialog.
+// Esc with no aim to cancel, and a controller's Start, open or close the pause dialog; while it
+// is open the arrows, the d-pad and the confirm keys work it.
 class DeviceControlBehaviour : public BehaviourBase {
 public:
     // Nothing authored.
@@ -44,6 +45,7 @@ private:
     void DriveWalk(const engine::Input& input);
     // Toggles the pause dialog on the pause key; true when it did.
     bool HandlePauseKey(const engine::Input& input, bool aimCancels);
+    void NavigatePause(const engine::Input& input);
     void PressSlot(const engine::Input& input, int slot);
     void FollowAim(const engine::Input& input);
     bool ClickedThisFrame(const engine::Input& input) const;

@@ -351,4 +351,67 @@ TEST_F(PauseMenuTest, VolumesAndMutesAreStoredHeardAtOnceAndReadBackOnTheNextLau
     menu_->UseSettings(nullptr);
 }
 
+// The dialog without a pointer: each key moves the focus (shown on the focused part) or sets
+// a volume; a confirm chooses.
+struct NavStep {
+    Key key;
+    PauseMenuBehaviour::Item focus;
+    const char* shown;  // the part whose focus frame is lit
+};
+
+TEST_F(PauseMenuTest, KeysAndTheControllerMoveTheFocusSetVolumesAndChoose) {
+    using Item = PauseMenuBehaviour::Item;
+    Tap(Key::PAD_START);
+    ASSERT_TRUE(Paused());
+    EXPECT_EQ(menu_->Focused(), Item::RESUME) << "a pad player resumes with one press";
+    const NavStep steps[] = {
+        {Key::UP, Item::VIBRATION, "Vibration"},
+        {Key::PAD_DPAD_UP, Item::SOUND, "SoundVolume"},
+        {Key::W, Item::MUSIC, "MusicVolume"},
+        {Key::UP, Item::MUSIC, "MusicVolume"},  // the top row stays
+        {Key::LEFT, Item::MUSIC, "MusicVolume"},
+        {Key::PAD_DPAD_LEFT, Item::MUSIC, "MusicVolume"},
+        {Key::A, Item::MUSIC, "MusicVolume"},
+        {Key::DOWN, Item::SOUND, "SoundVolume"},
+        {Key::RIGHT, Item::SOUND, "SoundVolume"},  // already full
+        {Key::S, Item::VIBRATION, "Vibration"},
+        {Key::PAD_DPAD_DOWN, Item::RESUME, "ButtonResume"},
+        {Key::RIGHT, Item::RESTART, "ButtonRestart"},
+        {Key::PAD_DPAD_RIGHT, Item::TITLE, "ButtonTitle"},
+        {Key::D, Item::TITLE, "ButtonTitle"},  // the last button stays
+        {Key::LEFT, Item::RESTART, "ButtonRestart"},
+        {Key::DOWN, Item::RESTART, "ButtonRestart"},  // the bottom row stays
+        {Key::UP, Item::VIBRATION, "Vibration"},
+    };
+    const char* parts[] = {"MusicVolume", "SoundVolume", "Vibration", "ButtonResume",
+                           "ButtonRestart", "ButtonTitle"};
+    for (const NavStep& step : steps) {
+        Tap(step.key);
+        EXPECT_EQ(menu_->Focused(), step.focus) << step.shown;
+        for (const char* part : parts) {
+            EXPECT_EQ(Shown(std::string("UICanvas/DialogPause/") + part + "/Focus"),
+                      std::string(part) == step.shown)
+                << step.shown << " " << part;
+        }
+    }
+    EXPECT_TRUE(Paused()) << "no step left the dialog";
+    EXPECT_FLOAT_EQ(settings_->MusicVolume(), 0.7f) << "three steps left of full";
+    EXPECT_FLOAT_EQ(settings_->SoundVolume(), 1.0f);
+
+    Tap(Key::ENTER);
+    EXPECT_FALSE(settings_->RumbleOn());
+    Tap(Key::UP);
+    Tap(Key::UP);
+    Tap(Key::PAD_A);
+    EXPECT_TRUE(settings_->MusicMuted());
+    EXPECT_TRUE(Paused());
+    Tap(Key::DOWN);
+    Tap(Key::DOWN);
+    Tap(Key::DOWN);
+    ASSERT_EQ(menu_->Focused(), Item::RESUME);
+    Tap(Key::PAD_A);
+    EXPECT_FALSE(Paused());
+    EXPECT_EQ(Scale(), 1.0f);
+}
+
 }  // namespace
