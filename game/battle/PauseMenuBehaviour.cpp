@@ -17,20 +17,26 @@ namespace game {
 
 namespace {
 
-using Item = PauseMenuBehaviour::Item;
+using PauseItem = PauseMenuBehaviour::Item;
 
-constexpr Item kButtons[] = {Item::RESUME, Item::RESTART, Item::TITLE};
+constexpr PauseItem kPauseButtons[] = {PauseItem::RESUME, PauseItem::RESTART, PauseItem::TITLE};
 
-bool IsButton(Item item) { return item >= Item::RESUME; }
+bool IsPauseButton(PauseItem item) {
+    return item >= PauseItem::RESUME;
+}
 
 // Rows from the top; the buttons share the last one.
-int RowOf(Item item) { return IsButton(item) ? 3 : static_cast<int>(item); }
+int PauseRowOf(PauseItem item) {
+    return IsPauseButton(item) ? 3 : static_cast<int>(item);
+}
 
 }  // namespace
 
 void PauseMenuBehaviour::DescribeFields(engine::FieldList<PauseMenuBehaviour>&) {}
 
-void PauseMenuBehaviour::Construct() { FindParts(); }
+void PauseMenuBehaviour::Construct() {
+    FindParts();
+}
 
 // Also run by the first key press, which may come before this behaviour's first frame.
 void PauseMenuBehaviour::FindParts() {
@@ -41,8 +47,8 @@ void PauseMenuBehaviour::FindParts() {
     engine::SceneObject* root = Owner();
     hud_ = root->FindComponent<HUDManagerBehaviour>();
     dialog_ = root->Find(PATH_DIALOG);
-    auto* pause = SceneObjectExtensions::GetSafeComponent<engine::UIButton>(
-        root->Find(PATH_BUTTON_PAUSE));
+    auto* pause =
+        SceneObjectExtensions::GetSafeComponent<engine::UIButton>(root->Find(PATH_BUTTON_PAUSE));
     BindButton(pause, &PauseMenuBehaviour::TogglePause);
     engine::SceneObject* dialog = dialog_.Get();
     if (dialog == nullptr) {
@@ -62,9 +68,13 @@ void PauseMenuBehaviour::FindParts() {
     BindSlider(soundSlider_.Get(), &PauseMenuBehaviour::SetSoundVolume);
 }
 
-engine::UIScrollbar* PauseMenuBehaviour::MusicSlider() const { return musicSlider_.Get(); }
+engine::UIScrollbar* PauseMenuBehaviour::MusicSlider() const {
+    return musicSlider_.Get();
+}
 
-engine::UIScrollbar* PauseMenuBehaviour::SoundSlider() const { return soundSlider_.Get(); }
+engine::UIScrollbar* PauseMenuBehaviour::SoundSlider() const {
+    return soundSlider_.Get();
+}
 
 engine::UIButton* PauseMenuBehaviour::Button(const char* pathInDialog) const {
     const engine::SceneObject* dialog = dialog_.Get();
@@ -170,16 +180,16 @@ void PauseMenuBehaviour::Navigate(int x, int y, bool confirm) {
         return;
     }
     if (y != 0) {
-        const int row = std::clamp(RowOf(focus_) + (y > 0 ? 1 : -1), 0, 3);
-        Focus(row == 3 ? (IsButton(focus_) ? focus_ : Item::RESUME) : static_cast<Item>(row));
+        const int row = std::clamp(PauseRowOf(focus_) + (y > 0 ? 1 : -1), 0, 3);
+        Focus(row == 3 ? (IsPauseButton(focus_) ? focus_ : Item::RESUME) : static_cast<Item>(row));
     } else if (x != 0) {
         if (focus_ == Item::MUSIC) {
             StepVolume(musicSlider_.Get(), x);
         } else if (focus_ == Item::SOUND) {
             StepVolume(soundSlider_.Get(), x);
-        } else if (IsButton(focus_)) {
+        } else if (IsPauseButton(focus_)) {
             const int at = static_cast<int>(focus_) - static_cast<int>(Item::RESUME) + x;
-            Focus(kButtons[std::clamp(at, 0, 2)]);
+            Focus(kPauseButtons[std::clamp(at, 0, 2)]);
         }
     }
     if (confirm) {
@@ -220,7 +230,7 @@ void PauseMenuBehaviour::Choose() {
 
 engine::SceneObject* PauseMenuBehaviour::FocusNode(Item item) const {
     static constexpr const char* kPaths[] = {"MusicVolume", "SoundVolume", "Vibration",
-                                             PATH_RESUME, PATH_RESTART, PATH_TITLE};
+                                             PATH_RESUME,   PATH_RESTART,  PATH_TITLE};
     const engine::SceneObject* dialog = dialog_.Get();
     const engine::SceneObject* part =
         dialog != nullptr ? dialog->Find(kPaths[static_cast<size_t>(item)]) : nullptr;

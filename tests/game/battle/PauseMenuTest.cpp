@@ -104,9 +104,7 @@ protected:
         input_.State().InjectKeyUp(key);
         world_.Step();
     }
-    game::GameplayBehaviour* Battle() const {
-        return world_.FindFirst<game::GameplayBehaviour>();
-    }
+    game::GameplayBehaviour* Battle() const { return world_.FindFirst<game::GameplayBehaviour>(); }
     game::HUDManagerBehaviour* Hud() const { return game::HUDManagerBehaviour::Instance(); }
     bool StickBlocked() const { return !game::QuickControlBehaviour::Instance()->AcceptsInput(); }
     float Scale() const { return world_.Time().TimeScale(); }
@@ -183,7 +181,8 @@ TEST_F(PauseMenuTest, EachWayPausesTheGameBlocksTheStickAndResumesIt) {
 }
 
 TEST_F(PauseMenuTest, EscWhileAGrenadeIsAimedCancelsTheAimAndOnlyTheNextEscPauses) {
-    game::AbilityItemBehaviour* grenade = game::AbilityControlPaneBehaviour::Instance()->skills[4].Get();
+    game::AbilityItemBehaviour* grenade =
+        game::AbilityControlPaneBehaviour::Instance()->skills[4].Get();
     ASSERT_NE(grenade, nullptr);
     Tap(Key::NUM_5);
     ASSERT_TRUE(grenade->IsKeyAiming());
@@ -383,8 +382,8 @@ TEST_F(PauseMenuTest, KeysAndTheControllerMoveTheFocusSetVolumesAndChoose) {
         {Key::DOWN, Item::RESTART, "ButtonRestart"},  // the bottom row stays
         {Key::UP, Item::VIBRATION, "Vibration"},
     };
-    const char* parts[] = {"MusicVolume", "SoundVolume", "Vibration", "ButtonResume",
-                           "ButtonRestart", "ButtonTitle"};
+    const char* parts[] = {"MusicVolume",  "SoundVolume",   "Vibration",
+                           "ButtonResume", "ButtonRestart", "ButtonTitle"};
     for (const NavStep& step : steps) {
         Tap(step.key);
         EXPECT_EQ(menu_->Focused(), step.focus) << step.shown;
