@@ -21,6 +21,7 @@ using game::GameplayBehaviour;
 
 constexpr const char* kSelection = "UICanvas/SelectionScreen";
 constexpr const char* kLoading = GameMainMenuBehaviour::PATH_LOADING;
+constexpr const char* kGameover = "UICanvas/DialogGameover";
 constexpr const char* kDefeatRestart = "UICanvas/DialogGameover/ButtonRestart";
 constexpr const char* kDefeatHome = "UICanvas/DialogGameover/ButtonHome";
 constexpr const char* kVictoryHome = "UICanvas/DialogVictory/ButtonHome";
@@ -29,12 +30,12 @@ constexpr float kStep = 1.0f / 60.0f;
 constexpr float kBattleSeconds = 640.0f;
 constexpr float kHit = 1.0e7f;
 
-// Title, selection, battle, game over, back, battle, victory, back: the whole round a player
-// makes, in the window, with every press going through SDL's event queue to the buttons'
-// places on the screen. Minutes of battle run at the fixed step without drawing (nobody waits
-// for the clock), and the battle is decided through real damage: the hero takes a deadly hit
-// for the defeat, and every zombie of every wave the clock brings falls to the hero's hits for
-// the victory.
+// Title, selection, battle, game over, restart, game over, back, battle, victory, back and a
+// third battle: the rounds a player makes, in the window, every press going through SDL's
+// event queue to the button's place on the screen. Minutes of battle run at the fixed step
+// without drawing (nobody waits for the clock), and each battle is decided through real
+// damage: the hero takes a deadly hit for a defeat, and every zombie of every wave the clock
+// brings falls to the hero's hits for the victory.
 class LauncherBattleRoundTripTest : public test_support::LauncherWindowFixture {
 protected:
     // The battle's voices have no recorded clips yet: their warnings would bury the test's lines.
@@ -130,6 +131,15 @@ protected:
         }
     }
 
+    // A deadly hit; the game-over dialog opens once his fall has played.
+    void KillTheHero() {
+        Hero()->DispatchEvent("TakeDamage",
+                              *game::ActorDamageEventData::Create(nullptr, Hero(), kHit));
+        ASSERT_TRUE(FramesUntil([this] { return Battle()->DefeatShown(); }, 10.0f));
+        EXPECT_TRUE(Shown(kGameover));
+        EXPECT_EQ(world_.Time().TimeScale(), 0.0f) << "the game-over dialog pauses the game";
+    }
+
     // From the selection screen into a battle that runs: the loading dialog, then the battle
     // scene with its clock at 0, the hero ready and the first wave ten seconds out.
     void EnterBattle(const std::string& loadingScreen = {}) {
@@ -149,7 +159,7 @@ protected:
         EXPECT_FALSE(Battle()->DefeatShown());
     }
     // The clock runs and brings the first wave; the keyboard walks the hero.
-    void ExpectTheBattleRuns(const std::string& screen = {}) {
+    void ExpectTheBattleRuns() {
         const float clock = Battle()->TimePlayed();
         Simulate(10.5f);
         EXPECT_GT(Battle()->TimePlayed(), clock + 10.0f) << "the clock runs";
@@ -157,7 +167,7 @@ protected:
         EXPECT_GT(Battle()->Enemies()->ChildCount(), 0u);
         const float x = HeroX();
         Key(SDL_KEYDOWN, SDLK_d);
-        Frames(20, screen);
+        Frames(20);
         Key(SDL_KEYUP, SDLK_d);
         EXPECT_GT(HeroX(), x + 0.2f) << "the hero walks: his controls are not blocked";
     }
@@ -188,15 +198,21 @@ TEST_F(LauncherBattleRoundTripTest, TitleToDefeatToVictoryAndBackEachTime) {
     ASSERT_TRUE(Shown(kSelection));
     Frames(30, "selection");
 
-    // The first battle is lost: a deadly hit, and the game-over dialog once he has fallen.
+    // The first battle is lost twice: once restarted from the game-over dialog, then left.
     EnterBattle("loading");
-    ExpectTheBattleRuns("battle");
-    Hero()->DispatchEvent("TakeDamage",
-                          *game::ActorDamageEventData::Create(nullptr, Hero(), kHit));
-    ASSERT_TRUE(FramesUntil([this] { return Battle()->DefeatShown(); }, 10.0f));
-    EXPECT_EQ(world_.Time().TimeScale(), 0.0f) << "the game-over dialog pauses the game";
+    ExpectTheBattleRuns();
+    Simulate(8.0f);  // the first wave walks into sight
+    Frames(2, "battle");
+    KillTheHero();
     Frames(5, "gameover");
-    ASSERT_TRUE(Shown(kDefeatRestart));
+    TapButton(kDefeatRestart);
+    EXPECT_FALSE(Shown(kGameover)) << "the restart closes the dialog";
+    EXPECT_FALSE(Battle()->DefeatShown());
+    EXPECT_TRUE(Hero()->IsAlive());
+    EXPECT_EQ(world_.Time().TimeScale(), 1.0f);
+    EXPECT_EQ(Battle()->WaveIndex(), 0) << "the waves begin again";
+    ExpectTheBattleRuns();
+    KillTheHero();
     BackToTheLauncher(kDefeatHome, false, "back_from_defeat");
 
     // The second starts clean after a defeat and is won: every zombie the waves bring falls.
