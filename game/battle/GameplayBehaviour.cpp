@@ -6,6 +6,7 @@
 #include "engine/data/FieldList.h"
 #include "engine/math/Color.h"
 #include "engine/scene/World.h"
+#include "engine/ui/UIButton.h"
 #include "game/abilities/ActorAbilityBehaviour.h"
 #include "game/actor/UnitAttribute.h"
 #include "game/actor/ZombieAttribute.h"
@@ -46,6 +47,9 @@ constexpr const char* kDynamicName = "DynamicObjects";
 constexpr const char* kLoadingPath = "UICanvas/DialogLoading";
 constexpr const char* kTitleScene = "launcher";
 constexpr float kTitleLoadingSeconds = 3.0f;
+constexpr const char* kRestartButtonPath = "UICanvas/DialogGameover/ButtonRestart";
+constexpr const char* kDefeatHomeButtonPath = "UICanvas/DialogGameover/ButtonHome";
+constexpr const char* kVictoryHomeButtonPath = "UICanvas/DialogVictory/ButtonHome";
 constexpr const char* kAbilityPaths[] = {
     "Abilities/Skill01",  "Abilities/Skill02",    "Abilities/Skill03", "Abilities/ItemHeal",
     "Abilities/ItemGrenade", "Abilities/Reload", "Abilities/Repair"};
@@ -97,6 +101,7 @@ BuildingBehaviour* GameplayBehaviour::Wall(size_t i) const {
 
 void GameplayBehaviour::Construct() {
     FindSceneParts();
+    BindDialogButtons();
     Subscribe(true);
     PrepareCurves();
     LoadWaves();
@@ -132,6 +137,32 @@ void GameplayBehaviour::FindSceneParts() {
             theWalls[i] = walls->Child(i)->FindComponent<BuildingBehaviour>();
         }
     }
+}
+
+// The game-over dialog offers a restart and the way back to the title; the victory dialog the
+// way back only.
+void GameplayBehaviour::BindDialogButtons() {
+    Bind(kRestartButtonPath, &GameplayBehaviour::RestartGame);
+    Bind(kDefeatHomeButtonPath, &GameplayBehaviour::GotoMain);
+    Bind(kVictoryHomeButtonPath, &GameplayBehaviour::GotoMain);
+}
+
+// A button of the scene calls back only while this controller lives.
+void GameplayBehaviour::Bind(const char* path, void (GameplayBehaviour::*action)()) {
+    auto* button =
+        SceneObjectExtensions::GetSafeComponent<engine::UIButton>(OwnerWorld()->Find(path));
+    if (button == nullptr) {
+        return;
+    }
+    engine::Ref<GameplayBehaviour> self(this);
+    button->AddClickListener([self, action] {
+        if (GameplayBehaviour* battle = self.Get()) {
+            if (HUDManagerBehaviour* hud = HUDManagerBehaviour::Instance()) {
+                hud->ButtonClick();
+            }
+            (battle->*action)();
+        }
+    });
 }
 
 void GameplayBehaviour::Subscribe(bool add) {

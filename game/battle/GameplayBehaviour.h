@@ -115,6 +115,8 @@ protected:
 
 private:
     void FindSceneParts();
+    void BindDialogButtons();
+    void Bind(const char* path, void (GameplayBehaviour::*action)());
     void Subscribe(bool add);
     void PrepareCurves();
     const BezierCurve2D* TakeCurve();
