@@ -367,7 +367,10 @@ void GameplayBehaviour::ActorDeathHandler(GlobalEventData& eventData) {
 void GameplayBehaviour::Tick() {
     RaiseDueKills();
     engine::World* world = OwnerWorld();
-    if (waitingStart_ && world->Time().UnscaledDelta() < SMOOTH_FRAME) {
+    // The hero must be set up (level and abilities) before the start fills his hit points.
+    const HeroBehaviour* hero = playerHero.Get();
+    if (waitingStart_ && world->Time().UnscaledDelta() < SMOOTH_FRAME &&
+        (hero == nullptr || hero->Ready())) {
         StartGame();
         return;
     }
