@@ -136,6 +136,13 @@ void BattleReport::OnOutcome(Outcome outcome) {
     finished_ = true;
     outcome_ = outcome;
     outcomeTime_ = gameTime_;
+    // The last zombie's death decides the battle before its "Death" notice goes out.
+    for (Zombie& entry : zombies_) {
+        const ZombieBehaviour* zombie = entry.zombie.Get();
+        if (entry.killTime < 0.0 && zombie != nullptr && !zombie->IsAlive()) {
+            entry.killTime = gameTime_;
+        }
+    }
     SampleWalls();
 }
 

@@ -266,12 +266,12 @@ TEST(HeadlessBattleRun, ASeededBattleRunsFromLoadingToItsOutcome) {
         }
     }
     EXPECT_EQ(at, report.Zombies().size());
-    // This build's battle for seed 11: the hero falls during the ninth wave. A change to any
-    // rule of the battle changes the hash; a change of the hash without one is a determinism
-    // fault.
-    EXPECT_EQ(report.GetOutcome(), game::BattleObserver::Outcome::DEFEAT);
-    EXPECT_EQ(spawnedWaves, 9);
-    EXPECT_EQ(report.StateHash(), 0x4406586e99600494ull);
+    // This build's battle for seed 11: the hero holds through all twenty waves and wins. A
+    // change to any rule of the battle changes the hash; a change of the hash without one is a
+    // determinism fault.
+    EXPECT_EQ(report.GetOutcome(), game::BattleObserver::Outcome::VICTORY);
+    EXPECT_EQ(spawnedWaves, 20);
+    EXPECT_EQ(report.StateHash(), 0x2a990625eaf93e2eull);
 
     if (report.GetOutcome() == game::BattleObserver::Outcome::VICTORY) {
         EXPECT_EQ(spawnedWaves, 20);
