@@ -98,8 +98,7 @@ BuildingBehaviour* AutoplayPlayer::SegmentToRepair() const {
     BuildingBehaviour* weakest = nullptr;
     for (size_t i = 0; i < 3; ++i) {
         BuildingBehaviour* segment = battle->Wall(i);
-        if (segment == nullptr || !segment->IsAlive() ||
-            segment->HealthPercent() >= REPAIR_BELOW) {
+        if (segment == nullptr || !segment->IsAlive() || segment->HealthPercent() >= REPAIR_BELOW) {
             continue;
         }
         if (weakest == nullptr || segment->HealthPercent() < weakest->HealthPercent()) {
@@ -191,8 +190,8 @@ void AutoplayPlayer::UseAbilities(HeroBehaviour& hero, const Look& look) {
         return;
     }
     const ActorAbilityBehaviour* slam = AbilityAt(hero, "Abilities/Skill03");
-    if (slam != nullptr && ZombiesWithin(hero, slam->areaOfEffect * 0.5f,
-                                         slam->areaOfEffect * 0.25f) >= kSlamCrowd) {
+    if (slam != nullptr &&
+        ZombiesWithin(hero, slam->areaOfEffect * 0.5f, slam->areaOfEffect * 0.25f) >= kSlamCrowd) {
         Press(slam, false, 0.0f, 0.0f);
     }
     if (ZombiesWithin(hero, TAUNT_REACH, TAUNT_REACH) >= 1) {

@@ -255,8 +255,10 @@ std::string BattleReport::ToJson(uint64_t seed, uint64_t frames, double wallCloc
     out += wave < 0 ? "],\n" : "\n    ]}\n  ],\n";
     AppendF(out, "  \"heroDamageDealt\": %.3f,\n", damageDealt_);
     AppendF(out, "  \"heroDamageTaken\": %.3f,\n", damageTaken_);
-    const auto* heroRecord = hero_.Get() != nullptr ? hero_->GetAttribute<UnitAttribute>() : nullptr;
-    AppendF(out, "  \"heroHitPoints\": %.3f,\n", heroRecord != nullptr ? heroRecord->hitPoint : 0.0f);
+    const auto* heroRecord =
+        hero_.Get() != nullptr ? hero_->GetAttribute<UnitAttribute>() : nullptr;
+    AppendF(out, "  \"heroHitPoints\": %.3f,\n",
+            heroRecord != nullptr ? heroRecord->hitPoint : 0.0f);
     AppendF(out, "  \"wallDamageTaken\": %.3f,\n", wallDamageTaken_);
     out += "  \"wallHitPoints\": [";
     for (size_t i = 0; i < walls_.size(); ++i) {

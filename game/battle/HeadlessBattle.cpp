@@ -72,8 +72,9 @@ bool HeadlessBattle::Load(uint64_t seed, bool autoplay, const engine::AssetFiles
     }
     parts_->report.Attach(*battle);
     if (autoplay) {
-        world.CreateObject("Autoplay")->AddComponent<AutoplayPlayer>()->SetUseAbilities(
-            autoplayAbilities_);
+        world.CreateObject("Autoplay")
+            ->AddComponent<AutoplayPlayer>()
+            ->SetUseAbilities(autoplayAbilities_);
     }
     return true;
 }
