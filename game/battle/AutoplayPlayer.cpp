@@ -137,7 +137,9 @@ void AutoplayPlayer::Walk(const HeroBehaviour& hero, const Look& look) {
     }
     const engine::Vec2 goal = Goal(hero, look);
     const engine::Vec3 at = hero.Owner()->WorldPosition();
-    const float dx = std::fabs(goal.x - at.x) > POST_TOLERANCE ? goal.x - at.x : 0.0f;
+    // The repair button shows only while he stands right at the segment.
+    const float tolerance = repairing_ ? REPAIR_TOLERANCE : POST_TOLERANCE;
+    const float dx = std::fabs(goal.x - at.x) > tolerance ? goal.x - at.x : 0.0f;
     const float dy = std::fabs(goal.y - at.y) > LANE_TOLERANCE ? goal.y - at.y : 0.0f;
     if (dx != 0.0f || dy != 0.0f) {
         const float angle = std::atan2(dy, dx);

@@ -22,9 +22,11 @@ class ZombieBehaviour;
 // produces: the stick's walk and its release, the ability buttons' cast requests and the weapon
 // step of the keyboard, so the battle runs through the same code as when a person plays.
 //
-// Its plan: keep the hero on the lane of the zombie nearest the wall, hold the shotgun when
-// zombies crowd the wall and the pistol otherwise, heal below half health, and spend the skills
-// and the grenade on crowds.
+// Its plan: keep the hero at his post behind the wall on the lane of the zombie nearest it,
+// hold the shotgun when zombies crowd the wall and the pistol otherwise, go after a zombie that
+// got past him, mend a damaged segment while no zombie is near the wall (a click on its repair
+// button), heal below half health, slam and taunt when zombies are on him, and spend the
+// grenade and the adrenaline rush on crowds.
 class AutoplayPlayer : public BehaviourBase {
 public:
     static constexpr float LANE_TOLERANCE = 0.2f;
@@ -38,8 +40,10 @@ public:
     // A segment below this share is worth a repair, while no zombie is this near the wall.
     static constexpr float REPAIR_BELOW = 0.75f;
     static constexpr float REPAIR_CLEAR_REACH = 5.0f;
-    // Where he stands to repair: this far left of the segment's centre.
-    static constexpr float REPAIR_STAND = 0.5f;
+    // Where he stands to repair: this far left of the segment's centre (its footprint reaches
+    // 0.32 to the left, and the repair button shows within 0.25 of it).
+    static constexpr float REPAIR_STAND = 0.42f;
+    static constexpr float REPAIR_TOLERANCE = 0.08f;
     static constexpr float CROWD_REACH = 4.0f;
     static constexpr float HEAL_BELOW = 0.5f;
     // Zombies this near him are on him: time for the taunt.

@@ -271,7 +271,7 @@ TEST(HeadlessBattleRun, ASeededBattleRunsFromLoadingToItsOutcome) {
     // determinism fault.
     EXPECT_EQ(report.GetOutcome(), game::BattleObserver::Outcome::VICTORY);
     EXPECT_EQ(spawnedWaves, 20);
-    EXPECT_EQ(report.StateHash(), 0x2a990625eaf93e2eull);
+    EXPECT_EQ(report.StateHash(), 0x942cf26cc53751a9ull);
 
     if (report.GetOutcome() == game::BattleObserver::Outcome::VICTORY) {
         EXPECT_EQ(spawnedWaves, 20);
