@@ -90,6 +90,10 @@ TEST_F(BattleScene, SetUpFindsEveryPartAndStartsTheClockAndTheFirstWaveTenSecond
         EXPECT_NE(controller->Wall(i), nullptr) << i;
     }
     EXPECT_EQ(hero->Level(), GameplayBehaviour::HERO_LEVEL);
+    // The start fills his hit points after the level is set, not at his level-1 figure.
+    const auto* record = hero->GetAttribute<game::UnitAttribute>();
+    EXPECT_FLOAT_EQ(record->dataHitpoint.maxValue, 1950.0f);
+    EXPECT_FLOAT_EQ(record->hitPoint, record->dataHitpoint.maxValue);
     EXPECT_EQ(controller->WaveIndex(), 0);
     EXPECT_NEAR(controller->TimeNextWave(), 10.0 - controller->TimePlayed(), 0.05);
     Seconds(10.1f);
