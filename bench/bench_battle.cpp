@@ -28,6 +28,7 @@ void BM_WholeBattle(benchmark::State& state) {
     long laterFrames = 0;
     long spawnAllocations = 0;
     long spawnedZombies = 0;
+    double numbersMade = 0.0;
     for (auto _ : state) {
         game::HeadlessBattle battle;
         std::string error;
@@ -68,6 +69,7 @@ void BM_WholeBattle(benchmark::State& state) {
             }
         }
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        numbersMade = static_cast<double>(battle.Battle()->Numbers().Made());
         wallSeconds += took.count();
         gameSeconds += battle.GameTime() - startGame;
         if (allocationsAtFirstWave >= 0) {
@@ -86,6 +88,8 @@ void BM_WholeBattle(benchmark::State& state) {
         laterFrames > 0 ? static_cast<double>(laterAllocations - spawnAllocations) /
                               static_cast<double>(laterFrames)
                         : 0.0;
+    // Above the controller's reserve, the floating-number pool grew during the battle.
+    state.counters["floating_numbers_made"] = numbersMade;
     state.counters["allocs_per_spawned_zombie"] =
         spawnedZombies > 0
             ? static_cast<double>(spawnAllocations) / static_cast<double>(spawnedZombies)
