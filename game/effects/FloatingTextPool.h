@@ -21,8 +21,9 @@ class FloatingTextBehaviour;
 // next Take; the shelf only grows when more numbers are showing at once than it ever held.
 class FloatingTextPool {
 public:
-    // A waiting text goes by this name, so that it is not taken for a number on show.
-    static constexpr const char* PARKED_NAME = "FloatingTextParked";
+    // A waiting text goes by this name, so that it is not taken for a number on show. Short
+    // enough to be stored in the name itself: renaming a text allocates nothing.
+    static constexpr const char* PARKED_NAME = "ParkedNumber";
 
     FloatingTextPool() = default;
     ~FloatingTextPool();
