@@ -51,13 +51,16 @@ int main(int argc, char** argv) {
     std::string parseError;
     if (engine::CommandLine::Parse(argc, argv, given, parseError) && given.battle) {
         return game::HeadlessBattle::RunFromCommandLine(given.seed.value_or(1), given.autoplay,
-                                                        given.reportPath, engine::AssetFiles());
+                                                        given.reportPath, engine::AssetFiles(),
+                                                        !given.autoplayNoAbilities);
     }
     engine::Launcher launcher(std::cout, std::cerr);
     launcher.SetComponentTypes(game::RegisterGameComponentTypes);
     launcher.SetOptionsCheck([](const engine::CommandLine::Options& options, std::string& error) {
         if (options.autoplay || !options.reportPath.empty()) {
-            error = options.autoplay ? "--autoplay needs --battle" : "--report needs --battle";
+            error = options.autoplayNoAbilities ? "--autoplay-no-abilities needs --battle"
+                    : options.autoplay          ? "--autoplay needs --battle"
+                                                : "--report needs --battle";
             return false;
         }
         if (!options.sandbox.empty() && !game::Sandboxes::Check(options.sandbox, error)) {

@@ -15,15 +15,20 @@
 
 // A whole 20-wave battle headless with the autoplay player, from loading to its outcome: how
 // many times faster than real time it runs, and how much the frames after the first wave
-// allocate. Seed 5 lives through all twenty waves with this build's tuning.
+// allocate. Seed 5 is won in the last wave with this build's tuning.
 
 namespace {
+
+constexpr int kSpawnFrames = 3;
 
 void BM_WholeBattle(benchmark::State& state) {
     double gameSeconds = 0.0;
     double wallSeconds = 0.0;
     long laterAllocations = 0;
     long laterFrames = 0;
+    long spawnAllocations = 0;
+    long spawnedZombies = 0;
+    double numbersMade = 0.0;
     for (auto _ : state) {
         game::HeadlessBattle battle;
         std::string error;
@@ -36,8 +41,27 @@ void BM_WholeBattle(benchmark::State& state) {
         const double startGame = battle.GameTime();
         long allocationsAtFirstWave = -1;
         uint64_t frameAtFirstWave = 0;
+        int32_t wave = battle.Battle()->WaveIndex();
+        int spawnFramesLeft = 0;
         while (!battle.Finished() && battle.GameTime() < game::HeadlessBattle::TIME_LIMIT) {
+            const long before = bench_support::Allocations();
+            const size_t zombiesBefore = battle.Report().Zombies().size();
             battle.Step();
+            // A wave's frame and the two after it make and set up its zombies.
+            if (battle.Battle()->WaveIndex() != wave) {
+                wave = battle.Battle()->WaveIndex();
+                spawnFramesLeft = kSpawnFrames;
+                if (allocationsAtFirstWave >= 0) {
+                    spawnedZombies +=
+                        static_cast<long>(battle.Report().Zombies().size() - zombiesBefore);
+                }
+            }
+            if (spawnFramesLeft > 0) {
+                --spawnFramesLeft;
+                if (allocationsAtFirstWave >= 0) {
+                    spawnAllocations += bench_support::Allocations() - before;
+                }
+            }
             // The first wave's zombies and their first swings have warmed every pool by then.
             if (allocationsAtFirstWave < 0 && battle.Battle()->WaveIndex() >= 2) {
                 allocationsAtFirstWave = bench_support::Allocations();
@@ -45,6 +69,7 @@ void BM_WholeBattle(benchmark::State& state) {
             }
         }
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        numbersMade = static_cast<double>(battle.Battle()->Numbers().Made());
         wallSeconds += took.count();
         gameSeconds += battle.GameTime() - startGame;
         if (allocationsAtFirstWave >= 0) {
@@ -58,6 +83,17 @@ void BM_WholeBattle(benchmark::State& state) {
     state.counters["allocs_per_frame_after_wave1"] =
         laterFrames > 0 ? static_cast<double>(laterAllocations) / static_cast<double>(laterFrames)
                         : 0.0;
+    // What is left once the waves' spawning is taken out, and what one spawned zombie costs.
+    state.counters["allocs_per_frame_after_wave1_outside_spawns"] =
+        laterFrames > 0 ? static_cast<double>(laterAllocations - spawnAllocations) /
+                              static_cast<double>(laterFrames)
+                        : 0.0;
+    // Above the controller's reserve, the floating-number pool grew during the battle.
+    state.counters["floating_numbers_made"] = numbersMade;
+    state.counters["allocs_per_spawned_zombie"] =
+        spawnedZombies > 0
+            ? static_cast<double>(spawnAllocations) / static_cast<double>(spawnedZombies)
+            : 0.0;
 }
 BENCHMARK(BM_WholeBattle)->Arg(5)->Unit(benchmark::kMillisecond)->Iterations(1);
 

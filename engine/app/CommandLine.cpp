@@ -23,7 +23,7 @@ constexpr FlagInfo kFlags[] = {
     {"--screenshot", ValueKind::TEXT}, {"--viewer", ValueKind::TEXT},
     {"--sandbox", ValueKind::TEXT},    {"--lang", ValueKind::TEXT},
     {"--battle", ValueKind::NONE},     {"--autoplay", ValueKind::NONE},
-    {"--report", ValueKind::TEXT},
+    {"--report", ValueKind::TEXT},     {"--autoplay-no-abilities", ValueKind::NONE},
 };
 
 const FlagInfo* FindFlag(std::string_view name) {
@@ -103,6 +103,9 @@ void SetSwitch(std::string_view name, CommandLine::Options& out) {
         out.battle = true;
     } else if (name == "--autoplay") {
         out.autoplay = true;
+    } else if (name == "--autoplay-no-abilities") {
+        out.autoplay = true;
+        out.autoplayNoAbilities = true;
     }
 }
 
@@ -160,6 +163,7 @@ std::string CommandLine::Usage() {
            "  --lang CODE        the texts' language, as in assets/lang (default: the system's)\n"
            "  --battle           run one whole battle headless at full speed, then exit\n"
            "  --autoplay         the computer plays the hero (with --battle)\n"
+           "  --autoplay-no-abilities  the same, casting none of the hero's abilities\n"
            "  --report FILE      write the battle's report to FILE as JSON (with --battle)\n"
            "  --version          print the version and exit\n"
            "  --help             print this help and exit\n";

@@ -25,6 +25,7 @@ public:
         std::string language;            // a language code; empty: the system locale's
         bool battle = false;             // one whole battle headless, then exit
         bool autoplay = false;           // the battle's hero played by the computer
+        bool autoplayNoAbilities = false;  // ... without casting any of the hero's abilities
         std::string reportPath;          // the battle's report is written here (JSON)
     };
 

@@ -11,6 +11,7 @@
 #include "game/control/AbilityControlPaneBehaviour.h"
 #include "game/control/PlayerManager.h"
 #include "game/control/QuickControlBehaviour.h"
+#include "game/defenders/BuildingBehaviour.h"
 #include "game/defenders/HeroBehaviour.h"
 #include "game/zombies/ZombieBehaviour.h"
 
@@ -19,7 +20,8 @@ namespace game {
 namespace {
 
 constexpr float kUp = std::numbers::pi_v<float> / 2.0f;
-constexpr int32_t kSlamCrowd = 3;
+constexpr int32_t kSlamCrowd = 2;
+constexpr int32_t kGrenadeCrowd = 3;
 constexpr int32_t kRushCrowd = 4;
 
 ActorAbilityBehaviour* AbilityAt(const HeroBehaviour& hero, const char* path) {
@@ -40,7 +42,10 @@ void AutoplayPlayer::Tick() {
     const Look look = LookAtField(*hero);
     Walk(*hero, look);
     ChooseWeapon(*hero, look);
-    UseAbilities(*hero, look);
+    if (useAbilities_) {
+        UseAbilities(*hero, look);
+    }
+    Repair(*hero);
 }
 
 AutoplayPlayer::Look AutoplayPlayer::LookAtField(const HeroBehaviour& hero) const {
@@ -57,25 +62,89 @@ AutoplayPlayer::Look AutoplayPlayer::LookAtField(const HeroBehaviour& hero) cons
         if (x - heroX < CROWD_REACH) {
             ++look.nearWall;
         }
+        if (x < heroX + BEHIND_MARGIN &&
+            (look.behind == nullptr || x < look.behind->Owner()->WorldPosition().x)) {
+            look.behind = zombie;
+        }
         if (look.nearest == nullptr || x < look.nearest->Owner()->WorldPosition().x) {
             look.nearest = zombie;
         }
     }
+    look.wallUnderAttack = WallUnderAttack();
     return look;
 }
 
-// The stick held straight up or down until the hero stands on the nearest zombie's lane.
+// True while a zombie is near the wall's front: no time to put the gun down.
+bool AutoplayPlayer::WallUnderAttack() const {
+    const GameplayBehaviour* battle = GameplayBehaviour::Instance();
+    const engine::SceneObject* enemies = battle->Enemies();
+    const BuildingBehaviour* wall = battle->Wall(0);
+    if (wall == nullptr || enemies == nullptr) {
+        return false;
+    }
+    const float front = wall->Owner()->WorldPosition().x + REPAIR_CLEAR_REACH;
+    for (size_t i = 0; i < enemies->ChildCount(); ++i) {
+        auto* zombie = enemies->Child(i)->FindComponent<ZombieBehaviour>();
+        if (zombie != nullptr && zombie->IsAlive() && zombie->Owner()->WorldPosition().x < front) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The weakest standing segment, when it is worth a repair.
+BuildingBehaviour* AutoplayPlayer::SegmentToRepair() const {
+    const GameplayBehaviour* battle = GameplayBehaviour::Instance();
+    BuildingBehaviour* weakest = nullptr;
+    for (size_t i = 0; i < 3; ++i) {
+        BuildingBehaviour* segment = battle->Wall(i);
+        if (segment == nullptr || !segment->IsAlive() || segment->HealthPercent() >= REPAIR_BELOW) {
+            continue;
+        }
+        if (weakest == nullptr || segment->HealthPercent() < weakest->HealthPercent()) {
+            weakest = segment;
+        }
+    }
+    return weakest;
+}
+
+// Where he should stand: left of a zombie that got past him, so that he can shoot it; beside a
+// damaged segment while no zombie is near the wall; otherwise at his post behind the wall, on
+// the lane of the zombie nearest to it.
+engine::Vec2 AutoplayPlayer::Goal(const HeroBehaviour& hero, const Look& look) {
+    repairing_ = nullptr;
+    if (look.behind != nullptr) {
+        const engine::Vec3 z = look.behind->Owner()->WorldPosition();
+        return {z.x - BEHIND_DISTANCE, z.y};
+    }
+    if (!look.wallUnderAttack) {
+        if (BuildingBehaviour* segment = SegmentToRepair()) {
+            repairing_ = segment;
+            const engine::Vec3 w = segment->Owner()->WorldPosition();
+            return {w.x - REPAIR_STAND, w.y};
+        }
+    }
+    const float y = look.nearest != nullptr ? look.nearest->Owner()->WorldPosition().y
+                                            : hero.Owner()->WorldPosition().y;
+    return {POST_X, y};
+}
+
+// The stick pushed toward the goal until he stands there.
 void AutoplayPlayer::Walk(const HeroBehaviour& hero, const Look& look) {
     QuickControlBehaviour* stick = QuickControlBehaviour::Instance();
     if (stick == nullptr) {
         return;
     }
-    const float dy = look.nearest != nullptr ? look.nearest->Owner()->WorldPosition().y -
-                                                   hero.Owner()->WorldPosition().y
-                                             : 0.0f;
-    if (std::fabs(dy) > LANE_TOLERANCE) {
-        const float angle = dy > 0.0f ? kUp : -kUp;
-        if (!walking_ || angle != walkAngle_) {
+    const engine::Vec2 goal = Goal(hero, look);
+    const engine::Vec3 at = hero.Owner()->WorldPosition();
+    // The repair button shows only while he stands right at the segment.
+    const float tolerance = repairing_ ? REPAIR_TOLERANCE : POST_TOLERANCE;
+    const float dx = std::fabs(goal.x - at.x) > tolerance ? goal.x - at.x : 0.0f;
+    const float dy = std::fabs(goal.y - at.y) > LANE_TOLERANCE ? goal.y - at.y : 0.0f;
+    if (dx != 0.0f || dy != 0.0f) {
+        const float angle = std::atan2(dy, dx);
+        // A cast or a blow stops him; a player holding the stick nudges it again.
+        if (!walking_ || angle != walkAngle_ || !hero.IsMoving()) {
             stick->PushStick(angle, 1.0f);
             walking_ = true;
             walkAngle_ = angle;
@@ -86,9 +155,21 @@ void AutoplayPlayer::Walk(const HeroBehaviour& hero, const Look& look) {
     }
 }
 
+// The repair button shows above a damaged segment while he stands beside it; he clicks it.
+void AutoplayPlayer::Repair(HeroBehaviour& hero) {
+    BuildingBehaviour* segment = repairing_.Get();
+    if (segment == nullptr || hero.IsCasting()) {
+        return;
+    }
+    const engine::SceneObject* button = segment->Owner()->Find("Others/Repair");
+    if (button != nullptr && button->IsActiveSelf()) {
+        segment->OnMouseClick();
+    }
+}
+
 void AutoplayPlayer::ChooseWeapon(const HeroBehaviour& hero, const Look& look) {
     const int32_t wanted = look.nearWall >= 2 ? SHOTGUN : PISTOL;
-    const int32_t current = hero.NextWeaponIndex();
+    const int32_t current = hero.WeaponIndex();
     if (wanted == current || hero.IsAttacking()) {
         return;
     }
@@ -99,6 +180,9 @@ void AutoplayPlayer::ChooseWeapon(const HeroBehaviour& hero, const Look& look) {
     }
 }
 
+// A syringe below half health; the earth slam and the taunt when zombies are on him (the slam
+// reaches half its width to either side); the grenade on a crowd at the wall, the adrenaline
+// rush on a bigger one.
 void AutoplayPlayer::UseAbilities(HeroBehaviour& hero, const Look& look) {
     const UnitAttribute* record = hero.GetAttribute<UnitAttribute>();
     if (record != nullptr && record->hitPoint < record->dataHitpoint.maxValue * HEAL_BELOW) {
@@ -107,15 +191,38 @@ void AutoplayPlayer::UseAbilities(HeroBehaviour& hero, const Look& look) {
     if (look.nearest == nullptr) {
         return;
     }
-    const engine::Vec3 at = look.nearest->Owner()->WorldPosition();
-    if (look.nearWall >= kSlamCrowd) {
-        Press(AbilityAt(hero, "Abilities/Skill03"), true, at.x, at.y);
-        Press(AbilityAt(hero, "Abilities/ItemGrenade"), true, at.x, at.y);
+    const ActorAbilityBehaviour* slam = AbilityAt(hero, "Abilities/Skill03");
+    if (slam != nullptr &&
+        ZombiesWithin(hero, slam->areaOfEffect * 0.5f, slam->areaOfEffect * 0.25f) >= kSlamCrowd) {
+        Press(slam, false, 0.0f, 0.0f);
+    }
+    if (ZombiesWithin(hero, TAUNT_REACH, TAUNT_REACH) >= 1) {
         Press(AbilityAt(hero, "Abilities/Skill01"), false, 0.0f, 0.0f);
+    }
+    const engine::Vec3 at = look.nearest->Owner()->WorldPosition();
+    if (look.nearWall >= kGrenadeCrowd) {
+        Press(AbilityAt(hero, "Abilities/ItemGrenade"), true, at.x, at.y);
     }
     if (look.nearWall >= kRushCrowd) {
         Press(AbilityAt(hero, "Abilities/Skill02"), false, 0.0f, 0.0f);
     }
+}
+
+int32_t AutoplayPlayer::ZombiesWithin(const HeroBehaviour& hero, float alongX, float acrossY) {
+    const engine::SceneObject* enemies = GameplayBehaviour::Instance()->Enemies();
+    const engine::Vec3 at = hero.Owner()->WorldPosition();
+    int32_t count = 0;
+    for (size_t i = 0; enemies != nullptr && i < enemies->ChildCount(); ++i) {
+        auto* zombie = enemies->Child(i)->FindComponent<ZombieBehaviour>();
+        if (zombie == nullptr || !zombie->Ready() || !zombie->IsAlive()) {
+            continue;
+        }
+        const engine::Vec3 z = zombie->Owner()->WorldPosition();
+        if (std::fabs(z.x - at.x) <= alongX && std::fabs(z.y - at.y) <= acrossY) {
+            ++count;
+        }
+    }
+    return count;
 }
 
 bool AutoplayPlayer::Usable(const ActorAbilityBehaviour* ability) {

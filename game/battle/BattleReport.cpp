@@ -136,6 +136,13 @@ void BattleReport::OnOutcome(Outcome outcome) {
     finished_ = true;
     outcome_ = outcome;
     outcomeTime_ = gameTime_;
+    // The last zombie's death decides the battle before its "Death" notice goes out.
+    for (Zombie& entry : zombies_) {
+        const ZombieBehaviour* zombie = entry.zombie.Get();
+        if (entry.killTime < 0.0 && zombie != nullptr && !zombie->IsAlive()) {
+            entry.killTime = gameTime_;
+        }
+    }
     SampleWalls();
 }
 
@@ -158,7 +165,9 @@ void BattleReport::DealtDamageHandler(GlobalEventData& data) {
     if (record == nullptr || hero == nullptr) {
         return;
     }
-    if (record->Target() == hero) {
+    if (dynamic_cast<const BuildingBehaviour*>(record->Target()) != nullptr) {
+        wallDamageTaken_ += record->Damage();
+    } else if (record->Target() == hero) {
         damageTaken_ += record->Damage();
     } else if (record->Source() == hero) {
         damageDealt_ += record->Damage();
@@ -246,6 +255,11 @@ std::string BattleReport::ToJson(uint64_t seed, uint64_t frames, double wallCloc
     out += wave < 0 ? "],\n" : "\n    ]}\n  ],\n";
     AppendF(out, "  \"heroDamageDealt\": %.3f,\n", damageDealt_);
     AppendF(out, "  \"heroDamageTaken\": %.3f,\n", damageTaken_);
+    const auto* heroRecord =
+        hero_.Get() != nullptr ? hero_->GetAttribute<UnitAttribute>() : nullptr;
+    AppendF(out, "  \"heroHitPoints\": %.3f,\n",
+            heroRecord != nullptr ? heroRecord->hitPoint : 0.0f);
+    AppendF(out, "  \"wallDamageTaken\": %.3f,\n", wallDamageTaken_);
     out += "  \"wallHitPoints\": [";
     for (size_t i = 0; i < walls_.size(); ++i) {
         out += i == 0 ? "\n" : ",\n";

@@ -61,6 +61,8 @@ public:
     const std::vector<Cast>& Casts() const { return casts_; }
     float DamageDealt() const { return damageDealt_; }
     float DamageTaken() const { return damageTaken_; }
+    // Every blow the wall's segments took; repairs are not counted back.
+    float WallDamageTaken() const { return wallDamageTaken_; }
     // A hash of the battle's final state: the clock, the hero, the walls, every zombie.
     uint64_t StateHash() const;
 
@@ -79,6 +81,7 @@ private:
     double nextSample_ = 0.0;
     float damageDealt_ = 0.0f;
     float damageTaken_ = 0.0f;
+    float wallDamageTaken_ = 0.0f;
     bool finished_ = false;
     Outcome outcome_ = Outcome::DEFEAT;
     double outcomeTime_ = 0.0;

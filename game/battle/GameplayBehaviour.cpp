@@ -104,6 +104,7 @@ void GameplayBehaviour::Construct() {
     BindDialogButtons();
     Subscribe(true);
     PrepareCurves();
+    numbers_.Prepare(trfDynamic.Get(), NUMBER_RESERVE);
     LoadWaves();
     if (HeroBehaviour* hero = playerHero.Get()) {
         if (hero->Ready()) {
@@ -200,6 +201,7 @@ void GameplayBehaviour::PrepareCurves() {
     }
     curveDamageText.assign(baseCurveDamageText.begin(), baseCurveDamageText.end());
     SceneObjectExtensions::Shuffle(curveDamageText);
+    nextCurve_ = 0;
 }
 
 void GameplayBehaviour::LoadWaves() { waves = WaveTable::LoadWaves(); }
@@ -284,22 +286,23 @@ std::string GameplayBehaviour::NumberText(float amount) {
 }
 
 // The front curve is taken; an emptied list is refilled from the six base curves and shuffled.
+// The list keeps its six places and the front moves along them, so that taking a curve copies
+// points into storage that is already there.
 const BezierCurve2D* GameplayBehaviour::TakeCurve() {
-    takenCurve_ = curveDamageText.front();
-    curveDamageText.erase(curveDamageText.begin());
-    if (curveDamageText.empty()) {
-        curveDamageText.assign(baseCurveDamageText.begin(), baseCurveDamageText.end());
+    takenCurve_ = curveDamageText[nextCurve_++];
+    if (nextCurve_ == curveDamageText.size()) {
+        std::copy(baseCurveDamageText.begin(), baseCurveDamageText.end(), curveDamageText.begin());
         SceneObjectExtensions::Shuffle(curveDamageText);
+        nextCurve_ = 0;
     }
     return &takenCurve_;
 }
 
-void GameplayBehaviour::ShowNumber(ActorBehaviour& target, const char* name,
-                                   const std::string& text, float timeLife,
-                                   const engine::Color& color) {
+void GameplayBehaviour::ShowNumber(ActorBehaviour& target, const char* name, std::string_view text,
+                                   float timeLife, const engine::Color& color) {
     const BezierCurve2D* curve = TakeCurve();
-    FloatingTextBehaviour* number = FloatingTextBehaviour::Create(
-        trfDynamic.Get(), name, text, timeLife, kFadeStart, kFadeSpeed, curve);
+    FloatingTextBehaviour* number =
+        numbers_.Take(trfDynamic.Get(), name, text, timeLife, kFadeStart, kFadeSpeed, curve);
     if (number == nullptr) {
         return;
     }
@@ -412,7 +415,10 @@ void GameplayBehaviour::ActorDeathHandler(GlobalEventData& eventData) {
 void GameplayBehaviour::Tick() {
     RaiseDueKills();
     engine::World* world = OwnerWorld();
-    if (waitingStart_ && world->Time().UnscaledDelta() < SMOOTH_FRAME) {
+    // The hero must be set up (level and abilities) before the start fills his hit points.
+    const HeroBehaviour* hero = playerHero.Get();
+    if (waitingStart_ && world->Time().UnscaledDelta() < SMOOTH_FRAME &&
+        (hero == nullptr || hero->Ready())) {
         StartGame();
         return;
     }

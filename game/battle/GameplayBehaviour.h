@@ -14,6 +14,7 @@
 #include "game/core/BezierCurve2D.h"
 #include "game/core/GlobalEventData.h"
 #include "game/core/Singleton.h"
+#include "game/effects/FloatingTextPool.h"
 
 namespace engine {
 class SceneObject;
@@ -46,6 +47,8 @@ public:
     static constexpr size_t CURVE_COUNT = 6;
     static constexpr float SMOOTH_FRAME = 1.0f;
     static constexpr float NUMBER_RISE = 0.75f;
+    // Floating numbers made at set-up: about twice as many as a crowd's hits keep on show.
+    static constexpr size_t NUMBER_RESERVE = 48;
     static constexpr float HERO_RESTART_X = -6.25f;
     static constexpr float HERO_RESTART_Y = -1.0f;
 
@@ -102,7 +105,8 @@ public:
     BuildingBehaviour* Wall(size_t i) const;
     engine::SceneObject* Enemies() const { return trfEnemies.Get(); }
     engine::SceneObject* Dynamic() const { return trfDynamic.Get(); }
-    size_t CurvesLeft() const { return curveDamageText.size(); }
+    size_t CurvesLeft() const { return curveDamageText.size() - nextCurve_; }
+    const FloatingTextPool& Numbers() const { return numbers_; }
     GameLoadingHUDBehaviour* HudLoading() const;
     SceneLoadBehaviour* SceneLoader() const;
 
@@ -120,8 +124,8 @@ private:
     void Subscribe(bool add);
     void PrepareCurves();
     const BezierCurve2D* TakeCurve();
-    void ShowNumber(ActorBehaviour& target, const char* name, const std::string& text,
-                    float timeLife, const engine::Color& color);
+    void ShowNumber(ActorBehaviour& target, const char* name, std::string_view text, float timeLife,
+                    const engine::Color& color);
     void RaiseDueKills();
     void CheckVictory();
     bool AnyZombieAlive() const;
@@ -155,6 +159,9 @@ private:
     std::vector<std::shared_ptr<ActorTargetEventData>> raising_;
     std::vector<EnemySpawn> spawns_;
     BezierCurve2D takenCurve_;
+    // The front of curveDamageText: the curves before it are used up.
+    size_t nextCurve_ = 0;
+    FloatingTextPool numbers_;
     std::vector<engine::SceneObject*> snapshot_;
     BattleObserver* observer_ = nullptr;
     // The way back to the title.

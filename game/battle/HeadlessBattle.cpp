@@ -72,7 +72,9 @@ bool HeadlessBattle::Load(uint64_t seed, bool autoplay, const engine::AssetFiles
     }
     parts_->report.Attach(*battle);
     if (autoplay) {
-        world.CreateObject("Autoplay")->AddComponent<AutoplayPlayer>();
+        world.CreateObject("Autoplay")
+            ->AddComponent<AutoplayPlayer>()
+            ->SetUseAbilities(autoplayAbilities_);
     }
     return true;
 }
@@ -106,10 +108,11 @@ double HeadlessBattle::GameTime() const {
 }
 
 int HeadlessBattle::RunFromCommandLine(uint64_t seed, bool autoplay, const std::string& reportPath,
-                                       const engine::AssetFiles& files) {
+                                       const engine::AssetFiles& files, bool autoplayAbilities) {
     // The battle's voices have no recorded clips yet; only errors are worth a line here.
     engine::Log::SetMinimumLevel(engine::Log::Level::ERROR);
     HeadlessBattle battle;
+    battle.SetAutoplayAbilities(autoplayAbilities);
     std::string error;
     if (!battle.Load(seed, autoplay, files, error)) {
         std::cerr << "eightlanes: " << error << '\n';

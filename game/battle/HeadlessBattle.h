@@ -29,6 +29,8 @@ public:
 
     // Loads the scene and attaches the player and the report; false with a one-line reason.
     bool Load(uint64_t seed, bool autoplay, const engine::AssetFiles& files, std::string& error);
+    // Whether the autoplay player casts the hero's abilities (before Load; the default is yes).
+    void SetAutoplayAbilities(bool use) { autoplayAbilities_ = use; }
     // One frame.
     void Step();
     // Frames until the outcome (or the time limit).
@@ -44,13 +46,14 @@ public:
     // Runs a battle for the command line and writes its report to `reportPath` (none: no file).
     // Returns the process status.
     static int RunFromCommandLine(uint64_t seed, bool autoplay, const std::string& reportPath,
-                                  const engine::AssetFiles& files);
+                                  const engine::AssetFiles& files, bool autoplayAbilities = true);
 
 private:
     struct Parts;
     std::unique_ptr<Parts> parts_;
     uint64_t frames_ = 0;
     uint64_t seed_ = 0;
+    bool autoplayAbilities_ = true;
 };
 
 }  // namespace game

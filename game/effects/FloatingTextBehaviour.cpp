@@ -1,6 +1,7 @@
 #include "game/effects/FloatingTextBehaviour.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/data/FieldList.h"
 #include "engine/scene/World.h"
@@ -50,16 +51,45 @@ FloatingTextBehaviour* FloatingTextBehaviour::Create(engine::SceneObject* tmpl,
     if (floating == nullptr) {
         return nullptr;
     }
-    const float now = floating->Now();
-    floating->timeLife_ = timeLife;
-    floating->initialTime_ = now;
-    floating->endTime_ = now + timeLife;
-    floating->fadeStart_ = now + fadeStart;
-    floating->fadeSpeed_ = fadeSpeed;
-    if (floatCurve != nullptr) {
-        floating->floatCurve_ = *floatCurve;
-    }
+    floating->SetTimes(timeLife, fadeStart, fadeSpeed, floatCurve);
     return floating;
+}
+
+void FloatingTextBehaviour::SetTimes(float timeLife, float fadeStart, float fadeSpeed,
+                                     const BezierCurve2D* floatCurve) {
+    const float now = Now();
+    timeLife_ = timeLife;
+    initialTime_ = now;
+    endTime_ = now + timeLife;
+    fadeStart_ = now + fadeStart;
+    fadeSpeed_ = fadeSpeed;
+    prevValue_ = {};
+    if (floatCurve == nullptr) {
+        floatCurve_.reset();
+    } else if (floatCurve_) {
+        *floatCurve_ = *floatCurve;  // a reused text keeps its points' storage
+    } else {
+        floatCurve_ = *floatCurve;
+    }
+}
+
+void FloatingTextBehaviour::Restart(std::string_view text, float timeLife, float fadeStart,
+                                    float fadeSpeed, const BezierCurve2D* floatCurve) {
+    SetText(text);
+    delayTime_ = 0.0f;
+    const std::pair<engine::Drawable*, float> drawables[] = {{textMesh_.Get(), textAlpha_},
+                                                             {textShadow_.Get(), shadowAlpha_},
+                                                             {iconRdr_.Get(), iconAlpha_}};
+    for (const auto& [drawable, alpha] : drawables) {
+        SetAlpha(drawable, alpha);
+    }
+    if (engine::TextDrawable* main = textMesh_.Get()) {
+        main->Owner()->SetActive(true);
+    }
+    if (engine::TextDrawable* shadow = textShadow_.Get()) {
+        shadow->Owner()->SetActive(hasShadow_);
+    }
+    SetTimes(timeLife, fadeStart, fadeSpeed, floatCurve);
 }
 
 FloatingTextBehaviour* FloatingTextBehaviour::Create(engine::SceneObject* parent, std::string name,
@@ -81,10 +111,15 @@ void FloatingTextBehaviour::Bind(std::string_view text) {
     iconRdr_ = iconNode != nullptr ? iconNode->FindComponent<engine::SpriteDrawable>() : nullptr;
     if (engine::TextDrawable* main = textMesh_.Get()) {
         main->SetText(text);
+        textAlpha_ = main->Tint().a;
     }
     if (engine::TextDrawable* shadow = textShadow_.Get()) {
         shadow->SetText(text);
         shadow->Owner()->SetActive(false);
+        shadowAlpha_ = shadow->Tint().a;
+    }
+    if (engine::SpriteDrawable* icon = iconRdr_.Get()) {
+        iconAlpha_ = icon->Tint().a;
     }
 }
 
@@ -253,6 +288,12 @@ void FloatingTextBehaviour::TickEnd(float now) {
         return;
     }
     events_.Invoke(this);
+    if (keptAtEnd_) {
+        endTime_ = 0.0f;
+        fadeStart_ = -1.0f;
+        Owner()->SetActive(false);
+        return;
+    }
     OwnerWorld()->Destroy(Owner());
 }
 

@@ -26,7 +26,8 @@ namespace game {
 // A short-lived world-space text: damage and heal numbers. Made from a template with the
 // children "Text", "TextShadow" and "Icon", it follows a Bezier curve relative to where it was
 // placed, fades out from a given moment and destroys itself at the end of its life, telling
-// its listeners just before. It is not pooled. Times are game time.
+// its listeners just before. A text kept at its end (FloatingTextPool's) hides instead and can
+// be shown again with Restart. Times are game time.
 class FloatingTextBehaviour : public BehaviourBase {
 public:
     static void DescribeFields(engine::FieldList<FloatingTextBehaviour>& f);
@@ -51,6 +52,14 @@ public:
     static FloatingTextBehaviour* Create(engine::SceneObject* parent, std::string name,
                                          std::string_view text, float timeLife, float fadeStart,
                                          float fadeSpeed, const BezierCurve2D* floatCurve);
+
+    // Shows the text again from now with `text`, as the timed Create would make it: full
+    // opacity, no delay, the new curve (none: standing still) and times.
+    void Restart(std::string_view text, float timeLife, float fadeStart, float fadeSpeed,
+                 const BezierCurve2D* floatCurve);
+    // A kept text hides at the end of its life, after telling its listeners, instead of being
+    // destroyed.
+    void SetKeptAtEnd(bool keep) { keptAtEnd_ = keep; }
 
     // --- Appearance
     // Width and height of the main text as drawn, in world units.
@@ -89,6 +98,8 @@ protected:
 
 private:
     void Bind(std::string_view text);
+    void SetTimes(float timeLife, float fadeStart, float fadeSpeed,
+                  const BezierCurve2D* floatCurve);
     // True while the text waits out its delay, and in the frame it shows again.
     bool TickDelay(float delta);
     void TickMotion(float now);
@@ -111,6 +122,11 @@ private:
     float delayTime_ = 0.0f;
     engine::Vec2 prevValue_;
     bool hasShadow_ = false;
+    bool keptAtEnd_ = false;
+    // The template's opacities, given back on Restart after a fade took them.
+    float textAlpha_ = 1.0f;
+    float shadowAlpha_ = 1.0f;
+    float iconAlpha_ = 1.0f;
 };
 
 }  // namespace game

@@ -54,6 +54,10 @@ TEST_P(CommandLineParse, GivesOptionsOrTheReason) {
     EXPECT_EQ(out.viewerSkeleton, e.viewerSkeleton);
     EXPECT_EQ(out.sandbox, e.sandbox);
     EXPECT_EQ(out.language, e.language);
+    EXPECT_EQ(out.battle, e.battle);
+    EXPECT_EQ(out.autoplay, e.autoplay);
+    EXPECT_EQ(out.autoplayNoAbilities, e.autoplayNoAbilities);
+    EXPECT_EQ(out.reportPath, e.reportPath);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -88,6 +92,18 @@ INSTANTIATE_TEST_SUITE_P(
                      o.headless = true;
                  })},
         FlagCase{{"--lang=en"}, "", Opts([](auto& o) { o.language = "en"; })},
+        FlagCase{{"--battle", "--autoplay", "--report", "r.json"}, "", Opts([](auto& o) {
+                     o.battle = true;
+                     o.autoplay = true;
+                     o.reportPath = "r.json";
+                 })},
+        // Without the abilities is still the computer playing.
+        FlagCase{{"--battle", "--autoplay-no-abilities"}, "", Opts([](auto& o) {
+                     o.battle = true;
+                     o.autoplay = true;
+                     o.autoplayNoAbilities = true;
+                 })},
+        FlagCase{{"--autoplay-no-abilities=1"}, "--autoplay-no-abilities takes no value", {}},
         FlagCase{{"--lang"}, "--lang needs a value, got nothing", {}},
         FlagCase{{"--lang="}, "--lang needs a non-empty value", {}},
         FlagCase{{"--viewer"}, "--viewer needs a value, got nothing", {}},
@@ -118,7 +134,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CommandLine, UsageNamesEveryFlag) {
     const std::string usage = CommandLine::Usage();
     for (const char* flag : {"--headless", "--seed", "--data-dir", "--frames", "--screenshot",
-                             "--viewer", "--sandbox", "--lang", "--version", "--help"}) {
+                             "--viewer", "--sandbox", "--lang", "--battle", "--autoplay",
+                             "--autoplay-no-abilities", "--report", "--version", "--help"}) {
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
     }
 }

@@ -89,7 +89,7 @@ protected:
         hero->Owner()->SetLocalPosition({kWallX - 0.6f, 0.0f, 0.0f});
         repair = Ability<RepairWallAbilityBehaviour>("Repair");
         ASSERT_NE(repair, nullptr);
-        ASSERT_FLOAT_EQ(WallMaximum(), 1500.0f);
+        ASSERT_FLOAT_EQ(WallMaximum(), 2000.0f);
         wall->Attribute()->hitPoint = 500.0f;
     }
     float WallHitPoints() const { return wall->Attribute()->hitPoint; }
@@ -99,15 +99,15 @@ protected:
     RepairWallAbilityBehaviour* repair = nullptr;
 };
 
-// 1500 x 0.2 / 4: each of the four hammer blows of "cast_repair" (0.4, 0.8, 1.2, 1.6 s).
+// 2000 x 0.2 / 4: each of the four hammer blows of "cast_repair" (0.4, 0.8, 1.2, 1.6 s).
 TEST_F(RepairTheWall, EachHammerBlowMendsAQuarterOfTheRepair) {
     EXPECT_FLOAT_EQ(repair->repairAmount, 0.2f);
     hero->CastAbility(repair, static_cast<game::ActorBehaviour*>(wall));
     Seconds(0.3f);
     EXPECT_EQ(hero->State(), STATE::ABILITY);
-    EXPECT_FLOAT_EQ(repair->repairPerTick, 75.0f);
+    EXPECT_FLOAT_EQ(repair->repairPerTick, 100.0f);
     EXPECT_FLOAT_EQ(WallHitPoints(), 500.0f);
-    const float after[] = {575.0f, 650.0f, 725.0f, 800.0f};
+    const float after[] = {600.0f, 700.0f, 800.0f, 900.0f};
     for (float expected : after) {
         Seconds(0.4f);
         EXPECT_FLOAT_EQ(WallHitPoints(), expected);
@@ -116,13 +116,13 @@ TEST_F(RepairTheWall, EachHammerBlowMendsAQuarterOfTheRepair) {
     EXPECT_EQ(hero->State(), STATE::IDLE);
     EXPECT_EQ(repair->transition, 0);
     EXPECT_NEAR(repair->timeEndCooldown, repair->cooldown - 2.1f, 0.05f);
-    EXPECT_FLOAT_EQ(WallHitPoints(), 800.0f);
+    EXPECT_FLOAT_EQ(WallHitPoints(), 900.0f);
 }
 
 TEST_F(RepairTheWall, AFallenWallEndsTheRepair) {
     hero->CastAbility(repair, static_cast<game::ActorBehaviour*>(wall));
     Seconds(0.5f);
-    ASSERT_FLOAT_EQ(WallHitPoints(), 575.0f);
+    ASSERT_FLOAT_EQ(WallHitPoints(), 600.0f);
     auto blow = game::ActorDamageEventData::Create(nullptr, wall, 10000.0f);
     blow->SetArmorRatio(0.0f);
     wall->DispatchEvent("TakeDamage", *blow);
@@ -138,7 +138,7 @@ TEST_F(RepairTheWall, AFallenWallEndsTheRepair) {
 TEST_F(RepairTheWall, ACutRepairMendsNothingAtTheNextCast) {
     hero->CastAbility(repair, static_cast<game::ActorBehaviour*>(wall));
     Seconds(0.5f);
-    ASSERT_FLOAT_EQ(WallHitPoints(), 575.0f);
+    ASSERT_FLOAT_EQ(WallHitPoints(), 600.0f);
     StunHero(0.5f);
     EXPECT_EQ(repair->transition, 0);
     EXPECT_EQ(hero->CastingAbility(), nullptr);
@@ -147,7 +147,7 @@ TEST_F(RepairTheWall, ACutRepairMendsNothingAtTheNextCast) {
     auto* heal = Ability<game::ItemHealAbilityBehaviour>("ItemHeal");
     hero->CastAbility(heal);
     Seconds(1.0f);
-    EXPECT_FLOAT_EQ(WallHitPoints(), 575.0f);
+    EXPECT_FLOAT_EQ(WallHitPoints(), 600.0f);
 }
 
 }  // namespace

@@ -90,6 +90,10 @@ TEST_F(BattleScene, SetUpFindsEveryPartAndStartsTheClockAndTheFirstWaveTenSecond
         EXPECT_NE(controller->Wall(i), nullptr) << i;
     }
     EXPECT_EQ(hero->Level(), GameplayBehaviour::HERO_LEVEL);
+    // The start fills his hit points after the level is set, not at his level-1 figure.
+    const auto* record = hero->GetAttribute<game::UnitAttribute>();
+    EXPECT_FLOAT_EQ(record->dataHitpoint.maxValue, 1950.0f);
+    EXPECT_FLOAT_EQ(record->hitPoint, record->dataHitpoint.maxValue);
     EXPECT_EQ(controller->WaveIndex(), 0);
     EXPECT_NEAR(controller->TimeNextWave(), 10.0 - controller->TimePlayed(), 0.05);
     Seconds(10.1f);
@@ -266,12 +270,12 @@ TEST(HeadlessBattleRun, ASeededBattleRunsFromLoadingToItsOutcome) {
         }
     }
     EXPECT_EQ(at, report.Zombies().size());
-    // This build's battle for seed 11: the hero falls during the ninth wave. A change to any
-    // rule of the battle changes the hash; a change of the hash without one is a determinism
-    // fault.
-    EXPECT_EQ(report.GetOutcome(), game::BattleObserver::Outcome::DEFEAT);
-    EXPECT_EQ(spawnedWaves, 9);
-    EXPECT_EQ(report.StateHash(), 0x4406586e99600494ull);
+    // This build's battle for seed 11: the hero holds through all twenty waves and wins. A
+    // change to any rule of the battle changes the hash; a change of the hash without one is a
+    // determinism fault.
+    EXPECT_EQ(report.GetOutcome(), game::BattleObserver::Outcome::VICTORY);
+    EXPECT_EQ(spawnedWaves, 20);
+    EXPECT_EQ(report.StateHash(), 0x942cf26cc53751a9ull);
 
     if (report.GetOutcome() == game::BattleObserver::Outcome::VICTORY) {
         EXPECT_EQ(spawnedWaves, 20);

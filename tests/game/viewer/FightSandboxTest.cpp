@@ -74,7 +74,7 @@ TEST_F(FightSandboxTest, ASeededFightEndsWithEveryZombieDeadAndEverythingAccount
 
     // Every blow on the wall was told to the battle, and no segment fell.
     EXPECT_FLOAT_EQ(t.wallDamage, WallHealthLost());
-    EXPECT_FLOAT_EQ(t.wallDamage, 1059.0f);
+    EXPECT_FLOAT_EQ(t.wallDamage, 902.0f);
     for (const auto& wall : control->walls) {
         EXPECT_TRUE(wall->IsAlive());
     }
@@ -88,7 +88,7 @@ TEST_F(FightSandboxTest, ASeededFightEndsWithEveryZombieDeadAndEverythingAccount
     // Two rocks thrown, one bite (a bleed on the hero, who survived it), a poisoned claw,
     // knock-downs by his gun, and the stage's one stun on a zombie. Every status ended.
     EXPECT_EQ(t.casts, (Counts{{"EN01", 1}, {"EN11", 2}}));
-    EXPECT_EQ(t.applied, (Counts{{"ST01", 23}, {"ST03", 2}, {"ST12", 1}, {"ST13", 1}}));
+    EXPECT_EQ(t.applied, (Counts{{"ST01", 17}, {"ST03", 2}, {"ST12", 1}, {"ST13", 1}}));
     EXPECT_EQ(t.appliedOnHero, (Counts{{"ST03", 1}, {"ST12", 1}, {"ST13", 1}}));
     EXPECT_EQ(t.applied.at("ST03") - t.appliedOnHero.at("ST03"), 1) << "the stage's stun";
     EXPECT_LE(t.appliedOnHero.at("ST03"), t.casts.at("EN11")) << "a rock stuns where it lands";
