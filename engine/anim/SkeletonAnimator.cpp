@@ -175,8 +175,14 @@ void SkeletonAnimator::Step(float delta) {
     Refresh();
 }
 
+// A hook reads and sets bones of the frame now, so a hooked skeleton poses at once.
 void SkeletonAnimator::Refresh() {
     if (pose_ == nullptr) {
+        return;
+    }
+    if (bonesOnDemand_ && !hook_) {
+        PlaceAtOwner();
+        tracks_->ApplyDeferringBones();
         return;
     }
     tracks_->Apply();

@@ -22,7 +22,7 @@ SkeletonPose::SkeletonPose(std::shared_ptr<const SkeletonModel> model) : model_(
     const auto& slotSetups = model_->Slots();
     slots_.reserve(slotSetups.size());
     for (size_t i = 0; i < slotSetups.size(); ++i) {
-        slots_.emplace_back(slotSetups[i], static_cast<int>(i), bones_[slotSetups[i].bone]);
+        slots_.emplace_back(slotSetups[i], static_cast<int>(i), bones_[slotSetups[i].bone], *this);
     }
     skin_ = model_->DefaultSkin();
     ResetSlots();
@@ -31,7 +31,7 @@ SkeletonPose::SkeletonPose(std::shared_ptr<const SkeletonModel> model) : model_(
 
 Bone* SkeletonPose::BoneByName(std::string_view name) {
     const int index = model_->BoneIndex(name);
-    return index < 0 ? nullptr : &bones_[index];
+    return index < 0 ? nullptr : &BoneAt(index);
 }
 
 Slot* SkeletonPose::SlotByName(std::string_view name) {
@@ -40,6 +40,7 @@ Slot* SkeletonPose::SlotByName(std::string_view name) {
 }
 
 void SkeletonPose::ResetBones() {
+    SettleBones();
     for (Bone& bone : bones_) {
         bone.ResetToSetup();
     }
@@ -128,8 +129,13 @@ void SkeletonPose::SetPlacement(Vec2 position, float rotation, Vec2 scale) {
 }
 
 void SkeletonPose::ComputeWorld() {
-    const Vec2 scale{mirrored_ ? -scale_.x : scale_.x, scale_.y};
-    const Affine2 root = Affine2::FromPlacement(position_, rotation_, scale);
+    SettleBones();
+    ComposeWorld({position_, rotation_, scale_, mirrored_});
+}
+
+void SkeletonPose::ComposeWorld(const PendingBonePose::Placement& at) {
+    const Vec2 scale{at.mirrored ? -at.scale.x : at.scale.x, at.scale.y};
+    const Affine2 root = Affine2::FromPlacement(at.position, at.rotation, scale);
     for (Bone& bone : bones_) {
         bone.ComputeWorld(root);
     }
@@ -138,6 +144,25 @@ void SkeletonPose::ComputeWorld() {
 void SkeletonPose::BeginAnimationPass() {
     ResetBones();
     ++pass_;
+}
+
+PendingBonePose& SkeletonPose::DeferBones() {
+    bonesDeferred_ = true;
+    deferred_.Start({position_, rotation_, scale_, mirrored_});
+    ++pass_;
+    return deferred_;
+}
+
+// Const because the accessors that read bones are: a pose is never a const object, only seen
+// through const references, and posing late changes nothing such a reader could have seen.
+void SkeletonPose::PoseDeferredBones() const {
+    auto& self = const_cast<SkeletonPose&>(*this);
+    bonesDeferred_ = false;
+    for (Bone& bone : self.bones_) {
+        bone.ResetToSetup();
+    }
+    deferred_.ApplyTo(self);
+    self.ComposeWorld(deferred_.At());
 }
 
 void SkeletonPose::BlendSlotColor(int slot, const Color& target, float weight) {

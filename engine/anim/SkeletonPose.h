@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/anim/Bone.h"
+#include "engine/anim/PendingBonePose.h"
 #include "engine/anim/SkeletonModel.h"
 #include "engine/anim/Slot.h"
 #include "engine/math/Color.h"
@@ -18,6 +19,12 @@ namespace engine {
 // slots in draw order with their attachments and colours, the active skin, an overall colour
 // and the placement of the whole skeleton in the world (with an optional mirror along x).
 // Bone and slot references stay valid for the pose's lifetime.
+//
+// The bones may be posed late: the tracks can leave what they would write into the bones as a
+// PendingBonePose (DeferBones), and the first call that reads or changes a bone through the
+// pose (a bone or slot accessor, a point lookup, ComputeWorld, a new animation pass) poses them
+// then, exactly as they would have been posed when deferred. A Bone reference kept from before
+// a deferring step is read through the pose again to see the new frame.
 class SkeletonPose {
 public:
     explicit SkeletonPose(std::shared_ptr<const SkeletonModel> model);
@@ -29,8 +36,14 @@ public:
 
     // --- Bones and slots
     int BoneCount() const { return static_cast<int>(bones_.size()); }
-    Bone& BoneAt(int index) { return bones_[index]; }
-    const Bone& BoneAt(int index) const { return bones_[index]; }
+    Bone& BoneAt(int index) {
+        SettleBones();
+        return bones_[index];
+    }
+    const Bone& BoneAt(int index) const {
+        SettleBones();
+        return bones_[index];
+    }
     Bone* BoneByName(std::string_view name);
     int SlotCount() const { return static_cast<int>(slots_.size()); }
     Slot& SlotAt(int index) { return slots_[index]; }
@@ -71,10 +84,21 @@ public:
     // Composes every bone's world transform from its local placement and the placement above.
     void ComputeWorld();
 
-    // --- Animation passes (used by AnimationTracks::ApplyTo)
+    // --- Animation passes (used by AnimationTracks::Apply)
     // Starts one application of animations: bones go back to their setup pose, and the next
     // colour blend of each slot starts from its setup colour.
     void BeginAnimationPass();
+    // Starts one application of animations whose bone part waits: the slots are written now,
+    // the bones are posed from the returned layers, at the placement set now, when first read.
+    // A deferral still waiting is dropped unposed: this pass replaces the whole pose.
+    PendingBonePose& DeferBones();
+    bool BonesDeferred() const { return bonesDeferred_; }
+    // Poses deferred bones now; nothing when none wait.
+    void SettleBones() const {
+        if (bonesDeferred_) {
+            PoseDeferredBones();
+        }
+    }
     void BlendSlotColor(int slot, const Color& target, float weight);
     // Puts one property of a slot back to its setup value, after the animation keying it ends.
     void ResetSlotAttachment(int slot);
@@ -82,6 +106,8 @@ public:
 
 private:
     void Show(Slot& slot, int nameId);
+    void PoseDeferredBones() const;
+    void ComposeWorld(const PendingBonePose::Placement& at);
     const ShapeAttachment* FindPoint(int slot, int nameId) const;
 
     std::shared_ptr<const SkeletonModel> model_;
@@ -94,6 +120,10 @@ private:
     Vec2 scale_{1.0f, 1.0f};
     bool mirrored_ = false;
     uint32_t pass_ = 0;
+    // Filled by DeferBones and carried out by SettleBones, which the accessors call: posing
+    // then is the late half of a pass already made, not a change a reader could tell.
+    mutable bool bonesDeferred_ = false;
+    PendingBonePose deferred_;
 };
 
 }  // namespace engine

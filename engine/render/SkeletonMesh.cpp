@@ -63,10 +63,11 @@ void SkeletonMesh::FindPeers() {
     }
 }
 
+// A world without a render system draws nothing (a headless battle), so nothing is built.
 bool SkeletonMesh::FrameWanted() const {
     const World* world = OwnerWorld();
     const RenderSystem* render = world != nullptr ? RenderSystem::Of(*world) : nullptr;
-    return render == nullptr || render->FrameWanted();
+    return render != nullptr && render->FrameWanted();
 }
 
 void SkeletonMesh::LateTick() {

@@ -22,8 +22,8 @@ class SkeletonSplit;
 // node's mesh drawable, or to the part drawables of the node's SkeletonSplit while that
 // splits. A drawable on the node itself draws a pose the render system shares between
 // skeletons standing in it (see SkeletonPoseCache), or this mesh's own build of the pose.
-// Frames nobody will see (the render system wants no picture) build nothing. Once warmed up
-// it allocates nothing.
+// Frames nobody will see (the render system wants no picture, or the world has none) build
+// nothing. Once warmed up it allocates nothing.
 class SkeletonMesh : public Behaviour {
 public:
     // Nothing authored: the parts come from code, the peers from the node.
