@@ -71,6 +71,8 @@ public:
     void ClearAll();
     // The current entry of `track`, null when the track is empty.
     TrackPlayback* Current(int track) const;
+    // One more than the highest track ever used: Current is null from there on.
+    int TrackCount() const { return static_cast<int>(tracks_.size()); }
 
     // --- Settings
     // Overall speed of every track; negative values are taken as 0 (frozen).

@@ -1,5 +1,7 @@
 #include "engine/anim/SkeletonPose.h"
 
+#include <atomic>
+
 namespace engine {
 
 namespace {
@@ -9,9 +11,15 @@ Color Lerp(const Color& a, const Color& b, float t) {
             a.a + (b.a - a.a) * t};
 }
 
+uint64_t NextPoseSerial() {
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
 }  // namespace
 
-SkeletonPose::SkeletonPose(std::shared_ptr<const SkeletonModel> model) : model_(std::move(model)) {
+SkeletonPose::SkeletonPose(std::shared_ptr<const SkeletonModel> model)
+    : model_(std::move(model)), serial_(NextPoseSerial()) {
     const auto& boneSetups = model_->Bones();
     bones_.reserve(boneSetups.size());
     for (size_t i = 0; i < boneSetups.size(); ++i) {
@@ -48,7 +56,7 @@ void SkeletonPose::ResetBones() {
 
 void SkeletonPose::ResetSlots() {
     for (Slot& slot : slots_) {
-        slot.color_ = slot.Setup().color;
+        SetSlotColor(slot, slot.Setup().color);
         Show(slot, slot.Setup().attachment);
     }
 }
@@ -95,7 +103,18 @@ void SkeletonPose::ShowAttachmentId(int slot, int nameId) {
 
 void SkeletonPose::Show(Slot& slot, int nameId) {
     slot.attachmentId_ = nameId;
-    slot.attachment_ = model_->FindAttachment(skin_, slot.Index(), nameId);
+    const ShapeAttachment* shown = model_->FindAttachment(skin_, slot.Index(), nameId);
+    if (slot.attachment_ != shown) {
+        slot.attachment_ = shown;
+        MarkLookChanged();
+    }
+}
+
+void SkeletonPose::SetSlotColor(Slot& slot, const Color& color) {
+    if (!(slot.color_ == color)) {
+        slot.color_ = color;
+        MarkLookChanged();
+    }
 }
 
 bool SkeletonPose::PointInWorld(std::string_view point, Vec2& position, float& rotation) const {
@@ -167,11 +186,9 @@ void SkeletonPose::PoseDeferredBones() const {
 
 void SkeletonPose::BlendSlotColor(int slot, const Color& target, float weight) {
     Slot& s = slots_[slot];
-    if (s.colorPass_ != pass_) {
-        s.colorPass_ = pass_;
-        s.color_ = s.Setup().color;
-    }
-    s.color_ = Lerp(s.color_, target, weight);
+    const Color& from = s.colorPass_ != pass_ ? s.Setup().color : s.color_;
+    s.colorPass_ = pass_;
+    SetSlotColor(s, Lerp(from, target, weight));
 }
 
 void SkeletonPose::ResetSlotAttachment(int slot) {

@@ -75,7 +75,12 @@ public:
 
     // --- Colour and placement
     const Color& Tint() const { return tint_; }
-    void SetTint(const Color& tint) { tint_ = tint; }
+    void SetTint(const Color& tint) {
+        if (!(tint_ == tint)) {
+            tint_ = tint;
+            MarkLookChanged();
+        }
+    }
     // Where the skeleton's origin stands in the world (rotation in degrees).
     void SetPlacement(Vec2 position, float rotation, Vec2 scale);
     bool Mirrored() const { return mirrored_; }
@@ -102,9 +107,20 @@ public:
     void BlendSlotColor(int slot, const Color& target, float weight);
     // Puts one property of a slot back to its setup value, after the animation keying it ends.
     void ResetSlotAttachment(int slot);
-    void ResetSlotColor(int slot) { slots_[slot].color_ = slots_[slot].Setup().color; }
+    void ResetSlotColor(int slot) { SetSlotColor(slots_[slot], slots_[slot].Setup().color); }
+
+    // --- Look
+    // What tells this pose's look (tint, slot attachments and colours) apart over time: the
+    // pose's own serial, and a version that moves whenever one of them changes value. Equal
+    // pairs mean an unchanged look, so a renderer that found it alike before needs no new
+    // comparison.
+    uint64_t Serial() const { return serial_; }
+    uint32_t LookVersion() const { return lookVersion_; }
 
 private:
+    friend class Slot;
+    void MarkLookChanged() { ++lookVersion_; }
+    void SetSlotColor(Slot& slot, const Color& color);
     void Show(Slot& slot, int nameId);
     void PoseDeferredBones() const;
     void ComposeWorld(const PendingBonePose::Placement& at);
@@ -120,6 +136,8 @@ private:
     Vec2 scale_{1.0f, 1.0f};
     bool mirrored_ = false;
     uint32_t pass_ = 0;
+    uint64_t serial_;
+    uint32_t lookVersion_ = 0;
     // Filled by DeferBones and carried out by SettleBones, which the accessors call: posing
     // then is the late half of a pass already made, not a change a reader could tell.
     mutable bool bonesDeferred_ = false;

@@ -17,7 +17,7 @@ class SkeletonPose;
 // Attachments are changed through SkeletonPose, which knows the skin.
 class Slot {
 public:
-    Slot(const SkeletonModel::SlotSetup& setup, int index, Bone& bone, const SkeletonPose& pose);
+    Slot(const SkeletonModel::SlotSetup& setup, int index, Bone& bone, SkeletonPose& pose);
 
     const std::string& Name() const { return setup_->name; }
     int Index() const { return index_; }
@@ -31,7 +31,7 @@ public:
     int AttachmentId() const { return attachmentId_; }
 
     const Color& Tint() const { return color_; }
-    void SetTint(const Color& color) { color_ = color; }
+    void SetTint(const Color& color);
 
 private:
     friend class SkeletonPose;
@@ -39,7 +39,7 @@ private:
     const SkeletonModel::SlotSetup* setup_;
     int index_;
     Bone* bone_;
-    const SkeletonPose* pose_;
+    SkeletonPose* pose_;
     int attachmentId_ = -1;
     const ShapeAttachment* attachment_ = nullptr;
     Color color_;

@@ -125,7 +125,7 @@ void SkeletonMesh::ShowPosed(const SkeletonAnimator& animator, MeshDrawable& dra
     const World* world = OwnerWorld();
     RenderSystem* render = world != nullptr ? RenderSystem::Of(*world) : nullptr;
     const PosedGeometry* shared = render != nullptr && render->PoseSharing()
-                                      ? render->SharedPoses().Find(animator)
+                                      ? render->SharedPoses().Find(animator, &match_)
                                       : nullptr;
     if (shared == nullptr) {
         own_.Build(*animator.Pose());

@@ -6,6 +6,7 @@
 #include "engine/math/Affine2.h"
 #include "engine/render/MeshDrawable.h"
 #include "engine/render/PosedGeometry.h"
+#include "engine/render/SkeletonPoseCache.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/object/Ref.h"
 
@@ -64,6 +65,7 @@ private:
     Ref<SkeletonSplit> split_;
     SkeletonGeometry geometry_;
     PosedGeometry own_;  // this skeleton's pose when it is not shared
+    SkeletonPoseCache::Match match_;  // what the shared poses last found of this skeleton
     bool fedParts_ = false;  // the split's parts hold this skeleton's triangles
 };
 
