@@ -74,6 +74,56 @@ TEST(SharedPoseTest, SharedPosesDrawTheVerticesEachSkeletonDrawsAlone) {
     }
 }
 
+// Game code changing a skeleton's colours or attachments between frames (a hit flash, a fade,
+// a dropped part) makes it draw its own pose from that frame on, and share again once its look
+// is back: the picture stays the one each skeleton draws alone.
+TEST(SharedPoseTest, LooksChangedBetweenFramesDrawAsEachSkeletonAlone) {
+    engine::NullRenderBackend plainBackend;
+    engine::NullRenderBackend sharedBackend;
+    test_support::SkeletonCrowd plain(&plainBackend, kCrowd, false, false);
+    test_support::SkeletonCrowd shared(&sharedBackend, kCrowd, true, false);
+    const auto change = [](test_support::SkeletonCrowd& crowd, bool back) {
+        for (int i = 0; i < crowd.Count(); i += 3) {
+            engine::SkeletonPose& pose = *crowd.Animator(i).Pose();
+            engine::Slot& shirt = *pose.SlotByName("shirt");
+            switch (i % 9) {
+                case 0:
+                    shirt.SetTint(back ? shirt.Setup().color : engine::Color{1, 0.2f, 0.2f, 1});
+                    break;
+                case 3:
+                    pose.SetTint(back ? engine::Color::White() : engine::Color{1, 1, 1, 0.5f});
+                    break;
+                default:
+                    pose.ShowAttachment("skull", back ? "skull" : "");
+                    break;
+            }
+        }
+    };
+    const auto expectSamePicture = [&](const char* when) {
+        const auto expected = Triangles(plainBackend.LastList());
+        const auto drawn = Triangles(sharedBackend.LastList());
+        ASSERT_EQ(drawn.size(), expected.size()) << when;
+        for (size_t i = 0; i < drawn.size(); ++i) {
+            EXPECT_TRUE(drawn[i] == expected[i]) << when << ", item " << i;
+        }
+    };
+    // Three stretches that together stay inside the walk's first loop.
+    constexpr int kStretch = 15;
+    for (int frame = 0; frame < 3 * kStretch; ++frame) {
+        if (frame == kStretch || frame == 2 * kStretch) {
+            change(plain, frame == 2 * kStretch);
+            change(shared, frame == 2 * kStretch);
+        }
+        plain.World().Step();
+        shared.World().Step();
+        if (frame % kStretch == 0 || frame % kStretch == kStretch - 1) {
+            expectSamePicture(frame < kStretch       ? "before"
+                              : frame < 2 * kStretch ? "changed"
+                                                     : "back");
+        }
+    }
+}
+
 // Culling leaves out exactly the skeletons drawn wholly outside the view, and keeps the order
 // of the rest.
 TEST(SharedPoseTest, CullingDropsOnlySkeletonsOutsideTheView) {
