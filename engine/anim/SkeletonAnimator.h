@@ -73,6 +73,13 @@ public:
     bool BonesOnDemand() const { return bonesOnDemand_; }
     void SetBonesOnDemand(bool onDemand) { bonesOnDemand_ = onDemand; }
 
+    // What alone shaped the pose of the last step (or Refresh), for renderers that share one
+    // build between skeletons in the same pose: the one animation playing, with its time and
+    // whether it loops. Null while several tracks play, an entry blends or fades, or after
+    // the pose was applied or recomputed since by other code (then only its own build shows
+    // it). Calls on the tracks after the step do not change what the step posed.
+    const KeyframeAnimation* SoleAnimation(float& time, bool& loops) const;
+
     // --- Render separation
     // Splits the draw order after the named slot (see SkeletonGeometry). False for an unknown
     // slot or without a model.
@@ -96,6 +103,7 @@ protected:
 
 private:
     void PlaceAtOwner();
+    void NoteSoleAnimation();
     // Starts the model and the settings named by data; problems go to the engine log.
     void StartFromData();
     void ApplyStartSettings();
@@ -119,6 +127,11 @@ private:
     bool loop_ = true;
     float timeScale_ = 1.0f;
     bool bonesOnDemand_ = true;
+    // NoteSoleAnimation's findings, valid while the pose's version is the one noted.
+    const KeyframeAnimation* soleAnimation_ = nullptr;
+    float soleTime_ = 0.0f;
+    bool soleLoops_ = false;
+    uint32_t solePoseVersion_ = 0;
 };
 
 }  // namespace engine

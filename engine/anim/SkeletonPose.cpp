@@ -149,6 +149,7 @@ void SkeletonPose::SetPlacement(Vec2 position, float rotation, Vec2 scale) {
 
 void SkeletonPose::ComputeWorld() {
     SettleBones();
+    ++poseVersion_;
     ComposeWorld({position_, rotation_, scale_, mirrored_});
 }
 
@@ -163,12 +164,14 @@ void SkeletonPose::ComposeWorld(const PendingBonePose::Placement& at) {
 void SkeletonPose::BeginAnimationPass() {
     ResetBones();
     ++pass_;
+    ++poseVersion_;
 }
 
 PendingBonePose& SkeletonPose::DeferBones() {
     bonesDeferred_ = true;
     deferred_.Start({position_, rotation_, scale_, mirrored_});
     ++pass_;
+    ++poseVersion_;
     return deferred_;
 }
 

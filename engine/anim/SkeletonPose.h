@@ -116,6 +116,8 @@ public:
     // comparison.
     uint64_t Serial() const { return serial_; }
     uint32_t LookVersion() const { return lookVersion_; }
+    // Moves with every animation pass and every ComputeWorld: what made the bones changed.
+    uint32_t PoseVersion() const { return poseVersion_; }
 
 private:
     friend class Slot;
@@ -138,6 +140,7 @@ private:
     uint32_t pass_ = 0;
     uint64_t serial_;
     uint32_t lookVersion_ = 0;
+    uint32_t poseVersion_ = 0;
     // Filled by DeferBones and carried out by SettleBones, which the accessors call: posing
     // then is the late half of a pass already made, not a change a reader could tell.
     mutable bool bonesDeferred_ = false;

@@ -15,36 +15,26 @@ size_t SkeletonPoseCache::KeyHash::operator()(const Key& key) const {
     return h * 4 + (key.loop ? 2 : 0) + (key.mirrored ? 1 : 0);
 }
 
-// Called for every drawn skeleton each frame: a few comparisons before the lookup.
+// Called for every drawn skeleton each frame: a few comparisons before the lookup. The key
+// is what the skeleton's last step posed, not what its tracks hold since.
 bool SkeletonPoseCache::KeyOf(const SkeletonAnimator& animator, Key& key) {
     const SkeletonPose* pose = animator.Pose();
-    const AnimationTracks* tracks = animator.Tracks();
-    if (pose == nullptr || tracks == nullptr || animator.HasPoseHook()) {
-        return false;
-    }
-    const TrackPlayback* playing = nullptr;
-    for (int track = 0; track < tracks->TrackCount(); ++track) {
-        const TrackPlayback* entry = tracks->Current(track);
-        if (entry == nullptr) {
-            continue;
-        }
-        if (playing != nullptr || entry->IsFadeOut() || entry->IsBlending()) {
-            return false;
-        }
-        playing = entry;
-    }
-    if (playing == nullptr) {
+    float time = 0.0f;
+    bool loops = false;
+    const KeyframeAnimation* animation =
+        pose != nullptr && !animator.HasPoseHook() ? animator.SoleAnimation(time, loops) : nullptr;
+    if (animation == nullptr) {
         return false;
     }
     key.model = &pose->Model();
-    key.animation = playing->Animation();
+    key.animation = animation;
     key.skin = pose->SkinIndex();
-    key.frame = static_cast<int32_t>(std::lround(playing->AnimationTime() / kFrameSeconds));
-    const auto frames = static_cast<int32_t>(std::lround(key.animation->Duration() / kFrameSeconds));
-    if (playing->Loops() && frames > 0) {
+    key.frame = static_cast<int32_t>(std::lround(time / kFrameSeconds));
+    const auto frames = static_cast<int32_t>(std::lround(animation->Duration() / kFrameSeconds));
+    if (loops && frames > 0) {
         key.frame %= frames;  // the end of a loop is its start
     }
-    key.loop = playing->Loops();
+    key.loop = loops;
     key.mirrored = pose->Mirrored();
     return true;
 }

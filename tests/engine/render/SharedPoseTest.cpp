@@ -5,6 +5,7 @@
 
 #include "engine/anim/SkeletonLibrary.h"
 #include "engine/anim/TrackSubscription.h"
+#include "engine/scene/Behaviour.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/OrthoView.h"
 #include "support/SkeletonCrowd.h"
@@ -120,6 +121,50 @@ TEST(SharedPoseTest, LooksChangedBetweenFramesDrawAsEachSkeletonAlone) {
             expectSamePicture(frame < kStretch       ? "before"
                               : frame < 2 * kStretch ? "changed"
                                                      : "back");
+        }
+    }
+}
+
+// Starts its skeleton over on the attack in its own tick, after the animator's step of that
+// frame and before the frame is drawn, as an effect restarting its animation does.
+class StrikeStarter : public engine::Behaviour {
+public:
+    explicit StrikeStarter(int frame) : frame_(frame) {}
+
+protected:
+    void Tick() override {
+        if (--frame_ == 0) {
+            engine::AnimationTracks* tracks =
+                Owner()->FindComponent<engine::SkeletonAnimator>()->Tracks();
+            tracks->ClearTrack(0);
+            tracks->Play(0, "attack1", false);
+        }
+    }
+
+private:
+    int frame_;
+};
+
+// The picture of that frame still shows the walk the step posed, shared or not; the attack
+// shows from the next step on.
+TEST(SharedPoseTest, AnAnimationStartedAfterTheStepDrawsWhatTheStepPosed) {
+    engine::NullRenderBackend plainBackend;
+    engine::NullRenderBackend sharedBackend;
+    test_support::SkeletonCrowd plain(&plainBackend, kCrowd, false, false);
+    test_support::SkeletonCrowd shared(&sharedBackend, kCrowd, true, false);
+    for (test_support::SkeletonCrowd* crowd : {&plain, &shared}) {
+        for (int i = 0; i < crowd->Count(); ++i) {
+            crowd->Animator(i).Owner()->AddComponent<StrikeStarter>(3 + i % 4);
+        }
+    }
+    for (int frame = 0; frame < kFrames; ++frame) {
+        plain.World().Step();
+        shared.World().Step();
+        const auto expected = Triangles(plainBackend.LastList());
+        const auto drawn = Triangles(sharedBackend.LastList());
+        ASSERT_EQ(drawn.size(), expected.size()) << "frame " << frame;
+        for (size_t i = 0; i < drawn.size(); ++i) {
+            EXPECT_TRUE(drawn[i] == expected[i]) << "frame " << frame << ", item " << i;
         }
     }
 }
