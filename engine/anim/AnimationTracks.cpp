@@ -466,34 +466,56 @@ void AnimationTracks::Apply() {
     pose_.BeginAnimationPass();
     for (TrackPlayback* entry : tracks_) {
         if (entry != nullptr) {
-            ApplyEntry(*entry);
+            ApplyEntry(*entry, nullptr);
         }
     }
 }
 
-void AnimationTracks::ApplyEntry(TrackPlayback& entry) {
+void AnimationTracks::ApplyDeferringBones() {
+    PendingBonePose& bones = pose_.DeferBones();
+    for (TrackPlayback* entry : tracks_) {
+        if (entry != nullptr) {
+            ApplyEntry(*entry, &bones);
+        }
+    }
+}
+
+void AnimationTracks::ApplyEntry(TrackPlayback& entry, PendingBonePose* bones) {
     const float mix = entry.MixProgress();
     if (entry.from_ != nullptr) {
-        ApplyFading(*entry.from_, mix);
+        ApplyFading(*entry.from_, mix, bones);
     }
     if (entry.animation_ != nullptr) {
-        entry.animation_->Apply(pose_, entry.AnimationTime(), {mix, mix, {}});
+        ApplyLayer(*entry.animation_, entry.AnimationTime(), {mix, mix, {}}, bones);
     }
     entry.applied_ = true;
 }
 
 // A fading entry keeps full strength on what its successor also keys (the successor blends
 // over it) and gives way on the rest, so bones only it moved ease back instead of snapping.
-void AnimationTracks::ApplyFading(TrackPlayback& entry, float successorMix) {
+void AnimationTracks::ApplyFading(TrackPlayback& entry, float successorMix,
+                                  PendingBonePose* bones) {
     const float mix = entry.MixProgress();
     if (entry.from_ != nullptr) {
-        ApplyFading(*entry.from_, mix);
+        ApplyFading(*entry.from_, mix, bones);
     }
     if (entry.animation_ != nullptr) {
-        entry.animation_->Apply(pose_, entry.AnimationTime(),
-                                {mix, mix * (1.0f - successorMix), entry.held_});
+        ApplyLayer(*entry.animation_, entry.AnimationTime(),
+                   {mix, mix * (1.0f - successorMix), entry.held_}, bones);
     }
     entry.applied_ = true;
+}
+
+// Slots now; bones now as well, or noted for later when the pass defers them.
+void AnimationTracks::ApplyLayer(const KeyframeAnimation& animation, float time,
+                                 const KeyframeAnimation::Weights& weights,
+                                 PendingBonePose* bones) {
+    if (bones == nullptr) {
+        animation.Apply(pose_, time, weights);
+        return;
+    }
+    animation.ApplySlots(pose_, time, weights);
+    bones->Add(animation, time, weights);
 }
 
 }  // namespace engine

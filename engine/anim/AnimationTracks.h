@@ -13,6 +13,7 @@
 
 namespace engine {
 
+class PendingBonePose;
 class SkeletonPose;
 
 // The animation tracks of one posed skeleton. Each track plays one current entry, with a
@@ -70,6 +71,8 @@ public:
     void ClearAll();
     // The current entry of `track`, null when the track is empty.
     TrackPlayback* Current(int track) const;
+    // One more than the highest track ever used: Current is null from there on.
+    int TrackCount() const { return static_cast<int>(tracks_.size()); }
 
     // --- Settings
     // Overall speed of every track; negative values are taken as 0 (frozen).
@@ -94,6 +97,9 @@ public:
     // Writes the tracks' blended pose into the bones and slots of the pose (bones start from
     // their setup pose). World transforms are left to SkeletonPose::ComputeWorld.
     void Apply();
+    // The same, with the bones left to be posed when first read (SkeletonPose::DeferBones):
+    // slots and the entries' own state change now, exactly as Apply changes them.
+    void ApplyDeferringBones();
 
 private:
     bool CheckTrack(int track, std::string_view call);
@@ -121,8 +127,10 @@ private:
     void ReportLooping(TrackPlayback& entry, double from, double to, bool inclusive);
     void Deliver();
 
-    void ApplyEntry(TrackPlayback& entry);
-    void ApplyFading(TrackPlayback& entry, float successorMix);
+    void ApplyEntry(TrackPlayback& entry, PendingBonePose* bones);
+    void ApplyFading(TrackPlayback& entry, float successorMix, PendingBonePose* bones);
+    void ApplyLayer(const KeyframeAnimation& animation, float time,
+                    const KeyframeAnimation::Weights& weights, PendingBonePose* bones);
 
     SkeletonPose& pose_;
     std::vector<TrackPlayback*> tracks_;

@@ -58,6 +58,11 @@ KeyframeAnimation::KeyframeAnimation(std::string name, float duration,
       cues_(std::move(cues)) {
     std::stable_sort(cues_.begin(), cues_.end(),
                      [](const Cue& a, const Cue& b) { return a.time < b.time; });
+    for (uint32_t i = 0; i < channels_.size(); ++i) {
+        const bool slot = channels_[i].target == Target::SLOT_ATTACHMENT ||
+                          channels_[i].target == Target::SLOT_COLOR;
+        (slot ? slotChannels_ : boneChannels_).push_back(i);
+    }
 }
 
 bool KeyframeAnimation::HasChannel(Target target, int index) const {
@@ -67,6 +72,25 @@ bool KeyframeAnimation::HasChannel(Target target, int index) const {
 
 void KeyframeAnimation::Apply(SkeletonPose& pose, float time, const Weights& weights) const {
     for (size_t i = 0; i < channels_.size(); ++i) {
+        const bool held = i < weights.held.size() && weights.held[i] != 0;
+        const float weight = weights.held.empty() || held ? weights.full : weights.fading;
+        if (weight > 0.0f) {
+            ApplyChannel(channels_[i], pose, time, weight);
+        }
+    }
+}
+
+void KeyframeAnimation::ApplySlots(SkeletonPose& pose, float time, const Weights& weights) const {
+    ApplyListed(slotChannels_, pose, time, weights);
+}
+
+void KeyframeAnimation::ApplyBones(SkeletonPose& pose, float time, const Weights& weights) const {
+    ApplyListed(boneChannels_, pose, time, weights);
+}
+
+void KeyframeAnimation::ApplyListed(const std::vector<uint32_t>& listed, SkeletonPose& pose,
+                                    float time, const Weights& weights) const {
+    for (const uint32_t i : listed) {
         const bool held = i < weights.held.size() && weights.held[i] != 0;
         const float weight = weights.held.empty() || held ? weights.full : weights.fading;
         if (weight > 0.0f) {

@@ -64,14 +64,24 @@ public:
 
     // Blends the pose at `time` (0 to Duration) into `pose`.
     void Apply(SkeletonPose& pose, float time, const Weights& weights) const;
+    // The same for the slot channels alone, or the bone channels alone. Bone and slot channels
+    // never touch each other's targets, so the two halves in either order equal Apply.
+    void ApplySlots(SkeletonPose& pose, float time, const Weights& weights) const;
+    void ApplyBones(SkeletonPose& pose, float time, const Weights& weights) const;
+    bool KeysBones() const { return !boneChannels_.empty(); }
 
 private:
     static void ApplyChannel(const Channel& channel, SkeletonPose& pose, float time, float weight);
+    void ApplyListed(const std::vector<uint32_t>& listed, SkeletonPose& pose, float time,
+                     const Weights& weights) const;
 
     std::string name_;
     float duration_;
     std::vector<Channel> channels_;
     std::vector<Cue> cues_;
+    // Indices into channels_ of the bone channels and of the slot channels, in file order.
+    std::vector<uint32_t> boneChannels_;
+    std::vector<uint32_t> slotChannels_;
 };
 
 }  // namespace engine

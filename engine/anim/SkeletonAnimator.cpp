@@ -96,6 +96,7 @@ void SkeletonAnimator::SetModel(std::shared_ptr<const SkeletonModel> model) {
     tracks_.reset();
     pose_.reset();
     separators_.clear();
+    soleAnimation_ = nullptr;
     skeleton_.name = model != nullptr ? model->Name() : std::string();
     skeleton_.asset = model;
     if (model != nullptr) {
@@ -175,16 +176,53 @@ void SkeletonAnimator::Step(float delta) {
     Refresh();
 }
 
+// A hook reads and sets bones of the frame now, so a hooked skeleton poses at once.
 void SkeletonAnimator::Refresh() {
     if (pose_ == nullptr) {
         return;
     }
-    tracks_->Apply();
-    if (hook_) {
-        hook_(*pose_);
+    if (bonesOnDemand_ && !hook_) {
+        PlaceAtOwner();
+        tracks_->ApplyDeferringBones();
+    } else {
+        tracks_->Apply();
+        if (hook_) {
+            hook_(*pose_);
+        }
+        PlaceAtOwner();
+        pose_->ComputeWorld();
     }
-    PlaceAtOwner();
-    pose_->ComputeWorld();
+    NoteSoleAnimation();
+}
+
+void SkeletonAnimator::NoteSoleAnimation() {
+    soleAnimation_ = nullptr;
+    solePoseVersion_ = pose_->PoseVersion();
+    const TrackPlayback* playing = nullptr;
+    for (int track = 0; track < tracks_->TrackCount(); ++track) {
+        const TrackPlayback* entry = tracks_->Current(track);
+        if (entry == nullptr) {
+            continue;
+        }
+        if (playing != nullptr || entry->IsFadeOut() || entry->IsBlending()) {
+            return;
+        }
+        playing = entry;
+    }
+    if (playing != nullptr) {
+        soleAnimation_ = playing->Animation();
+        soleTime_ = playing->AnimationTime();
+        soleLoops_ = playing->Loops();
+    }
+}
+
+const KeyframeAnimation* SkeletonAnimator::SoleAnimation(float& time, bool& loops) const {
+    if (pose_ == nullptr || soleAnimation_ == nullptr || pose_->PoseVersion() != solePoseVersion_) {
+        return nullptr;
+    }
+    time = soleTime_;
+    loops = soleLoops_;
+    return soleAnimation_;
 }
 
 void SkeletonAnimator::PlaceAtOwner() {

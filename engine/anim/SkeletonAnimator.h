@@ -26,6 +26,11 @@ class FieldList;
 // tracks' own time scale), applies them to the pose, lets the pose hook adjust bones, and
 // places the skeleton at the object's world position, z rotation and x/y scale.
 //
+// Without a pose hook the bones are posed on demand: the step writes the slots and notes the
+// bones' layers, and the first read of a bone that frame poses them (see SkeletonPose). Most
+// of a crowd is never asked where its bones are, and its pictures come from shared builds, so
+// most skeletons never pose. Notices fire from the track times either way.
+//
 // Built from data, it names its skeleton file and how to start: when it comes to life (before
 // any behaviour's first frame, so they find its tracks) it loads the skeleton through the
 // world's SkeletonSystem, shows the skin, sets the tracks' time scale and plays the start
@@ -63,6 +68,17 @@ public:
     void SetPoseHook(PoseHook hook) { hook_ = std::move(hook); }
     // A hooked pose is game code's own: renderers never share it with other skeletons.
     bool HasPoseHook() const { return static_cast<bool>(hook_); }
+    // Whether an unhooked skeleton poses its bones only when they are read (on by default);
+    // off, every step poses them, the same bones at a cost.
+    bool BonesOnDemand() const { return bonesOnDemand_; }
+    void SetBonesOnDemand(bool onDemand) { bonesOnDemand_ = onDemand; }
+
+    // What alone shaped the pose of the last step (or Refresh), for renderers that share one
+    // build between skeletons in the same pose: the one animation playing, with its time and
+    // whether it loops. Null while several tracks play, an entry blends or fades, or after
+    // the pose was applied or recomputed since by other code (then only its own build shows
+    // it). Calls on the tracks after the step do not change what the step posed.
+    const KeyframeAnimation* SoleAnimation(float& time, bool& loops) const;
 
     // --- Render separation
     // Splits the draw order after the named slot (see SkeletonGeometry). False for an unknown
@@ -77,7 +93,7 @@ public:
     // here), then Refresh.
     void Step(float delta);
     // Applies the tracks, runs the hook and recomputes world transforms at the object's
-    // current placement, without moving time.
+    // current placement (or notes all that for the first bone read), without moving time.
     void Refresh();
 
 protected:
@@ -87,6 +103,7 @@ protected:
 
 private:
     void PlaceAtOwner();
+    void NoteSoleAnimation();
     // Starts the model and the settings named by data; problems go to the engine log.
     void StartFromData();
     void ApplyStartSettings();
@@ -109,6 +126,12 @@ private:
     std::string animation_;
     bool loop_ = true;
     float timeScale_ = 1.0f;
+    bool bonesOnDemand_ = true;
+    // NoteSoleAnimation's findings, valid while the pose's version is the one noted.
+    const KeyframeAnimation* soleAnimation_ = nullptr;
+    float soleTime_ = 0.0f;
+    bool soleLoops_ = false;
+    uint32_t solePoseVersion_ = 0;
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/anim/SkeletonPose.h"
 
+#include <atomic>
+
 namespace engine {
 
 namespace {
@@ -9,9 +11,15 @@ Color Lerp(const Color& a, const Color& b, float t) {
             a.a + (b.a - a.a) * t};
 }
 
+uint64_t NextPoseSerial() {
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
 }  // namespace
 
-SkeletonPose::SkeletonPose(std::shared_ptr<const SkeletonModel> model) : model_(std::move(model)) {
+SkeletonPose::SkeletonPose(std::shared_ptr<const SkeletonModel> model)
+    : model_(std::move(model)), serial_(NextPoseSerial()) {
     const auto& boneSetups = model_->Bones();
     bones_.reserve(boneSetups.size());
     for (size_t i = 0; i < boneSetups.size(); ++i) {
@@ -22,7 +30,7 @@ SkeletonPose::SkeletonPose(std::shared_ptr<const SkeletonModel> model) : model_(
     const auto& slotSetups = model_->Slots();
     slots_.reserve(slotSetups.size());
     for (size_t i = 0; i < slotSetups.size(); ++i) {
-        slots_.emplace_back(slotSetups[i], static_cast<int>(i), bones_[slotSetups[i].bone]);
+        slots_.emplace_back(slotSetups[i], static_cast<int>(i), bones_[slotSetups[i].bone], *this);
     }
     skin_ = model_->DefaultSkin();
     ResetSlots();
@@ -31,7 +39,7 @@ SkeletonPose::SkeletonPose(std::shared_ptr<const SkeletonModel> model) : model_(
 
 Bone* SkeletonPose::BoneByName(std::string_view name) {
     const int index = model_->BoneIndex(name);
-    return index < 0 ? nullptr : &bones_[index];
+    return index < 0 ? nullptr : &BoneAt(index);
 }
 
 Slot* SkeletonPose::SlotByName(std::string_view name) {
@@ -40,6 +48,7 @@ Slot* SkeletonPose::SlotByName(std::string_view name) {
 }
 
 void SkeletonPose::ResetBones() {
+    SettleBones();
     for (Bone& bone : bones_) {
         bone.ResetToSetup();
     }
@@ -47,7 +56,7 @@ void SkeletonPose::ResetBones() {
 
 void SkeletonPose::ResetSlots() {
     for (Slot& slot : slots_) {
-        slot.color_ = slot.Setup().color;
+        SetSlotColor(slot, slot.Setup().color);
         Show(slot, slot.Setup().attachment);
     }
 }
@@ -94,7 +103,18 @@ void SkeletonPose::ShowAttachmentId(int slot, int nameId) {
 
 void SkeletonPose::Show(Slot& slot, int nameId) {
     slot.attachmentId_ = nameId;
-    slot.attachment_ = model_->FindAttachment(skin_, slot.Index(), nameId);
+    const ShapeAttachment* shown = model_->FindAttachment(skin_, slot.Index(), nameId);
+    if (slot.attachment_ != shown) {
+        slot.attachment_ = shown;
+        MarkLookChanged();
+    }
+}
+
+void SkeletonPose::SetSlotColor(Slot& slot, const Color& color) {
+    if (!(slot.color_ == color)) {
+        slot.color_ = color;
+        MarkLookChanged();
+    }
 }
 
 bool SkeletonPose::PointInWorld(std::string_view point, Vec2& position, float& rotation) const {
@@ -128,8 +148,14 @@ void SkeletonPose::SetPlacement(Vec2 position, float rotation, Vec2 scale) {
 }
 
 void SkeletonPose::ComputeWorld() {
-    const Vec2 scale{mirrored_ ? -scale_.x : scale_.x, scale_.y};
-    const Affine2 root = Affine2::FromPlacement(position_, rotation_, scale);
+    SettleBones();
+    ++poseVersion_;
+    ComposeWorld({position_, rotation_, scale_, mirrored_});
+}
+
+void SkeletonPose::ComposeWorld(const PendingBonePose::Placement& at) {
+    const Vec2 scale{at.mirrored ? -at.scale.x : at.scale.x, at.scale.y};
+    const Affine2 root = Affine2::FromPlacement(at.position, at.rotation, scale);
     for (Bone& bone : bones_) {
         bone.ComputeWorld(root);
     }
@@ -138,15 +164,34 @@ void SkeletonPose::ComputeWorld() {
 void SkeletonPose::BeginAnimationPass() {
     ResetBones();
     ++pass_;
+    ++poseVersion_;
+}
+
+PendingBonePose& SkeletonPose::DeferBones() {
+    bonesDeferred_ = true;
+    deferred_.Start({position_, rotation_, scale_, mirrored_});
+    ++pass_;
+    ++poseVersion_;
+    return deferred_;
+}
+
+// Const because the accessors that read bones are: a pose is never a const object, only seen
+// through const references, and posing late changes nothing such a reader could have seen.
+void SkeletonPose::PoseDeferredBones() const {
+    auto& self = const_cast<SkeletonPose&>(*this);
+    bonesDeferred_ = false;
+    for (Bone& bone : self.bones_) {
+        bone.ResetToSetup();
+    }
+    deferred_.ApplyTo(self);
+    self.ComposeWorld(deferred_.At());
 }
 
 void SkeletonPose::BlendSlotColor(int slot, const Color& target, float weight) {
     Slot& s = slots_[slot];
-    if (s.colorPass_ != pass_) {
-        s.colorPass_ = pass_;
-        s.color_ = s.Setup().color;
-    }
-    s.color_ = Lerp(s.color_, target, weight);
+    const Color& from = s.colorPass_ != pass_ ? s.Setup().color : s.color_;
+    s.colorPass_ = pass_;
+    SetSlotColor(s, Lerp(from, target, weight));
 }
 
 void SkeletonPose::ResetSlotAttachment(int slot) {

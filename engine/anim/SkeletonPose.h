@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/anim/Bone.h"
+#include "engine/anim/PendingBonePose.h"
 #include "engine/anim/SkeletonModel.h"
 #include "engine/anim/Slot.h"
 #include "engine/math/Color.h"
@@ -18,6 +19,12 @@ namespace engine {
 // slots in draw order with their attachments and colours, the active skin, an overall colour
 // and the placement of the whole skeleton in the world (with an optional mirror along x).
 // Bone and slot references stay valid for the pose's lifetime.
+//
+// The bones may be posed late: the tracks can leave what they would write into the bones as a
+// PendingBonePose (DeferBones), and the first call that reads or changes a bone through the
+// pose (a bone or slot accessor, a point lookup, ComputeWorld, a new animation pass) poses them
+// then, exactly as they would have been posed when deferred. A Bone reference kept from before
+// a deferring step is read through the pose again to see the new frame.
 class SkeletonPose {
 public:
     explicit SkeletonPose(std::shared_ptr<const SkeletonModel> model);
@@ -29,8 +36,14 @@ public:
 
     // --- Bones and slots
     int BoneCount() const { return static_cast<int>(bones_.size()); }
-    Bone& BoneAt(int index) { return bones_[index]; }
-    const Bone& BoneAt(int index) const { return bones_[index]; }
+    Bone& BoneAt(int index) {
+        SettleBones();
+        return bones_[index];
+    }
+    const Bone& BoneAt(int index) const {
+        SettleBones();
+        return bones_[index];
+    }
     Bone* BoneByName(std::string_view name);
     int SlotCount() const { return static_cast<int>(slots_.size()); }
     Slot& SlotAt(int index) { return slots_[index]; }
@@ -62,7 +75,12 @@ public:
 
     // --- Colour and placement
     const Color& Tint() const { return tint_; }
-    void SetTint(const Color& tint) { tint_ = tint; }
+    void SetTint(const Color& tint) {
+        if (!(tint_ == tint)) {
+            tint_ = tint;
+            MarkLookChanged();
+        }
+    }
     // Where the skeleton's origin stands in the world (rotation in degrees).
     void SetPlacement(Vec2 position, float rotation, Vec2 scale);
     bool Mirrored() const { return mirrored_; }
@@ -71,17 +89,43 @@ public:
     // Composes every bone's world transform from its local placement and the placement above.
     void ComputeWorld();
 
-    // --- Animation passes (used by AnimationTracks::ApplyTo)
+    // --- Animation passes (used by AnimationTracks::Apply)
     // Starts one application of animations: bones go back to their setup pose, and the next
     // colour blend of each slot starts from its setup colour.
     void BeginAnimationPass();
+    // Starts one application of animations whose bone part waits: the slots are written now,
+    // the bones are posed from the returned layers, at the placement set now, when first read.
+    // A deferral still waiting is dropped unposed: this pass replaces the whole pose.
+    PendingBonePose& DeferBones();
+    bool BonesDeferred() const { return bonesDeferred_; }
+    // Poses deferred bones now; nothing when none wait.
+    void SettleBones() const {
+        if (bonesDeferred_) {
+            PoseDeferredBones();
+        }
+    }
     void BlendSlotColor(int slot, const Color& target, float weight);
     // Puts one property of a slot back to its setup value, after the animation keying it ends.
     void ResetSlotAttachment(int slot);
-    void ResetSlotColor(int slot) { slots_[slot].color_ = slots_[slot].Setup().color; }
+    void ResetSlotColor(int slot) { SetSlotColor(slots_[slot], slots_[slot].Setup().color); }
+
+    // --- Look
+    // What tells this pose's look (tint, slot attachments and colours) apart over time: the
+    // pose's own serial, and a version that moves whenever one of them changes value. Equal
+    // pairs mean an unchanged look, so a renderer that found it alike before needs no new
+    // comparison.
+    uint64_t Serial() const { return serial_; }
+    uint32_t LookVersion() const { return lookVersion_; }
+    // Moves with every animation pass and every ComputeWorld: what made the bones changed.
+    uint32_t PoseVersion() const { return poseVersion_; }
 
 private:
+    friend class Slot;
+    void MarkLookChanged() { ++lookVersion_; }
+    void SetSlotColor(Slot& slot, const Color& color);
     void Show(Slot& slot, int nameId);
+    void PoseDeferredBones() const;
+    void ComposeWorld(const PendingBonePose::Placement& at);
     const ShapeAttachment* FindPoint(int slot, int nameId) const;
 
     std::shared_ptr<const SkeletonModel> model_;
@@ -94,6 +138,13 @@ private:
     Vec2 scale_{1.0f, 1.0f};
     bool mirrored_ = false;
     uint32_t pass_ = 0;
+    uint64_t serial_;
+    uint32_t lookVersion_ = 0;
+    uint32_t poseVersion_ = 0;
+    // Filled by DeferBones and carried out by SettleBones, which the accessors call: posing
+    // then is the late half of a pass already made, not a change a reader could tell.
+    mutable bool bonesDeferred_ = false;
+    PendingBonePose deferred_;
 };
 
 }  // namespace engine

@@ -10,17 +10,19 @@
 namespace engine {
 
 class Bone;
+class SkeletonPose;
 
 // One slot of a posed skeleton: the bone it follows, the attachment it shows (or none) and its
 // colour. Unlike bones, slots keep what was last set, by the game or by an animation key.
 // Attachments are changed through SkeletonPose, which knows the skin.
 class Slot {
 public:
-    Slot(const SkeletonModel::SlotSetup& setup, int index, Bone& bone);
+    Slot(const SkeletonModel::SlotSetup& setup, int index, Bone& bone, SkeletonPose& pose);
 
     const std::string& Name() const { return setup_->name; }
     int Index() const { return index_; }
-    Bone& AttachedBone() const { return *bone_; }
+    // Posed for the frame (see SkeletonPose on deferred bones).
+    Bone& AttachedBone() const;
     const SkeletonModel::SlotSetup& Setup() const { return *setup_; }
 
     // The shown attachment, null when the slot shows nothing or the skin lacks it.
@@ -29,7 +31,7 @@ public:
     int AttachmentId() const { return attachmentId_; }
 
     const Color& Tint() const { return color_; }
-    void SetTint(const Color& color) { color_ = color; }
+    void SetTint(const Color& color);
 
 private:
     friend class SkeletonPose;
@@ -37,6 +39,7 @@ private:
     const SkeletonModel::SlotSetup* setup_;
     int index_;
     Bone* bone_;
+    SkeletonPose* pose_;
     int attachmentId_ = -1;
     const ShapeAttachment* attachment_ = nullptr;
     Color color_;

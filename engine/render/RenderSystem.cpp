@@ -8,13 +8,35 @@
 
 namespace engine {
 
+namespace {
+
+// Every living render system, oldest first (so a world's first one answers, as its system
+// list would). Worlds live on one thread.
+std::vector<RenderSystem*>& LivingSystems() {
+    static std::vector<RenderSystem*> systems;
+    return systems;
+}
+
+}  // namespace
+
+RenderSystem* RenderSystem::Of(const World& world) {
+    for (RenderSystem* system : LivingSystems()) {
+        if (&system->world_ == &world) {
+            return system;
+        }
+    }
+    return nullptr;
+}
+
 RenderSystem::RenderSystem(World& world, RenderBackend* backend)
     : world_(world), backend_(backend) {
     world_.AddSystem(this);
+    LivingSystems().push_back(this);
     AdoptActiveComponents();
 }
 
 RenderSystem::~RenderSystem() {
+    std::erase(LivingSystems(), this);
     world_.RemoveSystem(this);
     for (Drawable* d : drawables_) {
         d->system_ = nullptr;

@@ -25,8 +25,9 @@ public:
     RenderSystem(const RenderSystem&) = delete;
     RenderSystem& operator=(const RenderSystem&) = delete;
 
-    // The render system of a world, or null.
-    static RenderSystem* Of(const World& world) { return world.FindSystem<RenderSystem>(); }
+    // The render system of a world, or null. Skeletons ask every frame, so the answer comes
+    // from a short list of living render systems rather than a search of the world's systems.
+    static RenderSystem* Of(const World& world);
 
     RenderBackend* Backend() const { return backend_; }
     void SetBackend(RenderBackend* backend) { backend_ = backend; }

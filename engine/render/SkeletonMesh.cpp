@@ -63,10 +63,11 @@ void SkeletonMesh::FindPeers() {
     }
 }
 
+// A world without a render system draws nothing (a headless battle), so nothing is built.
 bool SkeletonMesh::FrameWanted() const {
     const World* world = OwnerWorld();
     const RenderSystem* render = world != nullptr ? RenderSystem::Of(*world) : nullptr;
-    return render == nullptr || render->FrameWanted();
+    return render != nullptr && render->FrameWanted();
 }
 
 void SkeletonMesh::LateTick() {
@@ -124,7 +125,7 @@ void SkeletonMesh::ShowPosed(const SkeletonAnimator& animator, MeshDrawable& dra
     const World* world = OwnerWorld();
     RenderSystem* render = world != nullptr ? RenderSystem::Of(*world) : nullptr;
     const PosedGeometry* shared = render != nullptr && render->PoseSharing()
-                                      ? render->SharedPoses().Find(animator)
+                                      ? render->SharedPoses().Find(animator, &match_)
                                       : nullptr;
     if (shared == nullptr) {
         own_.Build(*animator.Pose());

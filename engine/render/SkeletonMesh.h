@@ -6,6 +6,7 @@
 #include "engine/math/Affine2.h"
 #include "engine/render/MeshDrawable.h"
 #include "engine/render/PosedGeometry.h"
+#include "engine/render/SkeletonPoseCache.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/object/Ref.h"
 
@@ -22,8 +23,8 @@ class SkeletonSplit;
 // node's mesh drawable, or to the part drawables of the node's SkeletonSplit while that
 // splits. A drawable on the node itself draws a pose the render system shares between
 // skeletons standing in it (see SkeletonPoseCache), or this mesh's own build of the pose.
-// Frames nobody will see (the render system wants no picture) build nothing. Once warmed up
-// it allocates nothing.
+// Frames nobody will see (the render system wants no picture, or the world has none) build
+// nothing. Once warmed up it allocates nothing.
 class SkeletonMesh : public Behaviour {
 public:
     // Nothing authored: the parts come from code, the peers from the node.
@@ -64,6 +65,7 @@ private:
     Ref<SkeletonSplit> split_;
     SkeletonGeometry geometry_;
     PosedGeometry own_;  // this skeleton's pose when it is not shared
+    SkeletonPoseCache::Match match_;  // what the shared poses last found of this skeleton
     bool fedParts_ = false;  // the split's parts hold this skeleton's triangles
 };
 

@@ -15,43 +15,32 @@ size_t SkeletonPoseCache::KeyHash::operator()(const Key& key) const {
     return h * 4 + (key.loop ? 2 : 0) + (key.mirrored ? 1 : 0);
 }
 
-// Called for every drawn skeleton each frame: a few comparisons before the lookup.
+// Called for every drawn skeleton each frame: a few comparisons before the lookup. The key
+// is what the skeleton's last step posed, not what its tracks hold since.
 bool SkeletonPoseCache::KeyOf(const SkeletonAnimator& animator, Key& key) {
     const SkeletonPose* pose = animator.Pose();
-    const AnimationTracks* tracks = animator.Tracks();
-    if (pose == nullptr || tracks == nullptr || animator.HasPoseHook()) {
-        return false;
-    }
-    const TrackPlayback* playing = nullptr;
-    for (int track = 0; track < AnimationTracks::kMaxTracks; ++track) {
-        const TrackPlayback* entry = tracks->Current(track);
-        if (entry == nullptr) {
-            continue;
-        }
-        if (playing != nullptr || entry->IsFadeOut() || entry->IsBlending()) {
-            return false;
-        }
-        playing = entry;
-    }
-    if (playing == nullptr) {
+    float time = 0.0f;
+    bool loops = false;
+    const KeyframeAnimation* animation =
+        pose != nullptr && !animator.HasPoseHook() ? animator.SoleAnimation(time, loops) : nullptr;
+    if (animation == nullptr) {
         return false;
     }
     key.model = &pose->Model();
-    key.animation = playing->Animation();
+    key.animation = animation;
     key.skin = pose->SkinIndex();
-    key.frame = static_cast<int32_t>(std::lround(playing->AnimationTime() / kFrameSeconds));
-    const auto frames = static_cast<int32_t>(std::lround(key.animation->Duration() / kFrameSeconds));
-    if (playing->Loops() && frames > 0) {
+    key.frame = static_cast<int32_t>(std::lround(time / kFrameSeconds));
+    const auto frames = static_cast<int32_t>(std::lround(animation->Duration() / kFrameSeconds));
+    if (loops && frames > 0) {
         key.frame %= frames;  // the end of a loop is its start
     }
-    key.loop = playing->Loops();
+    key.loop = loops;
     key.mirrored = pose->Mirrored();
     return true;
 }
 
-bool SkeletonPoseCache::LooksAlike(const Pose& kept, const SkeletonAnimator& animator) {
-    const SkeletonPose& pose = *animator.Pose();
-    if (!(pose.Tint() == kept.tint)) {
+bool SkeletonPoseCache::LooksAlike(const Look& kept, const SkeletonPose& pose) {
+    if (&pose.Model() != kept.model.get() || !(pose.Tint() == kept.tint)) {
         return false;
     }
     for (int i = 0; i < pose.SlotCount(); ++i) {
@@ -63,31 +52,61 @@ bool SkeletonPoseCache::LooksAlike(const Pose& kept, const SkeletonAnimator& ani
     return true;
 }
 
-const PosedGeometry* SkeletonPoseCache::Find(const SkeletonAnimator& animator) {
+const PosedGeometry* SkeletonPoseCache::Find(const SkeletonAnimator& animator, Match* match) {
     Key key;
     if (!KeyOf(animator, key)) {
         return nullptr;
     }
+    const SkeletonPose& pose = *animator.Pose();
     const auto found = poses_.find(key);
+    uint32_t look = kNoLook;
+    const PosedGeometry* geometry = nullptr;
     if (found == poses_.end()) {
-        return Keep(key, animator);
+        geometry = Keep(key, animator, look);
+    } else {
+        const Pose& kept = *found->second;
+        const bool unchanged = match != nullptr && match->look == kept.look &&
+                               match->poseSerial == pose.Serial() &&
+                               match->lookVersion == pose.LookVersion();
+        if (unchanged || LooksAlike(looks_[kept.look], pose)) {
+            look = kept.look;
+            geometry = &kept.geometry;
+        }
     }
-    return LooksAlike(*found->second, animator) ? &found->second->geometry : nullptr;
+    if (match != nullptr) {
+        *match = {pose.Serial(), pose.LookVersion(), look};
+    }
+    return geometry;
 }
 
-const PosedGeometry* SkeletonPoseCache::Keep(const Key& key, const SkeletonAnimator& animator) {
+// Looks are few (a skin or two, a tint), so a new pose's is searched for among them in turn.
+uint32_t SkeletonPoseCache::LookOf(const SkeletonPose& pose) {
+    for (size_t i = 0; i < looks_.size(); ++i) {
+        if (LooksAlike(looks_[i], pose)) {
+            return static_cast<uint32_t>(i);
+        }
+    }
+    Look& look = looks_.emplace_back();
+    look.model = pose.SharedModel();
+    look.tint = pose.Tint();
+    look.slots.reserve(static_cast<size_t>(pose.SlotCount()));
+    for (int i = 0; i < pose.SlotCount(); ++i) {
+        look.slots.push_back({pose.SlotAt(i).Attachment(), pose.SlotAt(i).Tint()});
+    }
+    return static_cast<uint32_t>(looks_.size() - 1);
+}
+
+const PosedGeometry* SkeletonPoseCache::Keep(const Key& key, const SkeletonAnimator& animator,
+                                             uint32_t& look) {
     if (poses_.size() >= kMaxPoses) {
         return nullptr;
     }
     const SkeletonPose& pose = *animator.Pose();
     auto kept = std::make_unique<Pose>();
     kept->model = pose.SharedModel();
-    kept->tint = pose.Tint();
-    kept->slots.reserve(static_cast<size_t>(pose.SlotCount()));
-    for (int i = 0; i < pose.SlotCount(); ++i) {
-        kept->slots.push_back({pose.SlotAt(i).Attachment(), pose.SlotAt(i).Tint()});
-    }
+    kept->look = LookOf(pose);
     kept->geometry.Build(pose);
+    look = kept->look;
     const PosedGeometry* geometry = &kept->geometry;
     poses_.emplace(key, std::move(kept));
     return geometry;

@@ -32,11 +32,22 @@ public:
     // Beyond this many poses, new ones are not kept: their skeletons draw their own.
     static constexpr size_t kMaxPoses = 4096;
 
+    // What a skeleton last matched, kept by its renderer between frames: while its pose's look
+    // stays unchanged (SkeletonPose::LookVersion) and the kept pose it stands in has the same
+    // look, the slot by slot comparison is skipped.
+    struct Match {
+        uint64_t poseSerial = 0;
+        uint32_t lookVersion = 0;
+        uint32_t look = kNoLook;
+    };
+
     // The kept pose the animator's skeleton stands in, built from it when new; null when the
-    // skeleton must draw its own.
-    const PosedGeometry* Find(const SkeletonAnimator& animator);
+    // skeleton must draw its own. `match`, when given, remembers the comparison.
+    const PosedGeometry* Find(const SkeletonAnimator& animator, Match* match = nullptr);
 
     size_t PoseCount() const { return poses_.size(); }
+    // Distinct looks among the kept poses.
+    size_t LookCount() const { return looks_.size(); }
 
 private:
     struct Key {
@@ -51,23 +62,31 @@ private:
     struct KeyHash {
         size_t operator()(const Key& key) const;
     };
+    static constexpr uint32_t kNoLook = 0xffffffffu;
     struct SlotLook {
         const ShapeAttachment* attachment = nullptr;
         Color color;
         bool operator==(const SlotLook&) const = default;
     };
-    struct Pose {
-        std::shared_ptr<const SkeletonModel> model;  // keeps the key's pointers meaningful
+    // The tint and slots of one or more kept poses; a crowd's poses mostly share one.
+    struct Look {
+        std::shared_ptr<const SkeletonModel> model;  // keeps the attachment pointers meaningful
         Color tint;
         std::vector<SlotLook> slots;
+    };
+    struct Pose {
+        std::shared_ptr<const SkeletonModel> model;  // keeps the key's pointers meaningful
+        uint32_t look = kNoLook;
         PosedGeometry geometry;
     };
 
     static bool KeyOf(const SkeletonAnimator& animator, Key& key);
-    static bool LooksAlike(const Pose& kept, const SkeletonAnimator& animator);
-    const PosedGeometry* Keep(const Key& key, const SkeletonAnimator& animator);
+    static bool LooksAlike(const Look& kept, const SkeletonPose& pose);
+    uint32_t LookOf(const SkeletonPose& pose);
+    const PosedGeometry* Keep(const Key& key, const SkeletonAnimator& animator, uint32_t& look);
 
     std::unordered_map<Key, std::unique_ptr<Pose>, KeyHash> poses_;
+    std::vector<Look> looks_;
 };
 
 }  // namespace engine

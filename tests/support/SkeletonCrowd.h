@@ -3,6 +3,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/anim/SkeletonAnimator.h"
 #include "engine/anim/SkeletonLibrary.h"
@@ -45,6 +46,8 @@ public:
 
     engine::World& World() { return world_; }
     engine::RenderSystem& Render() { return render_; }
+    int Count() const { return static_cast<int>(animators_.size()); }
+    engine::SkeletonAnimator& Animator(int i) { return *animators_[static_cast<size_t>(i)]; }
 
 private:
     void AddZombie(const std::shared_ptr<const engine::SkeletonModel>& model, int i) {
@@ -61,6 +64,7 @@ private:
         mesh->SetSortingLayer("Actor");
         zombie->AddComponent<engine::SkeletonMesh>();
         Vary(*animator, *mesh, i);
+        animators_.push_back(animator);
     }
 
     static void Vary(engine::SkeletonAnimator& animator, engine::MeshDrawable& mesh, int i) {
@@ -88,6 +92,7 @@ private:
 
     engine::World world_;
     engine::RenderSystem render_;
+    std::vector<engine::SkeletonAnimator*> animators_;
 };
 
 }  // namespace test_support

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,142 @@ TEST(AnimatorData, MissingSkeletonIsReportedAtItsField) {
     EXPECT_THAT(data.Templates().LastErrors().Messages(),
                 ElementsAre("assets/templates/ghostly.json: /components/0/skeleton: missing "
                             "skeleton file \"assets/skeletons/ghost.json\""));
+}
+
+}  // namespace
+
+// --- Bones on demand
+
+namespace {
+
+// Every number of every bone: local placement and world transform.
+std::vector<float> BoneNumbers(const engine::SkeletonPose& pose) {
+    std::vector<float> out;
+    for (int i = 0; i < pose.BoneCount(); ++i) {
+        const engine::Bone& bone = pose.BoneAt(i);
+        const engine::Affine2& world = bone.World();
+        out.insert(out.end(), {bone.Position().x, bone.Position().y, bone.Rotation(),
+                               bone.Scale().x, bone.Scale().y, world.origin.x, world.origin.y,
+                               world.axisX.x, world.axisX.y, world.axisY.x, world.axisY.y});
+    }
+    return out;
+}
+
+// One skeleton played through a script of track calls and moves, some made between a step and
+// the next read of the bones (where posing late could pick up what came after the step).
+struct ScriptedSkeleton {
+    ScriptedSkeleton(engine::World& world, bool onDemand) {
+        node = world.CreateObject("Skeleton");
+        animator = node->AddComponent<SkeletonAnimator>(anim_test::LoadProbe());
+        animator->SetBonesOnDemand(onDemand);
+    }
+
+    void BeforeStep(int frame) {
+        engine::AnimationTracks& tracks = *animator->Tracks();
+        if (frame == 0) {
+            tracks.Play(0, "walk", true);
+        } else if (frame == 25) {
+            tracks.Play(1, "lean", true)->SetMixDuration(0.25f);
+        } else if (frame == 50) {
+            tracks.ClearTrack(1);
+        } else if (frame == 70) {
+            tracks.Play(2, "reach", false);
+        }
+    }
+
+    void AfterStep(int frame) {
+        engine::AnimationTracks& tracks = *animator->Tracks();
+        engine::SkeletonPose& pose = *animator->Pose();
+        if (frame == 10) {
+            node->SetLocalPosition({0.5f, -0.25f, 0});
+            node->SetLocalEulerAngles({0, 0, 30});
+        } else if (frame == 20) {
+            tracks.Play(0, "attack", false)->SetMixDuration(0.2f);
+        } else if (frame == 30) {
+            pose.SetMirrored(true);
+        } else if (frame == 32) {
+            // Replaces the attack while it still fades in over the walk.
+            tracks.Play(0, "walk", true)->SetMixDuration(0.3f);
+        } else if (frame == 60) {
+            // What game code does after a skin change.
+            pose.UseSkin("Skin2");
+            pose.ResetSlots();
+            tracks.Apply();
+        } else if (frame == 61) {
+            node->SetLocalScale({2, 1, 1});
+            pose.ComputeWorld();
+        }
+    }
+
+    engine::SceneObject* node = nullptr;
+    SkeletonAnimator* animator = nullptr;
+};
+
+struct ReadCase {
+    const char* what;
+    int every;                // read the bones every this many frames ...
+    std::vector<int> frames;  // ... or on these frames
+};
+
+class BonesOnDemand : public testing::TestWithParam<ReadCase> {};
+
+// However rarely the bones are read, a read shows what posing at every step shows.
+TEST_P(BonesOnDemand, AReadGivesTheBonesOfPosingEveryStep) {
+    const ReadCase& read = GetParam();
+    engine::World world;
+    ScriptedSkeleton eager(world, false);
+    ScriptedSkeleton lazy(world, true);
+    constexpr int kFrames = 90;
+    int reads = 0;
+    for (int frame = 0; frame < kFrames; ++frame) {
+        for (ScriptedSkeleton* s : {&eager, &lazy}) {
+            s->BeforeStep(frame);
+            s->animator->Step(1.0f / 60.0f);
+            s->AfterStep(frame);
+        }
+        const bool due = read.every > 0 ? frame % read.every == read.every - 1
+                                        : std::find(read.frames.begin(), read.frames.end(),
+                                                    frame) != read.frames.end();
+        if (!due) {
+            EXPECT_TRUE(lazy.animator->Pose()->BonesDeferred() || frame == 60 || frame == 61)
+                << "frame " << frame;
+            continue;
+        }
+        ++reads;
+        EXPECT_EQ(BoneNumbers(*lazy.animator->Pose()), BoneNumbers(*eager.animator->Pose()))
+            << read.what << ", frame " << frame;
+    }
+    EXPECT_GT(reads, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reads, BonesOnDemand,
+    testing::Values(ReadCase{"every frame", 1, {}}, ReadCase{"every seventh frame", 7, {}},
+                    ReadCase{"only the last frame", 90, {}},
+                    ReadCase{"right after each change", 0, {10, 11, 20, 21, 30, 32, 33, 60, 61, 70}}),
+    [](const testing::TestParamInfo<ReadCase>& param) {
+        std::string name = param.param.what;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        return name;
+    });
+
+// A point attachment and a slot's bone are read through the pose, so they see the new frame too.
+TEST(BonesOnDemandReads, SlotsAndPointsPoseDeferredBones) {
+    engine::World world;
+    ScriptedSkeleton eager(world, false);
+    ScriptedSkeleton lazy(world, true);
+    for (ScriptedSkeleton* s : {&eager, &lazy}) {
+        s->BeforeStep(0);
+        for (int i = 0; i < 15; ++i) {
+            s->animator->Step(1.0f / 60.0f);
+        }
+    }
+    ASSERT_TRUE(lazy.animator->Pose()->BonesDeferred());
+    const engine::Affine2 slotBone = lazy.animator->Pose()->SlotAt(1).AttachedBone().World();
+    EXPECT_FALSE(lazy.animator->Pose()->BonesDeferred());
+    EXPECT_EQ(slotBone.origin.x, eager.animator->Pose()->SlotAt(1).AttachedBone().World().origin.x);
+    EXPECT_EQ(slotBone.axisX.y, eager.animator->Pose()->SlotAt(1).AttachedBone().World().axisX.y);
+    EXPECT_EQ(BoneNumbers(*lazy.animator->Pose()), BoneNumbers(*eager.animator->Pose()));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "engine/anim/SkeletonLibrary.h"
 #include "engine/anim/TrackSubscription.h"
+#include "engine/scene/Behaviour.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/OrthoView.h"
 #include "support/SkeletonCrowd.h"
@@ -71,6 +72,100 @@ TEST(SharedPoseTest, SharedPosesDrawTheVerticesEachSkeletonDrawsAlone) {
     ASSERT_EQ(drawn.size(), expected.size());
     for (size_t i = 0; i < drawn.size(); ++i) {
         EXPECT_TRUE(drawn[i] == expected[i]) << "item " << i;
+    }
+}
+
+// Game code changing a skeleton's colours or attachments between frames (a hit flash, a fade,
+// a dropped part) makes it draw its own pose from that frame on, and share again once its look
+// is back: the picture stays the one each skeleton draws alone.
+TEST(SharedPoseTest, LooksChangedBetweenFramesDrawAsEachSkeletonAlone) {
+    engine::NullRenderBackend plainBackend;
+    engine::NullRenderBackend sharedBackend;
+    test_support::SkeletonCrowd plain(&plainBackend, kCrowd, false, false);
+    test_support::SkeletonCrowd shared(&sharedBackend, kCrowd, true, false);
+    const auto change = [](test_support::SkeletonCrowd& crowd, bool back) {
+        for (int i = 0; i < crowd.Count(); i += 3) {
+            engine::SkeletonPose& pose = *crowd.Animator(i).Pose();
+            engine::Slot& shirt = *pose.SlotByName("shirt");
+            switch (i % 9) {
+                case 0:
+                    shirt.SetTint(back ? shirt.Setup().color : engine::Color{1, 0.2f, 0.2f, 1});
+                    break;
+                case 3:
+                    pose.SetTint(back ? engine::Color::White() : engine::Color{1, 1, 1, 0.5f});
+                    break;
+                default:
+                    pose.ShowAttachment("skull", back ? "skull" : "");
+                    break;
+            }
+        }
+    };
+    const auto expectSamePicture = [&](const char* when) {
+        const auto expected = Triangles(plainBackend.LastList());
+        const auto drawn = Triangles(sharedBackend.LastList());
+        ASSERT_EQ(drawn.size(), expected.size()) << when;
+        for (size_t i = 0; i < drawn.size(); ++i) {
+            EXPECT_TRUE(drawn[i] == expected[i]) << when << ", item " << i;
+        }
+    };
+    // Three stretches that together stay inside the walk's first loop.
+    constexpr int kStretch = 15;
+    for (int frame = 0; frame < 3 * kStretch; ++frame) {
+        if (frame == kStretch || frame == 2 * kStretch) {
+            change(plain, frame == 2 * kStretch);
+            change(shared, frame == 2 * kStretch);
+        }
+        plain.World().Step();
+        shared.World().Step();
+        if (frame % kStretch == 0 || frame % kStretch == kStretch - 1) {
+            expectSamePicture(frame < kStretch       ? "before"
+                              : frame < 2 * kStretch ? "changed"
+                                                     : "back");
+        }
+    }
+}
+
+// Starts its skeleton over on the attack in its own tick, after the animator's step of that
+// frame and before the frame is drawn, as an effect restarting its animation does.
+class StrikeStarter : public engine::Behaviour {
+public:
+    explicit StrikeStarter(int frame) : frame_(frame) {}
+
+protected:
+    void Tick() override {
+        if (--frame_ == 0) {
+            engine::AnimationTracks* tracks =
+                Owner()->FindComponent<engine::SkeletonAnimator>()->Tracks();
+            tracks->ClearTrack(0);
+            tracks->Play(0, "attack1", false);
+        }
+    }
+
+private:
+    int frame_;
+};
+
+// The picture of that frame still shows the walk the step posed, shared or not; the attack
+// shows from the next step on.
+TEST(SharedPoseTest, AnAnimationStartedAfterTheStepDrawsWhatTheStepPosed) {
+    engine::NullRenderBackend plainBackend;
+    engine::NullRenderBackend sharedBackend;
+    test_support::SkeletonCrowd plain(&plainBackend, kCrowd, false, false);
+    test_support::SkeletonCrowd shared(&sharedBackend, kCrowd, true, false);
+    for (test_support::SkeletonCrowd* crowd : {&plain, &shared}) {
+        for (int i = 0; i < crowd->Count(); ++i) {
+            crowd->Animator(i).Owner()->AddComponent<StrikeStarter>(3 + i % 4);
+        }
+    }
+    for (int frame = 0; frame < kFrames; ++frame) {
+        plain.World().Step();
+        shared.World().Step();
+        const auto expected = Triangles(plainBackend.LastList());
+        const auto drawn = Triangles(sharedBackend.LastList());
+        ASSERT_EQ(drawn.size(), expected.size()) << "frame " << frame;
+        for (size_t i = 0; i < drawn.size(); ++i) {
+            EXPECT_TRUE(drawn[i] == expected[i]) << "frame " << frame << ", item " << i;
+        }
     }
 }
 

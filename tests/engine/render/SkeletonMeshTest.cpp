@@ -271,3 +271,26 @@ TEST_F(SkeletonMeshFixture, PartsOnADestroyedObjectAreSkipped) {
 }
 
 }  // namespace
+
+namespace {
+
+// A world without a render system draws nothing (a headless battle): its skeletons build no
+// triangles, and their bones still answer where they are.
+TEST(SkeletonMeshHeadless, AWorldWithoutARenderSystemBuildsNothing) {
+    engine::World world;
+    engine::SceneObject* node = world.CreateObject("skeleton");
+    auto* animator = node->AddComponent<engine::SkeletonAnimator>(LoadSkeleton());
+    auto* drawable = node->AddComponent<engine::MeshDrawable>();
+    auto* mesh = node->AddComponent<engine::SkeletonMesh>();
+    animator->Tracks()->Play(0, "swing", true);
+    for (int i = 0; i < 30; ++i) {
+        world.Step();
+    }
+    EXPECT_EQ(drawable->Posed(), nullptr);
+    EXPECT_TRUE(drawable->Vertices().empty());
+    EXPECT_TRUE(mesh->Geometry().Indices().empty());
+    EXPECT_TRUE(animator->Pose()->BonesDeferred()) << "nobody asked for the bones yet";
+    EXPECT_NEAR(animator->Pose()->BoneByName("arm")->Rotation(), -90.0f + 45.0f, 1e-3f);
+}
+
+}  // namespace

@@ -1,0 +1,43 @@
+// The frame budget: one whole frame of the battle screen with 100, 1,000 and 10,000 zombies on
+// the eight lanes (see support/BattleFrameField.h): the zombies' AI, movement and strikes, the
+// hero played by the autoplay player, colliders and contacts, animation, the HUD, and the
+// picture built through the render system into the null backend's draw list and overlay.
+// Reported: ms per frame, the cost per zombie, and heap allocations per frame after warm-up.
+
+#include <benchmark/benchmark.h>
+
+#include "support/AllocationCounter.h"
+#include "support/BattleFrameField.h"
+
+namespace {
+
+using bench_support::BattleFrameField;
+
+void BM_BattleFrame(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    BattleFrameField field(count);
+    field.WarmUp();
+    const long allocations = bench_support::Allocations();
+    for (auto _ : state) {
+        field.world.Step();
+    }
+    const long allocated = bench_support::Allocations() - allocations;
+    state.counters["allocs_per_frame"] = benchmark::Counter(
+        static_cast<double>(allocated) / static_cast<double>(state.iterations()));
+    state.counters["per_zombie"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * count,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["drawn_items"] = static_cast<double>(field.render.LastList().Size());
+    state.counters["overlay_items"] = static_cast<double>(field.render.LastOverlay().Size());
+    state.counters["waves"] = static_cast<double>(BattleFrameField::battle()->WaveIndex());
+}
+BENCHMARK(BM_BattleFrame)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Iterations(BattleFrameField::kMeasuredFrames)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/anim/KeyframeAnimation.h"
+#include "engine/math/Vec2.h"
+
+namespace engine {
+
+class SkeletonPose;
+
+// What a skeleton's bones are to be posed from, noted when its tracks are applied and carried
+// out only when something first reads a bone: the animation layers (each at its time, with
+// its weights) in the order they apply over the setup pose, and the placement of the skeleton
+// at that moment. A crowd whose pictures come from shared builds, or that nobody draws, then
+// never poses the bones of a skeleton no game code asks about.
+class PendingBonePose {
+public:
+    struct Placement {
+        Vec2 position;
+        float rotation = 0.0f;
+        Vec2 scale{1.0f, 1.0f};
+        bool mirrored = false;
+    };
+
+    // Empties the layers and notes the placement the bones will be composed at.
+    void Start(const Placement& placement);
+    // Notes one layer. The held flags are copied: the tracks may replace theirs before the
+    // bones are posed.
+    void Add(const KeyframeAnimation& animation, float time,
+             const KeyframeAnimation::Weights& weights);
+
+    const Placement& At() const { return placement_; }
+    // Applies the bone channels of every layer, in the order noted, to `pose`.
+    void ApplyTo(SkeletonPose& pose) const;
+
+private:
+    struct Layer {
+        const KeyframeAnimation* animation = nullptr;
+        float time = 0.0f;
+        float full = 1.0f;
+        float fading = 1.0f;
+        uint32_t heldFirst = 0;
+        uint32_t heldCount = 0;
+    };
+
+    Placement placement_;
+    std::vector<Layer> layers_;
+    std::vector<uint8_t> held_;
+};
+
+}  // namespace engine
