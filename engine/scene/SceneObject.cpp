@@ -110,6 +110,8 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorld) {
     } else {
         newScene->AddRoot(std::move(self));
     }
+    UpdateActiveInHierarchy();
+    world_->StructureChanged();
     if (keepWorld) {
         RestoreWorldPlacement(worldPos, worldRot, worldScale);
     }
@@ -147,13 +149,11 @@ void SceneObject::SetSceneRecursive(Scene* scene) {
     }
 }
 
-bool SceneObject::IsActiveInHierarchy() const {
-    for (const SceneObject* node = this; node != nullptr; node = node->parent_) {
-        if (!node->activeSelf_) {
-            return false;
-        }
+void SceneObject::UpdateActiveInHierarchy() {
+    activeInHierarchy_ = activeSelf_ && (parent_ == nullptr || parent_->activeInHierarchy_);
+    for (auto& child : children_) {
+        child->UpdateActiveInHierarchy();
     }
-    return true;
 }
 
 void SceneObject::SetActive(bool active) {
@@ -161,6 +161,8 @@ void SceneObject::SetActive(bool active) {
         return;
     }
     activeSelf_ = active;
+    // Every flag of the subtree is right before any hook hears of the change.
+    UpdateActiveInHierarchy();
     RefreshActivationTree();
 }
 
@@ -185,8 +187,7 @@ Vec3 SceneObject::WorldPosition() const {
 }
 
 void SceneObject::SetWorldPosition(const Vec3& p) {
-    localPosition_ = parent_ != nullptr ? parent_->WorldToLocal(p) : p;
-    PlacementChanged();
+    SetLocalPosition(parent_ != nullptr ? parent_->WorldToLocal(p) : p);
 }
 
 Quat SceneObject::WorldRotation() const {
@@ -223,6 +224,7 @@ Vec3 SceneObject::WorldToLocal(const Vec3& world) const {
 }
 
 void SceneObject::WatchPlacement() {
+    watchesOwnPlacement_ = true;
     // Every ancestor of a watched node is marked too, so the walk can stop at a marked one.
     for (SceneObject* node = this; node != nullptr && !node->placementWatched_;
          node = node->parent_) {
@@ -232,7 +234,7 @@ void SceneObject::WatchPlacement() {
 
 void SceneObject::NotifyPlacementWatchers() {
     // Index loops: a hook may add components while this runs.
-    for (size_t i = 0; i < components_.size(); ++i) {
+    for (size_t i = 0; watchesOwnPlacement_ && i < components_.size(); ++i) {
         components_[i]->OnPlacementChanged();
     }
     for (size_t i = 0; i < children_.size(); ++i) {
@@ -252,6 +254,7 @@ Component* SceneObject::AttachComponent(std::unique_ptr<Component> component) {
     component->owner_ = this;
     Component* raw = component.get();
     components_.push_back(std::move(component));
+    world_->StructureChanged();
     world_->ComponentAttached(raw);
     return raw;
 }

@@ -62,3 +62,42 @@ TEST(ComponentActivation, ComponentBeingDestroyedIsNoLongerActive) {
 }
 
 }  // namespace
+
+TEST(PlacementWatch, OnlyRealChangesReachOnlyTheNodesThatWatch) {
+    engine::World world;
+    engine::SceneObject* root = world.CreateObject("root");
+    engine::SceneObject* leaf = world.CreateObject("leaf", root);
+    auto* watcher = leaf->AddComponent<PlacementProbe>();
+    // On the watched node's parent, but never asked to watch.
+    struct Bystander : engine::Component {
+        int changes = 0;
+        void OnPlacementChanged() override { ++changes; }
+    };
+    auto* bystander = root->AddComponent<Bystander>();
+    leaf->SetLocalPosition({1, 2, 0});
+    root->SetLocalPosition({3, 0, 0});
+
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        bool reaches;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"same position again", [&] { leaf->SetLocalPosition({1, 2, 0}); }, false},
+        {"same world position again", [&] { leaf->SetWorldPosition({4, 2, 0}); }, false},
+        {"parent's same position", [&] { root->SetLocalPosition({3, 0, 0}); }, false},
+        {"same scale", [&] { leaf->SetLocalScale({1, 1, 1}); }, false},
+        {"zero turned negative zero", [&] { leaf->SetLocalPosition({1, 2, -0.0f}); }, true},
+        {"a step", [&] { leaf->SetLocalPosition({1.5f, 2, 0}); }, true},
+        {"parent's step", [&] { root->SetLocalPosition({3, 1, 0}); }, true},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        watcher->changes = 0;
+        c.change();
+        EXPECT_EQ(watcher->changes, c.reaches ? 1 : 0);
+    }
+    EXPECT_EQ(bystander->changes, 0);
+}
