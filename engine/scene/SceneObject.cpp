@@ -245,9 +245,18 @@ void SceneObject::NotifyPlacementWatchers() {
 }
 
 Affine2 SceneObject::PlaneMap() const {
-    const Vec2 origin = LocalToWorld({0.0f, 0.0f, 0.0f}).XY();
-    return {origin, LocalToWorld({1.0f, 0.0f, 0.0f}).XY() - origin,
-            LocalToWorld({0.0f, 1.0f, 0.0f}).XY() - origin};
+    // The origin and the two unit points go up the chain together, each exactly as
+    // LocalToWorld takes it, so every node is read once.
+    Vec3 origin{0.0f, 0.0f, 0.0f};
+    Vec3 unitX{1.0f, 0.0f, 0.0f};
+    Vec3 unitY{0.0f, 1.0f, 0.0f};
+    for (const SceneObject* node = this; node != nullptr; node = node->parent_) {
+        origin = node->localRotation_.Rotate(origin.Scaled(node->localScale_)) + node->localPosition_;
+        unitX = node->localRotation_.Rotate(unitX.Scaled(node->localScale_)) + node->localPosition_;
+        unitY = node->localRotation_.Rotate(unitY.Scaled(node->localScale_)) + node->localPosition_;
+    }
+    const Vec2 o = origin.XY();
+    return {o, unitX.XY() - o, unitY.XY() - o};
 }
 
 Component* SceneObject::AttachComponent(std::unique_ptr<Component> component) {

@@ -225,3 +225,26 @@ TEST(SceneObjectActivation, HooksSeeTheWholeSubtreeAlreadyUpdated) {
     EXPECT_TRUE(reader->called);
     EXPECT_FALSE(reader->parentActiveSeen);
 }
+
+TEST(SceneObjectPlacement, PlaneMapIsExactlyWhatLocalToWorldGives) {
+    World world;
+    SceneObject* root = world.CreateObject("root");
+    SceneObject* mid = world.CreateObject("mid", root);
+    SceneObject* leaf = world.CreateObject("leaf", mid);
+    root->SetLocalPosition({0.3f, -1.7f, 0.0f});
+    root->SetLocalScale({-1.0f, 1.0f, 1.0f});
+    mid->SetLocalEulerAngles({0.0f, 0.0f, 33.0f});
+    mid->SetLocalScale({0.7f, 1.3f, 1.0f});
+    leaf->SetLocalPosition({2.1f, 0.4f, -0.5f});
+    leaf->SetLocalEulerAngles({0.0f, 0.0f, -71.0f});
+    for (const SceneObject* node : {root, mid, leaf}) {
+        SCOPED_TRACE(node->Name());
+        const engine::Affine2 map = node->PlaneMap();
+        const engine::Vec2 origin = node->LocalToWorld({0, 0, 0}).XY();
+        // Bit for bit: the seeded battles depend on the very same numbers.
+        EXPECT_EQ(map.origin.x, origin.x);
+        EXPECT_EQ(map.origin.y, origin.y);
+        EXPECT_EQ(map.axisX.x, node->LocalToWorld({1, 0, 0}).XY().x - origin.x);
+        EXPECT_EQ(map.axisY.y, node->LocalToWorld({0, 1, 0}).XY().y - origin.y);
+    }
+}
