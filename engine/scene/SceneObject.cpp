@@ -85,6 +85,7 @@ std::unique_ptr<SceneObject> SceneObject::DetachFromParent() {
                            [this](const auto& c) { return c.get() == this; });
     std::unique_ptr<SceneObject> self = std::move(*it);
     siblings.erase(it);
+    parent_->watchedChildrenStale_ = true;
     parent_ = nullptr;
     return self;
 }
@@ -107,6 +108,7 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorld) {
     if (newParent != nullptr) {
         parent_ = newParent;
         newParent->children_.push_back(std::move(self));
+        newParent->watchedChildrenStale_ = true;
     } else {
         newScene->AddRoot(std::move(self));
     }
@@ -115,11 +117,8 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorld) {
     if (keepWorld) {
         RestoreWorldPlacement(worldPos, worldRot, worldScale);
     }
-    if (placementWatched_) {
-        for (SceneObject* node = parent_; node != nullptr && !node->placementWatched_;
-             node = node->parent_) {
-            node->placementWatched_ = true;
-        }
+    if (placementWatched_ && parent_ != nullptr) {
+        parent_->MarkPlacementWatched();
     }
     PlacementChanged();
     if (newScene != oldScene) {
@@ -225,11 +224,28 @@ Vec3 SceneObject::WorldToLocal(const Vec3& world) const {
 
 void SceneObject::WatchPlacement() {
     watchesOwnPlacement_ = true;
+    MarkPlacementWatched();
+}
+
+void SceneObject::MarkPlacementWatched() {
     // Every ancestor of a watched node is marked too, so the walk can stop at a marked one.
     for (SceneObject* node = this; node != nullptr && !node->placementWatched_;
          node = node->parent_) {
         node->placementWatched_ = true;
+        if (node->parent_ != nullptr) {
+            node->parent_->watchedChildrenStale_ = true;
+        }
     }
+}
+
+void SceneObject::RefreshWatchedChildren() {
+    watchedChildren_.clear();
+    for (const auto& child : children_) {
+        if (child->placementWatched_) {
+            watchedChildren_.push_back(child.get());
+        }
+    }
+    watchedChildrenStale_ = false;
 }
 
 void SceneObject::NotifyPlacementWatchers() {
@@ -237,10 +253,11 @@ void SceneObject::NotifyPlacementWatchers() {
     for (size_t i = 0; watchesOwnPlacement_ && i < components_.size(); ++i) {
         components_[i]->OnPlacementChanged();
     }
-    for (size_t i = 0; i < children_.size(); ++i) {
-        if (children_[i]->placementWatched_) {
-            children_[i]->NotifyPlacementWatchers();
-        }
+    if (watchedChildrenStale_) {
+        RefreshWatchedChildren();
+    }
+    for (size_t i = 0; i < watchedChildren_.size(); ++i) {
+        watchedChildren_[i]->NotifyPlacementWatchers();
     }
 }
 

@@ -128,6 +128,10 @@ private:
         }
     }
     void NotifyPlacementWatchers();
+    // The children marked placementWatched_, in child order, kept so a change passes over the
+    // children nobody watches without touching them.
+    void RefreshWatchedChildren();
+    void MarkPlacementWatched();
     // Exactly the same numbers (a store of them changes nothing), -0 and 0 told apart.
     static bool SameBits(const Vec3& a, const Vec3& b) {
         return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
@@ -152,6 +156,8 @@ private:
     bool placementWatched_ = false;
     // A component of this very node asked to hear of its placement changes.
     bool watchesOwnPlacement_ = false;
+    bool watchedChildrenStale_ = true;
+    std::vector<SceneObject*> watchedChildren_;
 };
 
 template <class T, class... Args>

@@ -93,11 +93,7 @@ RoutineId World::StartRoutine(Object* owner, Routine routine) {
     return routines_.Start(owner, std::move(routine));
 }
 
-namespace {
-
-bool Runnable(const Behaviour& b) { return !b.IsDestroyRequested() && b.IsActiveAndEnabled(); }
-
-}  // namespace
+bool World::Runnable(const Behaviour& b) { return b.activeSeen_ && !b.IsDestroyRequested(); }
 
 void World::RunFirstFramesAndTicks() {
     // Only the behaviours present when the walk starts take part; newer ones wait a frame.

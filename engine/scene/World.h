@@ -156,6 +156,9 @@ private:
 
     void ComponentAttached(Component* component);
     void BringToLife(SceneObject& root);
+    // Active, enabled and not being destroyed. The activation last seen is the one to use: every
+    // change of activation refreshes it before the walk goes on.
+    static bool Runnable(const Behaviour& b);
     void RunFirstFramesAndTicks();
     void RunLateTicks();
     void RunSystems(FramePhase phase);

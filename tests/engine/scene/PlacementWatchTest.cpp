@@ -101,3 +101,26 @@ TEST(PlacementWatch, OnlyRealChangesReachOnlyTheNodesThatWatch) {
     }
     EXPECT_EQ(bystander->changes, 0);
 }
+
+TEST(PlacementWatch, WatchedChildrenStayRightAsChildrenComeAndGo) {
+    engine::World world;
+    engine::SceneObject* root = world.CreateObject("root");
+    engine::SceneObject* first = world.CreateObject("first", root);
+    world.CreateObject("quiet", root);
+    auto* second = world.CreateObject("second", root)->AddComponent<PlacementProbe>();
+    first->AddComponent<PlacementProbe>();
+    root->SetLocalPosition({1, 0, 0});
+    EXPECT_EQ(second->changes, 1);
+    // A watched child goes: the move must still reach the other, and nothing gone.
+    world.Destroy(first);
+    world.Step();
+    root->SetLocalPosition({2, 0, 0});
+    EXPECT_EQ(second->changes, 2);
+    // A watched node that joins later, deep under a child nobody watched so far.
+    engine::SceneObject* quiet = root->FindChild("quiet");
+    auto* late = world.CreateObject("late", world.CreateObject("mid", quiet))
+                     ->AddComponent<PlacementProbe>();
+    root->SetLocalPosition({3, 0, 0});
+    EXPECT_EQ(late->changes, 1);
+    EXPECT_EQ(second->changes, 3);
+}
