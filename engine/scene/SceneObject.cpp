@@ -239,12 +239,14 @@ void SceneObject::MarkPlacementWatched() {
 }
 
 void SceneObject::RefreshWatchedChildren() {
-    watchedChildren_.clear();
+    SceneObject** link = &firstWatchedChild_;
     for (const auto& child : children_) {
         if (child->placementWatched_) {
-            watchedChildren_.push_back(child.get());
+            *link = child.get();
+            link = &child->nextWatchedSibling_;
         }
     }
+    *link = nullptr;
     watchedChildrenStale_ = false;
 }
 
@@ -256,8 +258,9 @@ void SceneObject::NotifyPlacementWatchers() {
     if (watchedChildrenStale_) {
         RefreshWatchedChildren();
     }
-    for (size_t i = 0; i < watchedChildren_.size(); ++i) {
-        watchedChildren_[i]->NotifyPlacementWatchers();
+    for (SceneObject* child = firstWatchedChild_; child != nullptr;
+         child = child->nextWatchedSibling_) {
+        child->NotifyPlacementWatchers();
     }
 }
 

@@ -128,7 +128,7 @@ private:
         }
     }
     void NotifyPlacementWatchers();
-    // The children marked placementWatched_, in child order, kept so a change passes over the
+    // Links the children marked placementWatched_, in child order, so a change passes over the
     // children nobody watches without touching them.
     void RefreshWatchedChildren();
     void MarkPlacementWatched();
@@ -157,7 +157,8 @@ private:
     // A component of this very node asked to hear of its placement changes.
     bool watchesOwnPlacement_ = false;
     bool watchedChildrenStale_ = true;
-    std::vector<SceneObject*> watchedChildren_;
+    SceneObject* firstWatchedChild_ = nullptr;
+    SceneObject* nextWatchedSibling_ = nullptr;
 };
 
 template <class T, class... Args>
