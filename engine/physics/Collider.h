@@ -57,6 +57,18 @@ public:
     // How far `point` lies from the shape where it stands now; 0 inside it.
     float DistanceToPoint(Vec2 point) const;
 
+    // One slot for a lookup made often from this collider, such as the body it belongs to:
+    // CachedLookup gives what StoreLookup kept, while the World's structure stamp is still the
+    // one it was kept under. Only one kind of lookup may use the slot.
+    bool CachedLookup(uint64_t stamp, Component*& found) const {
+        found = lookup_;
+        return lookupStamp_ == stamp;
+    }
+    void StoreLookup(uint64_t stamp, Component* found) const {
+        lookup_ = found;
+        lookupStamp_ = stamp;
+    }
+
 protected:
     Collider(Vec2 offset, bool trigger, bool enabled);
 
@@ -105,6 +117,9 @@ private:
     bool heard_ = false;
     // The layer as the contacts last read it: on joining and whenever its pairs are looked for.
     int contactLayer_ = 0;
+    // Structure stamps start at 1, so a fresh slot holds nothing.
+    mutable Component* lookup_ = nullptr;
+    mutable uint64_t lookupStamp_ = 0;
     // The last round of looking for pairs that this collider took part in.
     uint64_t searchRound_ = 0;
 };

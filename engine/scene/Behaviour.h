@@ -17,14 +17,23 @@ public:
 
 protected:
     virtual void OnFirstFrame() {}
-    virtual void Tick() {}
-    virtual void LateTick() {}
 
 private:
     friend class World;
 
+    // The per-frame steps. The empty defaults are private, so no subclass calls them: running
+    // one tells the World that this behaviour has no such step, and it leaves the frame's walk.
+    virtual void Tick() { ticks_ = false; }
+    virtual void LateTick() { lateTicks_ = false; }
+
     bool firstFrameDone_ = false;
-    size_t walkSlot_ = static_cast<size_t>(-1);
+    bool ticks_ = true;
+    bool lateTicks_ = true;
+    // Where the behaviour sits in the World's walks; kNoSlot when it is not in that walk.
+    static constexpr size_t kNoSlot = static_cast<size_t>(-1);
+    size_t firstFrameSlot_ = kNoSlot;
+    size_t tickSlot_ = kNoSlot;
+    size_t lateTickSlot_ = kNoSlot;
 };
 
 }  // namespace engine

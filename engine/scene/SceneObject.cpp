@@ -85,6 +85,7 @@ std::unique_ptr<SceneObject> SceneObject::DetachFromParent() {
                            [this](const auto& c) { return c.get() == this; });
     std::unique_ptr<SceneObject> self = std::move(*it);
     siblings.erase(it);
+    parent_->watchedChildrenStale_ = true;
     parent_ = nullptr;
     return self;
 }
@@ -107,17 +108,17 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorld) {
     if (newParent != nullptr) {
         parent_ = newParent;
         newParent->children_.push_back(std::move(self));
+        newParent->watchedChildrenStale_ = true;
     } else {
         newScene->AddRoot(std::move(self));
     }
+    UpdateActiveInHierarchy();
+    world_->StructureChanged();
     if (keepWorld) {
         RestoreWorldPlacement(worldPos, worldRot, worldScale);
     }
-    if (placementWatched_) {
-        for (SceneObject* node = parent_; node != nullptr && !node->placementWatched_;
-             node = node->parent_) {
-            node->placementWatched_ = true;
-        }
+    if (placementWatched_ && parent_ != nullptr) {
+        parent_->MarkPlacementWatched();
     }
     PlacementChanged();
     if (newScene != oldScene) {
@@ -147,13 +148,11 @@ void SceneObject::SetSceneRecursive(Scene* scene) {
     }
 }
 
-bool SceneObject::IsActiveInHierarchy() const {
-    for (const SceneObject* node = this; node != nullptr; node = node->parent_) {
-        if (!node->activeSelf_) {
-            return false;
-        }
+void SceneObject::UpdateActiveInHierarchy() {
+    activeInHierarchy_ = activeSelf_ && (parent_ == nullptr || parent_->activeInHierarchy_);
+    for (auto& child : children_) {
+        child->UpdateActiveInHierarchy();
     }
-    return true;
 }
 
 void SceneObject::SetActive(bool active) {
@@ -161,6 +160,8 @@ void SceneObject::SetActive(bool active) {
         return;
     }
     activeSelf_ = active;
+    // Every flag of the subtree is right before any hook hears of the change.
+    UpdateActiveInHierarchy();
     RefreshActivationTree();
 }
 
@@ -185,8 +186,7 @@ Vec3 SceneObject::WorldPosition() const {
 }
 
 void SceneObject::SetWorldPosition(const Vec3& p) {
-    localPosition_ = parent_ != nullptr ? parent_->WorldToLocal(p) : p;
-    PlacementChanged();
+    SetLocalPosition(parent_ != nullptr ? parent_->WorldToLocal(p) : p);
 }
 
 Quat SceneObject::WorldRotation() const {
@@ -223,35 +223,67 @@ Vec3 SceneObject::WorldToLocal(const Vec3& world) const {
 }
 
 void SceneObject::WatchPlacement() {
+    watchesOwnPlacement_ = true;
+    MarkPlacementWatched();
+}
+
+void SceneObject::MarkPlacementWatched() {
     // Every ancestor of a watched node is marked too, so the walk can stop at a marked one.
     for (SceneObject* node = this; node != nullptr && !node->placementWatched_;
          node = node->parent_) {
         node->placementWatched_ = true;
-    }
-}
-
-void SceneObject::NotifyPlacementWatchers() {
-    // Index loops: a hook may add components while this runs.
-    for (size_t i = 0; i < components_.size(); ++i) {
-        components_[i]->OnPlacementChanged();
-    }
-    for (size_t i = 0; i < children_.size(); ++i) {
-        if (children_[i]->placementWatched_) {
-            children_[i]->NotifyPlacementWatchers();
+        if (node->parent_ != nullptr) {
+            node->parent_->watchedChildrenStale_ = true;
         }
     }
 }
 
+void SceneObject::RefreshWatchedChildren() {
+    SceneObject** link = &firstWatchedChild_;
+    for (const auto& child : children_) {
+        if (child->placementWatched_) {
+            *link = child.get();
+            link = &child->nextWatchedSibling_;
+        }
+    }
+    *link = nullptr;
+    watchedChildrenStale_ = false;
+}
+
+void SceneObject::NotifyPlacementWatchers() {
+    // Index loops: a hook may add components while this runs.
+    for (size_t i = 0; watchesOwnPlacement_ && i < components_.size(); ++i) {
+        components_[i]->OnPlacementChanged();
+    }
+    if (watchedChildrenStale_) {
+        RefreshWatchedChildren();
+    }
+    for (SceneObject* child = firstWatchedChild_; child != nullptr;
+         child = child->nextWatchedSibling_) {
+        child->NotifyPlacementWatchers();
+    }
+}
+
 Affine2 SceneObject::PlaneMap() const {
-    const Vec2 origin = LocalToWorld({0.0f, 0.0f, 0.0f}).XY();
-    return {origin, LocalToWorld({1.0f, 0.0f, 0.0f}).XY() - origin,
-            LocalToWorld({0.0f, 1.0f, 0.0f}).XY() - origin};
+    // The origin and the two unit points go up the chain together, each exactly as
+    // LocalToWorld takes it, so every node is read once.
+    Vec3 origin{0.0f, 0.0f, 0.0f};
+    Vec3 unitX{1.0f, 0.0f, 0.0f};
+    Vec3 unitY{0.0f, 1.0f, 0.0f};
+    for (const SceneObject* node = this; node != nullptr; node = node->parent_) {
+        origin = node->localRotation_.Rotate(origin.Scaled(node->localScale_)) + node->localPosition_;
+        unitX = node->localRotation_.Rotate(unitX.Scaled(node->localScale_)) + node->localPosition_;
+        unitY = node->localRotation_.Rotate(unitY.Scaled(node->localScale_)) + node->localPosition_;
+    }
+    const Vec2 o = origin.XY();
+    return {o, unitX.XY() - o, unitY.XY() - o};
 }
 
 Component* SceneObject::AttachComponent(std::unique_ptr<Component> component) {
     component->owner_ = this;
     Component* raw = component.get();
     components_.push_back(std::move(component));
+    world_->StructureChanged();
     world_->ComponentAttached(raw);
     return raw;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -48,7 +49,8 @@ public:
 
     // --- Activation and layer
     bool IsActiveSelf() const { return activeSelf_; }
-    bool IsActiveInHierarchy() const;
+    // Kept as a flag, refreshed for the whole subtree whenever an activation or a parent changes.
+    bool IsActiveInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
     int Layer() const { return layer_; }
     void SetLayer(int layer) { layer_ = layer; }
@@ -56,15 +58,19 @@ public:
     // --- Placement
     const Vec3& LocalPosition() const { return localPosition_; }
     void SetLocalPosition(const Vec3& p) {
-        localPosition_ = p;
-        PlacementChanged();
+        if (!SameBits(localPosition_, p)) {
+            localPosition_ = p;
+            PlacementChanged();
+        }
     }
     const Vec3& LocalEulerAngles() const { return localEuler_; }
     void SetLocalEulerAngles(const Vec3& degrees);
     const Vec3& LocalScale() const { return localScale_; }
     void SetLocalScale(const Vec3& s) {
-        localScale_ = s;
-        PlacementChanged();
+        if (!SameBits(localScale_, s)) {
+            localScale_ = s;
+            PlacementChanged();
+        }
     }
     const Quat& LocalRotation() const { return localRotation_; }
 
@@ -112,6 +118,8 @@ private:
     Component* AttachComponent(std::unique_ptr<Component> component);
     std::unique_ptr<SceneObject> DetachFromParent();
     void RefreshActivationTree();
+    // Recomputes the active-in-hierarchy flag of this node and its descendants from the parent's.
+    void UpdateActiveInHierarchy();
     void SetSceneRecursive(Scene* scene);
     void RestoreWorldPlacement(const Vec3& position, const Quat& rotation, const Vec3& scale);
     void PlacementChanged() {
@@ -120,6 +128,16 @@ private:
         }
     }
     void NotifyPlacementWatchers();
+    // Links the children marked placementWatched_, in child order, so a change passes over the
+    // children nobody watches without touching them.
+    void RefreshWatchedChildren();
+    void MarkPlacementWatched();
+    // Exactly the same numbers (a store of them changes nothing), -0 and 0 told apart.
+    static bool SameBits(const Vec3& a, const Vec3& b) {
+        return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
+               std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
+               std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z);
+    }
 
     World* world_;
     Scene* scene_ = nullptr;
@@ -133,8 +151,14 @@ private:
     Vec3 localScale_{1.0f, 1.0f, 1.0f};
     int layer_ = 0;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
     // This node or a descendant watches its placement; set up the parent chain, never cleared.
     bool placementWatched_ = false;
+    // A component of this very node asked to hear of its placement changes.
+    bool watchesOwnPlacement_ = false;
+    bool watchedChildrenStale_ = true;
+    SceneObject* firstWatchedChild_ = nullptr;
+    SceneObject* nextWatchedSibling_ = nullptr;
 };
 
 template <class T, class... Args>

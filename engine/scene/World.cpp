@@ -93,34 +93,46 @@ RoutineId World::StartRoutine(Object* owner, Routine routine) {
     return routines_.Start(owner, std::move(routine));
 }
 
+bool World::Runnable(const Behaviour& b) { return b.activeSeen_ && !b.IsDestroyRequested(); }
+
 void World::RunFirstFramesAndTicks() {
     // Only the behaviours present when the walk starts take part; newer ones wait a frame.
-    const size_t count = walk_.size();
-    auto runnable = [](Behaviour* b) {
-        return b != nullptr && !b->IsDestroyRequested() && b->IsActiveAndEnabled();
-    };
-    for (size_t i = 0; i < count; ++i) {
-        Behaviour* b = walk_[i];
-        if (runnable(b) && !b->firstFrameDone_) {
+    const size_t firstCount = firstFrameWalk_.size();
+    const size_t tickCount = tickWalk_.size();
+    for (size_t i = 0; i < firstCount; ++i) {
+        Behaviour* b = firstFrameWalk_[i];
+        if (b != nullptr && Runnable(*b)) {
             b->firstFrameDone_ = true;
+            firstFrameWalk_[i] = nullptr;
+            b->firstFrameSlot_ = Behaviour::kNoSlot;
+            walkHasHoles_ = true;
             b->OnFirstFrame();
         }
     }
-    for (size_t i = 0; i < count; ++i) {
-        Behaviour* b = walk_[i];
-        if (runnable(b) && b->firstFrameDone_) {
+    for (size_t i = 0; i < tickCount; ++i) {
+        Behaviour* b = tickWalk_[i];
+        if (b != nullptr && b->firstFrameDone_ && Runnable(*b)) {
             b->Tick();
+            if (!b->ticks_ && b->tickSlot_ == i) {
+                tickWalk_[i] = nullptr;
+                b->tickSlot_ = Behaviour::kNoSlot;
+                walkHasHoles_ = true;
+            }
         }
     }
 }
 
 void World::RunLateTicks() {
-    const size_t count = walk_.size();
+    const size_t count = lateTickWalk_.size();
     for (size_t i = 0; i < count; ++i) {
-        Behaviour* b = walk_[i];
-        if (b != nullptr && b->firstFrameDone_ && !b->IsDestroyRequested() &&
-            b->IsActiveAndEnabled()) {
+        Behaviour* b = lateTickWalk_[i];
+        if (b != nullptr && b->firstFrameDone_ && Runnable(*b)) {
             b->LateTick();
+            if (!b->lateTicks_ && b->lateTickSlot_ == i) {
+                lateTickWalk_[i] = nullptr;
+                b->lateTickSlot_ = Behaviour::kNoSlot;
+                walkHasHoles_ = true;
+            }
         }
     }
 }
@@ -133,6 +145,7 @@ SceneObject* World::CreateObject(std::string name, SceneObject* parent) {
     if (parent != nullptr) {
         raw->parent_ = parent;
         raw->scene_ = parent->scene_;
+        raw->activeInHierarchy_ = parent->activeInHierarchy_;
         parent->children_.push_back(std::move(object));
     } else {
         raw->scene_ = ActiveScene();
@@ -188,6 +201,7 @@ SceneObject* World::CloneShape(const SceneObject& source, Scene* scene) {
 SceneObject* World::Instantiate(const SceneObject& source, SceneObject* parent, bool keepWorld) {
     // The copy is built in the inert scene, so no hook runs before the whole tree exists.
     SceneObject* copy = CloneShape(source, inert_.get());
+    copy->UpdateActiveInHierarchy();
     std::string error;
     bool copied = copier_ != nullptr && copier_->CopyComponents(source, *copy, error);
     if (copier_ == nullptr) {
@@ -217,10 +231,7 @@ void World::ComponentAttached(Component* component) {
     if (scene == nullptr || !scene->IsLive()) {
         return;  // comes to life when its tree enters a live scene
     }
-    if (auto* b = dynamic_cast<Behaviour*>(component)) {
-        b->walkSlot_ = walk_.size();
-        walk_.push_back(b);
-    }
+    RegisterInWalk(*component);
     component->created_ = true;
     component->OnCreated();
     component->RefreshActivation();
@@ -244,10 +255,7 @@ void World::BringToLife(SceneObject& root) {
     };
     collect(root);
     for (Component* c : fresh) {
-        if (auto* b = dynamic_cast<Behaviour*>(c)) {
-            b->walkSlot_ = walk_.size();
-            walk_.push_back(b);
-        }
+        RegisterInWalk(*c);
         c->created_ = true;
     }
     for (Component* c : fresh) {
@@ -273,6 +281,7 @@ void World::Destroy(SceneObject* object) {
         return;
     }
     MarkDestroyRequested(*object);
+    StructureChanged();
     destroyQueue_.emplace_back(object);
 }
 
@@ -281,6 +290,7 @@ void World::Destroy(Component* component) {
         return;
     }
     component->destroyRequested_ = true;
+    StructureChanged();
     destroyQueue_.emplace_back(component);
 }
 
@@ -307,6 +317,7 @@ void World::KeepAcrossLoads(SceneObject* object) {
 void World::ProcessDestruction() {
     // Two buffers swap roles, so a frame that destroys things allocates nothing once warm.
     while (!destroyQueue_.empty()) {
+        StructureChanged();
         std::vector<Ref<Object>>& batch = destroyBatch_;
         batch.clear();
         batch.swap(destroyQueue_);
@@ -362,14 +373,52 @@ void World::DestroyComponentNow(Component& component) {
     }
 }
 
+void World::RegisterInWalk(Component& component) {
+    auto* b = dynamic_cast<Behaviour*>(&component);
+    if (b == nullptr) {
+        return;
+    }
+    if (!b->firstFrameDone_) {
+        b->firstFrameSlot_ = firstFrameWalk_.size();
+        firstFrameWalk_.push_back(b);
+    }
+    if (b->ticks_) {
+        b->tickSlot_ = tickWalk_.size();
+        tickWalk_.push_back(b);
+    }
+    if (b->lateTicks_) {
+        b->lateTickSlot_ = lateTickWalk_.size();
+        lateTickWalk_.push_back(b);
+    }
+}
+
+namespace {
+
+void LeaveWalk(std::vector<Behaviour*>& walk, Behaviour* b, size_t& slot, bool& holes) {
+    if (slot < walk.size() && walk[slot] == b) {
+        walk[slot] = nullptr;
+        holes = true;
+    }
+    slot = static_cast<size_t>(-1);
+}
+
+void CloseHoles(std::vector<Behaviour*>& walk, size_t Behaviour::*slot) {
+    std::erase(walk, nullptr);
+    for (size_t i = 0; i < walk.size(); ++i) {
+        walk[i]->*slot = i;
+    }
+}
+
+}  // namespace
+
 void World::UnregisterFromWalk(Component& component) {
     scheduler_.CancelAll(&component);
     routines_.StopAll(&component);
     auto* b = dynamic_cast<Behaviour*>(&component);
-    if (b != nullptr && b->walkSlot_ < walk_.size() && walk_[b->walkSlot_] == b) {
-        walk_[b->walkSlot_] = nullptr;
-        b->walkSlot_ = static_cast<size_t>(-1);
-        walkHasHoles_ = true;
+    if (b != nullptr) {
+        LeaveWalk(firstFrameWalk_, b, b->firstFrameSlot_, walkHasHoles_);
+        LeaveWalk(tickWalk_, b, b->tickSlot_, walkHasHoles_);
+        LeaveWalk(lateTickWalk_, b, b->lateTickSlot_, walkHasHoles_);
     }
 }
 
@@ -377,10 +426,9 @@ void World::CompactWalk() {
     if (!walkHasHoles_) {
         return;
     }
-    std::erase(walk_, nullptr);
-    for (size_t i = 0; i < walk_.size(); ++i) {
-        walk_[i]->walkSlot_ = i;
-    }
+    CloseHoles(firstFrameWalk_, &Behaviour::firstFrameSlot_);
+    CloseHoles(tickWalk_, &Behaviour::tickSlot_);
+    CloseHoles(lateTickWalk_, &Behaviour::lateTickSlot_);
     walkHasHoles_ = false;
 }
 
@@ -498,6 +546,7 @@ void World::UnloadScene(std::unique_ptr<Scene> scene) {
     if (!scene) {
         return;
     }
+    StructureChanged();
     for (size_t i = 0; i < scene->roots_.size(); ++i) {
         MarkDestroyRequested(*scene->roots_[i]);
     }

@@ -122,6 +122,11 @@ public:
     void ForEachObject(const std::function<void(SceneObject&)>& visit,
                        bool includeInactive = false) const;
 
+    // A number that changes whenever an object gets a new parent, an object gains a component,
+    // or an object or component is destroyed: a lookup through the hierarchy made at one stamp
+    // gives the same answer for as long as the stamp stays.
+    uint64_t StructureStamp() const { return structureStamp_; }
+
     // --- Scenes
     Scene* ActiveScene() const;
     Scene* PersistentScene() const { return persistent_.get(); }
@@ -151,6 +156,9 @@ private:
 
     void ComponentAttached(Component* component);
     void BringToLife(SceneObject& root);
+    // Active, enabled and not being destroyed. The activation last seen is the one to use: every
+    // change of activation refreshes it before the walk goes on.
+    static bool Runnable(const Behaviour& b);
     void RunFirstFramesAndTicks();
     void RunLateTicks();
     void RunSystems(FramePhase phase);
@@ -159,12 +167,15 @@ private:
     void ProcessDestruction();
     void DestroyTree(SceneObject& object);
     void DestroyComponentNow(Component& component);
+    void RegisterInWalk(Component& component);
     void UnregisterFromWalk(Component& component);
     void CompactWalk();
     SceneObject* CloneShape(const SceneObject& source, Scene* scene);
     void UnloadScene(std::unique_ptr<Scene> scene);
     static void MarkDestroyRequested(SceneObject& object);
     void UnlinkFromCurrentChain();
+
+    void StructureChanged() { ++structureStamp_; }
 
     static World* current_;
     World* previous_ = nullptr;
@@ -177,7 +188,12 @@ private:
     std::vector<std::unique_ptr<Scene>> scenes_;
     std::unique_ptr<Scene> persistent_;
     std::unique_ptr<Scene> inert_;
-    std::vector<Behaviour*> walk_;
+    // The frame's walks, in registration order: behaviours still waiting for their first frame,
+    // and those with a Tick or a LateTick step. A behaviour leaves a walk by leaving a hole
+    // (null) that the end of the frame closes.
+    std::vector<Behaviour*> firstFrameWalk_;
+    std::vector<Behaviour*> tickWalk_;
+    std::vector<Behaviour*> lateTickWalk_;
     bool walkHasHoles_ = false;
     std::vector<Ref<Object>> destroyQueue_;
     std::vector<Ref<Object>> destroyBatch_;
@@ -189,6 +205,7 @@ private:
     std::vector<std::pair<uint64_t, SceneLoadedHandler>> sceneLoadedHandlers_;
     uint64_t nextHandlerId_ = 1;
     bool shuttingDown_ = false;
+    uint64_t structureStamp_ = 1;
 };
 
 template <class T>

@@ -68,8 +68,22 @@ QueryContext ContextForCollider(const Collider* collider, const char* missing) {
     return ContextFor(collider);
 }
 
+// The scans meet the same colliders frame after frame, so the actor found for one is kept on
+// it until the hierarchy changes.
 ActorBehaviour* ActorOf(const Collider* collider) {
-    return SceneObjectExtensions::GetComponentInHierarchy<ActorBehaviour>(collider->Owner());
+    const engine::World* world = collider->OwnerWorld();
+    if (world == nullptr) {
+        return SceneObjectExtensions::GetComponentInHierarchy<ActorBehaviour>(collider->Owner());
+    }
+    const uint64_t stamp = world->StructureStamp();
+    engine::Component* cached = nullptr;
+    if (collider->CachedLookup(stamp, cached)) {
+        return static_cast<ActorBehaviour*>(cached);
+    }
+    ActorBehaviour* actor =
+        SceneObjectExtensions::GetComponentInHierarchy<ActorBehaviour>(collider->Owner());
+    collider->StoreLookup(stamp, actor);
+    return actor;
 }
 
 // The actor behind a found collider when it may be hit and belongs to the category.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -190,4 +192,61 @@ TEST_F(LifeCycle, WorldsEndingOutOfOrderLeaveTheCurrentOneValid) {
     EXPECT_EQ(World::Current(), second.get());
     second.reset();
     EXPECT_EQ(World::Current(), &world);
+}
+
+namespace {
+
+// Behaviours with only some of the steps: the walk must keep running the steps they have.
+class LateOnly : public Behaviour {
+public:
+    int lates = 0;
+
+private:
+    void LateTick() override { ++lates; }
+};
+
+class TickOnly : public Behaviour {
+public:
+    int ticks = 0;
+
+private:
+    void Tick() override { ++ticks; }
+};
+
+class FirstFrameOnly : public Behaviour {
+public:
+    int firsts = 0;
+
+protected:
+    void OnFirstFrame() override { ++firsts; }
+};
+
+}  // namespace
+
+TEST_F(LifeCycle, BehavioursWithoutSomeStepsKeepTheStepsTheyHave) {
+    SceneObject* obj = world.CreateObject("mixed");
+    auto* late = obj->AddComponent<LateOnly>();
+    auto* first = obj->AddComponent<FirstFrameOnly>();
+    auto* tick = obj->AddComponent<TickOnly>();
+    obj->AddComponent<Probe>("p");
+    for (int i = 0; i < 3; ++i) {
+        world.Step();
+    }
+    EXPECT_EQ(late->lates, 3);
+    EXPECT_EQ(tick->ticks, 3);
+    EXPECT_EQ(first->firsts, 1);
+    // Off and on again: the steps come back with the activation.
+    obj->SetActive(false);
+    world.Step();
+    obj->SetActive(true);
+    world.Step();
+    EXPECT_EQ(late->lates, 4);
+    EXPECT_EQ(tick->ticks, 4);
+    EXPECT_EQ(std::count(gCalls.begin(), gCalls.end(), "p:tick"), 4);
+    // One that was left out of a walk is still destroyed cleanly, and the others go on.
+    world.Destroy(first);
+    world.Step();
+    world.Step();
+    EXPECT_EQ(tick->ticks, 6);
+    EXPECT_EQ(std::count(gCalls.begin(), gCalls.end(), "p:late"), 6);
 }

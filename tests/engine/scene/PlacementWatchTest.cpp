@@ -62,3 +62,65 @@ TEST(ComponentActivation, ComponentBeingDestroyedIsNoLongerActive) {
 }
 
 }  // namespace
+
+TEST(PlacementWatch, OnlyRealChangesReachOnlyTheNodesThatWatch) {
+    engine::World world;
+    engine::SceneObject* root = world.CreateObject("root");
+    engine::SceneObject* leaf = world.CreateObject("leaf", root);
+    auto* watcher = leaf->AddComponent<PlacementProbe>();
+    // On the watched node's parent, but never asked to watch.
+    struct Bystander : engine::Component {
+        int changes = 0;
+        void OnPlacementChanged() override { ++changes; }
+    };
+    auto* bystander = root->AddComponent<Bystander>();
+    leaf->SetLocalPosition({1, 2, 0});
+    root->SetLocalPosition({3, 0, 0});
+
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        bool reaches;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"same position again", [&] { leaf->SetLocalPosition({1, 2, 0}); }, false},
+        {"same world position again", [&] { leaf->SetWorldPosition({4, 2, 0}); }, false},
+        {"parent's same position", [&] { root->SetLocalPosition({3, 0, 0}); }, false},
+        {"same scale", [&] { leaf->SetLocalScale({1, 1, 1}); }, false},
+        {"zero turned negative zero", [&] { leaf->SetLocalPosition({1, 2, -0.0f}); }, true},
+        {"a step", [&] { leaf->SetLocalPosition({1.5f, 2, 0}); }, true},
+        {"parent's step", [&] { root->SetLocalPosition({3, 1, 0}); }, true},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        watcher->changes = 0;
+        c.change();
+        EXPECT_EQ(watcher->changes, c.reaches ? 1 : 0);
+    }
+    EXPECT_EQ(bystander->changes, 0);
+}
+
+TEST(PlacementWatch, WatchedChildrenStayRightAsChildrenComeAndGo) {
+    engine::World world;
+    engine::SceneObject* root = world.CreateObject("root");
+    engine::SceneObject* first = world.CreateObject("first", root);
+    world.CreateObject("quiet", root);
+    auto* second = world.CreateObject("second", root)->AddComponent<PlacementProbe>();
+    first->AddComponent<PlacementProbe>();
+    root->SetLocalPosition({1, 0, 0});
+    EXPECT_EQ(second->changes, 1);
+    // A watched child goes: the move must still reach the other, and nothing gone.
+    world.Destroy(first);
+    world.Step();
+    root->SetLocalPosition({2, 0, 0});
+    EXPECT_EQ(second->changes, 2);
+    // A watched node that joins later, deep under a child nobody watched so far.
+    engine::SceneObject* quiet = root->FindChild("quiet");
+    auto* late = world.CreateObject("late", world.CreateObject("mid", quiet))
+                     ->AddComponent<PlacementProbe>();
+    root->SetLocalPosition({3, 0, 0});
+    EXPECT_EQ(late->changes, 1);
+    EXPECT_EQ(second->changes, 3);
+}

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
 
 using engine::SceneObject;
@@ -143,4 +145,106 @@ TEST(SceneObjectComponents, KeptObjectsSurviveSceneReplacement) {
     world.CreateObject("Dropped");
     EXPECT_EQ(world.Find("Kept"), kept);
     EXPECT_EQ(kept->OwnerScene(), world.PersistentScene());
+}
+
+namespace {
+
+// What the active-in-hierarchy flag must say: every node up the chain active by itself.
+bool ActiveUpTheChain(const SceneObject* node) {
+    for (; node != nullptr; node = node->Parent()) {
+        if (!node->IsActiveSelf()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void ExpectFlagsFollowTheChain(const SceneObject* node) {
+    SCOPED_TRACE(node->Path());
+    EXPECT_EQ(node->IsActiveInHierarchy(), ActiveUpTheChain(node));
+    for (size_t i = 0; i < node->ChildCount(); ++i) {
+        ExpectFlagsFollowTheChain(node->Child(i));
+    }
+}
+
+}  // namespace
+
+TEST(SceneObjectActivation, FlagFollowsActivationAndParentsThroughEveryChange) {
+    World world;
+    SceneObject* a = world.CreateObject("a");
+    SceneObject* b = world.CreateObject("b", a);
+    SceneObject* c = world.CreateObject("c", b);
+    SceneObject* other = world.CreateObject("other");
+    SceneObject* template_ = world.CreateObject("template");
+    world.CreateObject("inner", template_)->SetActive(false);
+    world.CreateObject("leaf", template_->Child(0));
+
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"grandparent off", [&] { a->SetActive(false); }},
+        {"child created under an inactive node", [&] { world.CreateObject("late", c); }},
+        {"moved out from under the inactive node", [&] { b->SetParent(other); }},
+        {"moved back under it", [&] { b->SetParent(a, false); }},
+        {"grandparent on again", [&] { a->SetActive(true); }},
+        {"middle off, then a root", [&] { b->SetActive(false); c->SetParent(nullptr); }},
+        {"under an inactive node, then that node on", [&] { c->SetParent(b); b->SetActive(true); }},
+        {"copy of a tree with an inactive node", [&] { world.Instantiate(*template_, c); }},
+        {"copy as a root", [&] { world.Instantiate(*template_); }},
+        {"parent of the copies off", [&] { c->SetActive(false); }},
+    };
+    // clang-format on
+    for (const Case& step : cases) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        const engine::Scene& scene = *world.ActiveScene();
+        for (size_t i = 0; i < scene.RootCount(); ++i) {
+            ExpectFlagsFollowTheChain(scene.RootAt(i));
+        }
+    }
+}
+
+TEST(SceneObjectActivation, HooksSeeTheWholeSubtreeAlreadyUpdated) {
+    // A child's hook that reads its parent's flag while the parent goes inactive.
+    struct Reader : engine::Component {
+        bool parentActiveSeen = true;
+        bool called = false;
+        void OnDisabled() override {
+            called = true;
+            parentActiveSeen = Owner()->Parent()->IsActiveInHierarchy();
+        }
+    };
+    World world;
+    SceneObject* top = world.CreateObject("top");
+    SceneObject* parent = world.CreateObject("parent", top);
+    auto* reader = world.CreateObject("child", parent)->AddComponent<Reader>();
+    top->SetActive(false);
+    EXPECT_TRUE(reader->called);
+    EXPECT_FALSE(reader->parentActiveSeen);
+}
+
+TEST(SceneObjectPlacement, PlaneMapIsExactlyWhatLocalToWorldGives) {
+    World world;
+    SceneObject* root = world.CreateObject("root");
+    SceneObject* mid = world.CreateObject("mid", root);
+    SceneObject* leaf = world.CreateObject("leaf", mid);
+    root->SetLocalPosition({0.3f, -1.7f, 0.0f});
+    root->SetLocalScale({-1.0f, 1.0f, 1.0f});
+    mid->SetLocalEulerAngles({0.0f, 0.0f, 33.0f});
+    mid->SetLocalScale({0.7f, 1.3f, 1.0f});
+    leaf->SetLocalPosition({2.1f, 0.4f, -0.5f});
+    leaf->SetLocalEulerAngles({0.0f, 0.0f, -71.0f});
+    for (const SceneObject* node : {root, mid, leaf}) {
+        SCOPED_TRACE(node->Name());
+        const engine::Affine2 map = node->PlaneMap();
+        const engine::Vec2 origin = node->LocalToWorld({0, 0, 0}).XY();
+        // Bit for bit: the seeded battles depend on the very same numbers.
+        EXPECT_EQ(map.origin.x, origin.x);
+        EXPECT_EQ(map.origin.y, origin.y);
+        EXPECT_EQ(map.axisX.x, node->LocalToWorld({1, 0, 0}).XY().x - origin.x);
+        EXPECT_EQ(map.axisY.y, node->LocalToWorld({0, 1, 0}).XY().y - origin.y);
+    }
 }

@@ -376,3 +376,28 @@ TEST(ActorHelpersWithoutPhysicsTest, QueriesFindNothingAndSaySo) {
 }
 
 }  // namespace
+
+TEST_F(ActorHelpersTest, ACollidersActorFollowsTheHierarchyAcrossScans) {
+    FixtureActor* hero = Place("hero", "player-1", {-3, 0});
+    FixtureActor* first = MakeActor(world, {"first", "zombie", Flag::GROUND, {0, 0, 0}});
+    FixtureActor* second = MakeActor(world, {"second", "zombie", Flag::GROUND, {0, 0, 0}});
+    engine::SceneObject* hitbox = world.CreateObject("hitbox", first->Owner());
+    hitbox->SetLayer(engine::PhysicsLayers::ACTOR);
+    hitbox->AddComponent<engine::ColliderCircle>(engine::ColliderCircleDef{.radius = 0.1f});
+    Settle();
+    auto scan = [&] {
+        hits.clear();
+        ActorHelpers::HitScanCircle(hits, hero, Vec3(0, 0, 0), 0.5f, ENEMIES);
+        return Names(hits);
+    };
+    EXPECT_EQ(scan(), (Names_{"first"}));
+    EXPECT_EQ(scan(), (Names_{"first"})) << "the second scan answers from what the first found";
+    hitbox->SetParent(second->Owner());
+    EXPECT_EQ(scan(), (Names_{"second"}));
+    world.Destroy(second);
+    world.Step();
+    hitbox = world.CreateObject("hitbox", first->Owner());
+    hitbox->SetLayer(engine::PhysicsLayers::ACTOR);
+    hitbox->AddComponent<engine::ColliderCircle>(engine::ColliderCircleDef{.radius = 0.1f});
+    EXPECT_EQ(scan(), (Names_{"first"}));
+}
