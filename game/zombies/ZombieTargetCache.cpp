@@ -52,14 +52,49 @@ bool ZombieTargetCache::MayFind(const ZombieBehaviour& zombie, const engine::Bou
     return false;
 }
 
-// One pass over the roster a frame: a few thousand pointer reads for a large crowd, against a
-// scan per zombie otherwise.
+// One pass a frame over the zombies' owners and the few actors that may be struck: a few
+// thousand pointer reads for a large crowd, against a scan per zombie otherwise. Which actor is
+// a zombie and which colliders an actor has only change with the world's structure.
 void ZombieTargetCache::Refresh() {
     frame_ = world_.Time().FrameCount();
     candidates_.clear();
     shortcut_ = true;
-    zombieOwner_.clear();
+    if (layoutStamp_ != world_.StructureStamp()) {
+        Relayout();
+    }
     bool ownerSeen = false;
+    for (const ActorAttribute* record : zombieRecords_) {
+        const std::string& owner = record != nullptr ? record->ownerId : zombieOwner_;
+        if (!ownerSeen) {
+            zombieOwner_ = owner;
+            ownerSeen = true;
+        } else if (owner != zombieOwner_) {
+            shortcut_ = false;
+        }
+    }
+    for (const Tracked& t : tracked_) {
+        if (!t.actor->CanBeHit()) {
+            continue;
+        }
+        Candidate c;
+        c.actor = t.actor;
+        for (size_t i = t.first; i < t.first + t.count; ++i) {
+            if (colliders_[i]->Layer() == engine::PhysicsLayers::ACTOR) {
+                Grow(c.bounds, colliders_[i]->WorldBounds());
+            }
+        }
+        if (!c.bounds.IsEmpty()) {
+            candidates_.push_back(c);
+        }
+    }
+}
+
+void ZombieTargetCache::Relayout() {
+    layoutStamp_ = world_.StructureStamp();
+    zombieRecords_.clear();
+    tracked_.clear();
+    colliders_.clear();
+    zombieOwner_.clear();
     ActorRoster* roster = ActorRoster::Of(world_);
     if (roster == nullptr) {
         return;
@@ -68,44 +103,34 @@ void ZombieTargetCache::Refresh() {
     for (const auto& entry : roster->Actors()) {
         ActorBehaviour* actor = entry.Get();
         if (auto* zombie = dynamic_cast<ZombieBehaviour*>(actor)) {
-            const ActorAttribute* record = zombie->GetAttribute<ActorAttribute>();
-            const std::string& owner = record != nullptr ? record->ownerId : zombieOwner_;
-            if (!ownerSeen) {
-                zombieOwner_ = owner;
-                ownerSeen = true;
-            } else if (owner != zombieOwner_) {
-                shortcut_ = false;
-            }
-        } else if (actor != nullptr && actor->CanBeHit()) {
-            Note(*actor);
+            zombieRecords_.push_back(zombie->GetAttribute<ActorAttribute>());
+        } else if (actor != nullptr) {
+            Track(*actor);
         }
     }
 }
 
-// The bounds of every collider in the actor's tree on the actor layer, the layer the zombies'
-// scans read. A collider of a nested actor only widens them, which keeps the answer safe.
-void ZombieTargetCache::Note(ActorBehaviour& actor) {
-    Candidate c;
-    c.actor = &actor;
+// The colliders of the actor's tree; those on the actor layer, the layer the zombies' scans
+// read, give its bounds (layers are read each frame: they change without the structure). A
+// collider of a nested actor only widens the bounds, which keeps the answer safe.
+void ZombieTargetCache::Track(ActorBehaviour& actor) {
+    Tracked t;
+    t.actor = &actor;
+    t.first = colliders_.size();
     walk_.clear();
     walk_.push_back(actor.Owner());
     while (!walk_.empty()) {
         const engine::SceneObject* node = walk_.back();
         walk_.pop_back();
-        colliders_.clear();
-        node->FindComponents(colliders_);
-        for (const engine::Collider* collider : colliders_) {
-            if (collider->Layer() == engine::PhysicsLayers::ACTOR) {
-                Grow(c.bounds, collider->WorldBounds());
-            }
-        }
+        found_.clear();
+        node->FindComponents(found_);
+        colliders_.insert(colliders_.end(), found_.begin(), found_.end());
         for (size_t i = 0; i < node->ChildCount(); ++i) {
             walk_.push_back(node->Child(i));
         }
     }
-    if (!c.bounds.IsEmpty()) {
-        candidates_.push_back(c);
-    }
+    t.count = colliders_.size() - t.first;
+    tracked_.push_back(t);
 }
 
 }  // namespace game

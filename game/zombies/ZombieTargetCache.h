@@ -15,6 +15,7 @@ class Collider;
 
 namespace game {
 
+class ActorAttribute;
 class ActorBehaviour;
 class ZombieBehaviour;
 
@@ -46,16 +47,31 @@ private:
         engine::Bounds2 bounds;
     };
 
+    // An actor that is not a zombie, with the colliders of its tree (colliders_[first, first +
+    // count)).
+    struct Tracked {
+        ActorBehaviour* actor = nullptr;
+        size_t first = 0;
+        size_t count = 0;
+    };
+
     explicit ZombieTargetCache(engine::World& world) : world_(world) {}
     void Refresh();
-    void Note(ActorBehaviour& actor);
+    // Sorts the roster into zombies and others and collects the others' colliders; what it
+    // finds holds for as long as the world's structure stamp stays.
+    void Relayout();
+    void Track(ActorBehaviour& actor);
 
     engine::World& world_;
     uint64_t frame_ = ~uint64_t{0};
     bool shortcut_ = true;
     std::string zombieOwner_;
     std::vector<Candidate> candidates_;
-    std::vector<engine::Collider*> colliders_;
+    uint64_t layoutStamp_ = ~uint64_t{0};
+    std::vector<const ActorAttribute*> zombieRecords_;
+    std::vector<Tracked> tracked_;
+    std::vector<const engine::Collider*> colliders_;
+    std::vector<engine::Collider*> found_;
     std::vector<const engine::SceneObject*> walk_;
 };
 

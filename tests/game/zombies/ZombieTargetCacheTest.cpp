@@ -66,3 +66,33 @@ TEST_F(ZombieTest, TheTargetCacheSeesActorsMadeAfterItsFirstFrame) {
 }
 
 }  // namespace
+
+// What the cache keeps between frames (which actors are zombies, which colliders an actor has)
+// must not hide what changes without a change of the world's structure (a step, a layer), nor a
+// new collider and what it adds.
+TEST_F(ZombieTest, TheTargetCacheFollowsTheHeroFromFrameToFrame) {
+    PlainZombie* zombie = Ready({.position = {9.0f, 0.0f, 0.0f}});
+    Dummy* hero = MakeDummy(world, "hero", {0.0f, 0.0f, 0.0f});
+    auto& cache = game::ZombieTargetCache::For(world);
+    const game::TargetCategory enemies{F::GROUND, F::ENEMY};
+    Frames(2);
+    ASSERT_TRUE(cache.MayFind(*zombie, Around(0.0f, 0.0f), enemies));
+
+    hero->Owner()->SetLocalPosition({4.0f, 0.0f, 0.0f});
+    Frames(1);
+    EXPECT_FALSE(cache.MayFind(*zombie, Around(0.0f, 0.0f), enemies)) << "moved away";
+    EXPECT_TRUE(cache.MayFind(*zombie, Around(4.0f, 0.0f), enemies)) << "moved away";
+
+    engine::SceneObject* contact = hero->Owner()->FindChild("BoxContact");
+    contact->SetLayer(engine::PhysicsLayers::DEFAULT);
+    Frames(1);
+    EXPECT_FALSE(cache.MayFind(*zombie, Around(4.0f, 0.0f), enemies)) << "off the actor layer";
+    contact->SetLayer(engine::PhysicsLayers::ACTOR);
+
+    engine::SceneObject* reach = world.CreateObject("Reach", hero->Owner());
+    reach->SetLayer(engine::PhysicsLayers::ACTOR);
+    reach->SetLocalPosition({-2.0f, 0.0f, 0.0f});
+    reach->AddComponent<engine::ColliderBox>(engine::ColliderBoxDef{.size = {0.4f, 0.3f}, .trigger = true});
+    Frames(1);
+    EXPECT_TRUE(cache.MayFind(*zombie, Around(2.0f, 0.0f), enemies)) << "a collider added";
+}
