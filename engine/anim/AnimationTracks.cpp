@@ -16,6 +16,9 @@ namespace {
 // the buffers.
 constexpr size_t kReservedNotices = 16;
 constexpr size_t kReservedEntries = 8;
+// A playing track, the one it fades from and one queued behind it: entries made up front so
+// that a skeleton's first mixes take them instead of allocating mid-battle.
+constexpr size_t kPrimedEntries = 3;
 }  // namespace
 
 AnimationTracks::AnimationTracks(SkeletonPose& pose, std::shared_ptr<TrackSubscribers> subscribers)
@@ -26,6 +29,21 @@ AnimationTracks::AnimationTracks(SkeletonPose& pose, std::shared_ptr<TrackSubscr
     retired_.reserve(kReservedEntries);
     releasing_.reserve(kReservedEntries);
     free_.reserve(kReservedEntries);
+    pool_.reserve(kReservedEntries);
+    size_t channels = 0;
+    for (const KeyframeAnimation& animation : pose_.Model().Animations()) {
+        channels = std::max(channels, animation.Channels().size());
+    }
+    heldCapacity_ = channels;
+    for (size_t i = 0; i < kPrimedEntries; ++i) {
+        free_.push_back(NewEntry());
+    }
+}
+
+TrackPlayback* AnimationTracks::NewEntry() {
+    pool_.push_back(std::unique_ptr<TrackPlayback>(new TrackPlayback()));
+    pool_.back()->held_.reserve(heldCapacity_);
+    return pool_.back().get();
 }
 
 AnimationTracks::~AnimationTracks() = default;
@@ -158,8 +176,7 @@ bool AnimationTracks::OwnsAnimation(const KeyframeAnimation& animation) const {
 TrackPlayback* AnimationTracks::Acquire(int track, const KeyframeAnimation* animation, bool loop) {
     TrackPlayback* entry;
     if (free_.empty()) {
-        pool_.push_back(std::unique_ptr<TrackPlayback>(new TrackPlayback()));
-        entry = pool_.back().get();
+        entry = NewEntry();
     } else {
         entry = free_.back();
         free_.pop_back();

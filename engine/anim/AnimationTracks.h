@@ -107,6 +107,7 @@ private:
     bool OwnsAnimation(const KeyframeAnimation& animation) const;
     static void MarkHeld(TrackPlayback& fading, const TrackPlayback& successor);
     TrackPlayback* Acquire(int track, const KeyframeAnimation* animation, bool loop);
+    TrackPlayback* NewEntry();
     TrackPlayback* StartNow(int track, const KeyframeAnimation* animation, bool loop);
     TrackPlayback* Append(int track, const KeyframeAnimation* animation, bool loop, float delay);
     TrackPlayback* Last(int track) const;
@@ -135,6 +136,8 @@ private:
     SkeletonPose& pose_;
     std::vector<TrackPlayback*> tracks_;
     std::vector<std::unique_ptr<TrackPlayback>> pool_;
+    // The most channels an animation of the model has: room each entry's held flags take.
+    size_t heldCapacity_ = 0;
     std::vector<TrackPlayback*> free_;
     std::vector<TrackPlayback*> retired_;    // ended; returned to the pool after the next delivery
     std::vector<TrackPlayback*> releasing_;  // ended entries whose END is being delivered
