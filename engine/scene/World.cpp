@@ -13,6 +13,7 @@ World::World(uint64_t seed) : random_(seed) {
     previous_ = current_;
     current_ = this;
     persistent_ = std::make_unique<Scene>(this, "persistent");
+    foundSystems_.reserve(16);
     persistent_->live_ = true;
     inert_ = std::make_unique<Scene>(this, "templates");
     CreateScene("untitled");
@@ -68,9 +69,15 @@ void World::Step() {
     RunSystems(FramePhase::RENDER);
 }
 
-void World::AddSystem(WorldSystem* system) { systems_.push_back(system); }
+void World::AddSystem(WorldSystem* system) {
+    systems_.push_back(system);
+    foundSystems_.clear();
+}
 
-void World::RemoveSystem(WorldSystem* system) { std::erase(systems_, system); }
+void World::RemoveSystem(WorldSystem* system) {
+    std::erase(systems_, system);
+    foundSystems_.clear();
+}
 
 WorldSystem* World::AdoptSystem(std::unique_ptr<WorldSystem> system) {
     WorldSystem* raw = system.get();

@@ -198,6 +198,12 @@ private:
     std::vector<Ref<Object>> destroyQueue_;
     std::vector<Ref<Object>> destroyBatch_;
     std::vector<WorldSystem*> systems_;
+    // Systems found by FindSystem: the type's tag and the system as that type.
+    struct FoundSystem {
+        const char* tag;
+        void* system;
+    };
+    mutable std::vector<FoundSystem> foundSystems_;
     std::vector<std::unique_ptr<WorldSystem>> ownedSystems_;
     SceneSource* sceneSource_ = nullptr;
     ComponentCopier* copier_ = nullptr;
@@ -224,8 +230,17 @@ void World::FindAll(std::vector<T*>& out) const {
 
 template <class T>
 T* World::FindSystem() const {
+    // Systems are looked up every frame by many callers: a found one is remembered by a tag
+    // per type, so the casts run once per type until the list of systems changes.
+    static constexpr char tag = 0;
+    for (const FoundSystem& found : foundSystems_) {
+        if (found.tag == &tag) {
+            return static_cast<T*>(found.system);
+        }
+    }
     for (WorldSystem* system : systems_) {
         if (auto* t = dynamic_cast<T*>(system)) {
+            foundSystems_.push_back({&tag, t});
             return t;
         }
     }
