@@ -39,6 +39,7 @@ void AutoplayPlayer::Tick() {
     if (hero == nullptr || !hero->Ready() || !hero->IsAlive() || !battle->GameReady()) {
         return;
     }
+    SurveyField();
     const Look look = LookAtField(*hero);
     Walk(*hero, look);
     ChooseWeapon(*hero, look);
@@ -48,26 +49,39 @@ void AutoplayPlayer::Tick() {
     Repair(*hero);
 }
 
-AutoplayPlayer::Look AutoplayPlayer::LookAtField(const HeroBehaviour& hero) const {
-    Look look;
+void AutoplayPlayer::SurveyField() {
+    field_.clear();
     const engine::SceneObject* enemies = GameplayBehaviour::Instance()->Enemies();
-    const float heroX = hero.Owner()->WorldPosition().x;
     for (size_t i = 0; enemies != nullptr && i < enemies->ChildCount(); ++i) {
         auto* zombie = enemies->Child(i)->FindComponent<ZombieBehaviour>();
-        if (zombie == nullptr || !zombie->Ready() || !zombie->IsAlive()) {
+        if (zombie != nullptr) {
+            field_.push_back({zombie, zombie->Owner()->WorldPosition(), zombie->Ready(),
+                              zombie->IsAlive()});
+        }
+    }
+}
+
+AutoplayPlayer::Look AutoplayPlayer::LookAtField(const HeroBehaviour& hero) const {
+    Look look;
+    const float heroX = hero.Owner()->WorldPosition().x;
+    float behindX = 0.0f;
+    float nearestX = 0.0f;
+    for (const Sighting& seen : field_) {
+        if (!seen.ready || !seen.alive) {
             continue;
         }
         ++look.alive;
-        const float x = zombie->Owner()->WorldPosition().x;
+        const float x = seen.position.x;
         if (x - heroX < CROWD_REACH) {
             ++look.nearWall;
         }
-        if (x < heroX + BEHIND_MARGIN &&
-            (look.behind == nullptr || x < look.behind->Owner()->WorldPosition().x)) {
-            look.behind = zombie;
+        if (x < heroX + BEHIND_MARGIN && (look.behind == nullptr || x < behindX)) {
+            look.behind = seen.zombie;
+            behindX = x;
         }
-        if (look.nearest == nullptr || x < look.nearest->Owner()->WorldPosition().x) {
-            look.nearest = zombie;
+        if (look.nearest == nullptr || x < nearestX) {
+            look.nearest = seen.zombie;
+            nearestX = x;
         }
     }
     look.wallUnderAttack = WallUnderAttack();
@@ -76,16 +90,13 @@ AutoplayPlayer::Look AutoplayPlayer::LookAtField(const HeroBehaviour& hero) cons
 
 // True while a zombie is near the wall's front: no time to put the gun down.
 bool AutoplayPlayer::WallUnderAttack() const {
-    const GameplayBehaviour* battle = GameplayBehaviour::Instance();
-    const engine::SceneObject* enemies = battle->Enemies();
-    const BuildingBehaviour* wall = battle->Wall(0);
-    if (wall == nullptr || enemies == nullptr) {
+    const BuildingBehaviour* wall = GameplayBehaviour::Instance()->Wall(0);
+    if (wall == nullptr) {
         return false;
     }
     const float front = wall->Owner()->WorldPosition().x + REPAIR_CLEAR_REACH;
-    for (size_t i = 0; i < enemies->ChildCount(); ++i) {
-        auto* zombie = enemies->Child(i)->FindComponent<ZombieBehaviour>();
-        if (zombie != nullptr && zombie->IsAlive() && zombie->Owner()->WorldPosition().x < front) {
+    for (const Sighting& seen : field_) {
+        if (seen.alive && seen.position.x < front) {
             return true;
         }
     }
@@ -208,17 +219,13 @@ void AutoplayPlayer::UseAbilities(HeroBehaviour& hero, const Look& look) {
     }
 }
 
-int32_t AutoplayPlayer::ZombiesWithin(const HeroBehaviour& hero, float alongX, float acrossY) {
-    const engine::SceneObject* enemies = GameplayBehaviour::Instance()->Enemies();
+int32_t AutoplayPlayer::ZombiesWithin(const HeroBehaviour& hero, float alongX,
+                                      float acrossY) const {
     const engine::Vec3 at = hero.Owner()->WorldPosition();
     int32_t count = 0;
-    for (size_t i = 0; enemies != nullptr && i < enemies->ChildCount(); ++i) {
-        auto* zombie = enemies->Child(i)->FindComponent<ZombieBehaviour>();
-        if (zombie == nullptr || !zombie->Ready() || !zombie->IsAlive()) {
-            continue;
-        }
-        const engine::Vec3 z = zombie->Owner()->WorldPosition();
-        if (std::fabs(z.x - at.x) <= alongX && std::fabs(z.y - at.y) <= acrossY) {
+    for (const Sighting& seen : field_) {
+        if (seen.ready && seen.alive && std::fabs(seen.position.x - at.x) <= alongX &&
+            std::fabs(seen.position.y - at.y) <= acrossY) {
             ++count;
         }
     }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/math/Vec2.h"
+#include "engine/math/Vec3.h"
 #include "engine/object/Ref.h"
 #include "game/core/BehaviourBase.h"
 
@@ -69,6 +71,15 @@ private:
         int32_t nearWall = 0;
         int32_t alive = 0;
     };
+    // A zombie on the field as this frame found it.
+    struct Sighting {
+        ZombieBehaviour* zombie = nullptr;
+        engine::Vec3 position;
+        bool ready = false;
+        bool alive = false;
+    };
+    // Notes every zombie once a frame, for the looks below to share.
+    void SurveyField();
     Look LookAtField(const HeroBehaviour& hero) const;
     bool WallUnderAttack() const;
     BuildingBehaviour* SegmentToRepair() const;
@@ -78,7 +89,7 @@ private:
     void ChooseWeapon(const HeroBehaviour& hero, const Look& look);
     void UseAbilities(HeroBehaviour& hero, const Look& look);
     // Living zombies within a box of half-sizes `alongX` by `acrossY` around him.
-    static int32_t ZombiesWithin(const HeroBehaviour& hero, float alongX, float acrossY);
+    int32_t ZombiesWithin(const HeroBehaviour& hero, float alongX, float acrossY) const;
     // The ability button's request, as a tap (instant) or a drag onto the ground (area).
     void Press(const ActorAbilityBehaviour* ability, bool atPoint, float x, float y) const;
     static bool Usable(const ActorAbilityBehaviour* ability);
@@ -87,6 +98,7 @@ private:
     bool useAbilities_ = true;
     bool walking_ = false;
     float walkAngle_ = 0.0f;
+    std::vector<Sighting> field_;
 };
 
 }  // namespace game
