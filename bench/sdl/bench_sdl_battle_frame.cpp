@@ -20,6 +20,8 @@ using bench_support::BattleFrameField;
 
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
+// A few presented frames first, so the measured ones find the glyph and picture textures made.
+constexpr int kSdlWarmUpFrames = 5;
 
 struct Display {
     Display() {
@@ -53,9 +55,15 @@ void BM_SdlBattleFrame(benchmark::State& state) {
     }
     const int count = static_cast<int>(state.range(0));
     BattleFrameField field(count);
+    // The warm-up draws into the null backend: SDL keeps every queued draw command until the
+    // next present, so hundreds of unpresented frames would pile up gigabytes of them.
+    field.WarmUp();
     engine::SdlRenderBackend backend(display.renderer, {kWidth, kHeight});
     field.render.SetBackend(&backend);
-    field.WarmUp();
+    for (int i = 0; i < kSdlWarmUpFrames; ++i) {
+        field.world.Step();
+        SDL_RenderPresent(display.renderer);
+    }
     const long allocations = bench_support::Allocations();
     for (auto _ : state) {
         field.world.Step();
@@ -70,10 +78,11 @@ void BM_SdlBattleFrame(benchmark::State& state) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["drawn_items"] = static_cast<double>(field.render.LastList().Size());
 }
+// Software triangle filling takes about a second a frame at 10,000, so the SDL line stops at
+// 1,000.
 BENCHMARK(BM_SdlBattleFrame)
     ->Arg(100)
     ->Arg(1000)
-    ->Arg(10000)
     ->Iterations(BattleFrameField::kMeasuredFrames)
     ->Unit(benchmark::kMillisecond);
 
