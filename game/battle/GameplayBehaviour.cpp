@@ -635,20 +635,8 @@ void GameplayBehaviour::LoadMainScreen() {
         return;  // already on the way
     }
     loading->Initialize();
-    loading->Toggle(true);
-    loading->SimulateLoading(kTitleLoadingSeconds, false);
-    if (GameSessionInformation* session = world->FindFirst<GameSessionInformation>()) {
-        session->StartLoadingTime();
-    }
-    SceneLoadBehaviour* loader = SceneLoadBehaviour::Preload(kTitleScene);
-    sceneLoader = loader;
-    if (loader == nullptr) {
-        SceneLoadFailed();
-        return;
-    }
-    loader->AddFinishHandler(this, [this] { SceneLoadFinished(); });
-    loader->AddPausedhHandler(this, [this] { SceneLoadPaused(); });
-    loader->AddFailHandler(this, [this] { SceneLoadFailed(); });
+    loading->BeginSceneChange(kTitleLoadingSeconds, false);
+    sceneLoader = SceneLoadBehaviour::PreloadFor(kTitleScene, this);
 }
 
 void GameplayBehaviour::SceneLoadFinished() {
@@ -660,12 +648,7 @@ void GameplayBehaviour::SceneLoadFinished() {
 void GameplayBehaviour::SceneLoadFailed() {
     sceneLoader = nullptr;
     if (GameLoadingHUDBehaviour* loading = hudLoading.Get()) {
-        loading->SimulateLoading(0.0f, false);
-        loading->Toggle(false);
-    }
-    if (GameSessionInformation* session = OwnerWorld()->FindFirst<GameSessionInformation>()) {
-        session->loadingProgress = 0.0f;
-        session->CancelLoadingTime();
+        loading->AbandonSceneChange();
     }
     RestartGame();
 }

@@ -53,6 +53,23 @@ void GameLoadingHUDBehaviour::SimulateLoading(float duration, bool store) {
     currentTime = 0.0f;
 }
 
+void GameLoadingHUDBehaviour::BeginSceneChange(float duration, bool store) {
+    Toggle(true);
+    SimulateLoading(duration, store);
+    if (GameSessionInformation* session = OwnerWorld()->FindFirst<GameSessionInformation>()) {
+        session->StartLoadingTime();
+    }
+}
+
+void GameLoadingHUDBehaviour::AbandonSceneChange() {
+    SimulateLoading(0.0f, false);
+    Toggle(false);
+    if (GameSessionInformation* session = OwnerWorld()->FindFirst<GameSessionInformation>()) {
+        session->loadingProgress = 0.0f;
+        session->CancelLoadingTime();
+    }
+}
+
 void GameLoadingHUDBehaviour::Toggle(bool flag) {
     Owner()->SetActive(flag);
     if (flag || !watch) {

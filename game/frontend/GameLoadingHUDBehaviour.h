@@ -47,6 +47,11 @@ public:
     void SimulateLoading(float duration, bool store);
     // Shows or hides the dialog; hiding ends the start-up measurement.
     void Toggle(bool flag);
+    // A scene change begins: the dialog shows a run of `duration` seconds and the session's
+    // loading stopwatch starts.
+    void BeginSceneChange(float duration, bool store);
+    // The scene change failed: the dialog goes away and the session forgets the loading.
+    void AbandonSceneChange();
 
     float FillAmount() const { return fillAmount; }
     float TotalTime() const { return totalTime; }

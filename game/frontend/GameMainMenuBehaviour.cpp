@@ -142,23 +142,11 @@ void GameMainMenuBehaviour::GotoAction() {
         return;  // a second press while the battle loads changes nothing
     }
     hud->OnLoadComplete.Clear();
-    hud->Toggle(true);
     if (SoundManager* sound = SoundManager::Instance()) {
         sound->StopMusic();
     }
-    hud->SimulateLoading(Settings().LoadingSeconds(), true);
-    if (GameSessionInformation* session = GameSessionInformation::Instance()) {
-        session->StartLoadingTime();
-    }
-    SceneLoadBehaviour* loader = SceneLoadBehaviour::Preload(BATTLE_SCENE);
-    sceneLoader = loader;
-    if (loader == nullptr) {
-        SceneLoadFailed();
-        return;
-    }
-    loader->AddFinishHandler(this, [this] { SceneLoadFinished(); });
-    loader->AddPausedhHandler(this, [this] { SceneLoadPaused(); });
-    loader->AddFailHandler(this, [this] { SceneLoadFailed(); });
+    hud->BeginSceneChange(Settings().LoadingSeconds(), true);
+    sceneLoader = SceneLoadBehaviour::PreloadFor(BATTLE_SCENE, this);
 }
 
 void GameMainMenuBehaviour::SceneLoadFinished() {
@@ -170,14 +158,9 @@ void GameMainMenuBehaviour::SceneLoadFinished() {
 void GameMainMenuBehaviour::SceneLoadFailed() {
     sceneLoader = nullptr;
     if (GameLoadingHUDBehaviour* hud = hudLoading.Get()) {
-        hud->SimulateLoading(0.0f, false);
-        hud->Toggle(false);
+        hud->AbandonSceneChange();
     }
     SubscribeLoadingComplete();
-    if (GameSessionInformation* session = GameSessionInformation::Instance()) {
-        session->loadingProgress = 0.0f;
-        session->CancelLoadingTime();
-    }
     if (SoundManager* sound = SoundManager::Instance()) {
         sound->PlayMusic(SoundManager::TRACK_ID::LOBBY, true);
     }

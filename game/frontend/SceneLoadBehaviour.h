@@ -30,6 +30,10 @@ public:
     // A loader for `sceneName` under "DynamicObjects", made from the shared loader template
     // (a bare object when the scene offers none), already loading.
     static SceneLoadBehaviour* Preload(std::string_view sceneName);
+    // Preload on behalf of a screen with SceneLoadFinished, SceneLoadPaused and SceneLoadFailed:
+    // its handlers hear the load, and a loader that cannot be made is its failure at once.
+    template <class Screen>
+    static SceneLoadBehaviour* PreloadFor(std::string_view sceneName, Screen* screen);
 
     uint64_t AddFinishHandler(Object* owner, CallbackList::Callback handler) {
         return onPreloadDone.Add(owner, std::move(handler));
@@ -68,5 +72,18 @@ private:
     bool paused = false;
     bool finished_ = false;
 };
+
+template <class Screen>
+SceneLoadBehaviour* SceneLoadBehaviour::PreloadFor(std::string_view sceneName, Screen* screen) {
+    SceneLoadBehaviour* loader = Preload(sceneName);
+    if (loader == nullptr) {
+        screen->SceneLoadFailed();
+        return nullptr;
+    }
+    loader->AddFinishHandler(screen, [screen] { screen->SceneLoadFinished(); });
+    loader->AddPausedhHandler(screen, [screen] { screen->SceneLoadPaused(); });
+    loader->AddFailHandler(screen, [screen] { screen->SceneLoadFailed(); });
+    return loader;
+}
 
 }  // namespace game
