@@ -19,6 +19,7 @@
 #include "game/abilities/VeteranFighterAbilityBehaviour.h"
 #include "game/frontend/GameComponentTypes.h"
 #include "support/ComponentTypeCase.h"
+#include "support/ComponentTypeFixture.h"
 
 namespace {
 
@@ -26,32 +27,9 @@ using engine::SceneObject;
 using test_support::TypeCase;
 using CAST = game::ActorAbilityBehaviour::CAST_TYPE;
 
-class HeroAbilityTypes : public ::testing::Test {
-protected:
-    HeroAbilityTypes() {
-        engine::RegisterEngineComponentTypes(registry);
-        game::RegisterGameComponentTypes(registry);
-        world.SetComponentCopier(&registry);
-    }
-    SceneObject* LoadComponent(const std::string& type, const std::string& fields) {
-        files.AddInline("templates/probe.json", test_support::ProbeTemplate(type, fields));
-        return templates.Load("probe.json");
-    }
+class HeroAbilityTypes : public test_support::ComponentTypeFixture {};
 
-    engine::World world;
-    engine::ComponentRegistry registry;
-    engine::AssetFiles files{"/nonexistent-asset-root"};
-    engine::TemplateLibrary templates{world, registry, files};
-};
-
-template <class T>
-const T& Only(const SceneObject& object) {
-    const T* found = object.FindExactComponent<T>();
-    if (found == nullptr) {
-        throw std::runtime_error("the copy has no component of the exact type");
-    }
-    return *found;
-}
+using test_support::Only;
 
 const TypeCase kTypes[] = {
     {"JumpWallAbilityBehaviour",

@@ -15,6 +15,7 @@
 #include "game/defenders/WeaponAttribute.h"
 #include "game/frontend/GameComponentTypes.h"
 #include "support/ComponentTypeCase.h"
+#include "support/ComponentTypeFixture.h"
 
 namespace {
 
@@ -23,32 +24,9 @@ using game::WeaponAttribute;
 using test_support::TypeCase;
 using EFFECT = game::SpecialEffectPool::PROFILE;
 
-class WeaponAndProjectileTypes : public ::testing::Test {
-protected:
-    WeaponAndProjectileTypes() {
-        engine::RegisterEngineComponentTypes(registry);
-        game::RegisterGameComponentTypes(registry);
-        world.SetComponentCopier(&registry);
-    }
-    SceneObject* LoadComponent(const std::string& type, const std::string& fields) {
-        files.AddInline("templates/probe.json", test_support::ProbeTemplate(type, fields));
-        return templates.Load("probe.json");
-    }
+class WeaponAndProjectileTypes : public test_support::ComponentTypeFixture {};
 
-    engine::World world;
-    engine::ComponentRegistry registry;
-    engine::AssetFiles files{"/nonexistent-asset-root"};
-    engine::TemplateLibrary templates{world, registry, files};
-};
-
-template <class T>
-const T& Only(const SceneObject& object) {
-    const T* found = object.FindExactComponent<T>();
-    if (found == nullptr) {
-        throw std::runtime_error("the copy has no component of the exact type");
-    }
-    return *found;
-}
+using test_support::Only;
 
 constexpr const char* kWeaponFields =
     R"("skeletonSkin": "smg", "animAttack": ["shoot_1", "shoot_2"],

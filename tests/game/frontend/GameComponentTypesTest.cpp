@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "support/ComponentTypeCase.h"
+#include "support/ComponentTypeFixture.h"
 
 #include "engine/app/EngineComponentTypes.h"
 #include "engine/audio/AudioSource.h"
@@ -99,26 +100,13 @@ struct PeekAI : game::ActorAIBehaviour {
 };
 
 // A world with the engine's and the game's types and the probe kinds registered.
-class GameTypes : public ::testing::Test {
+class GameTypes : public test_support::ComponentTypeFixture {
 protected:
     GameTypes() {
-        engine::RegisterEngineComponentTypes(registry);
-        game::RegisterGameComponentTypes(registry);
         registry.Register<ProbeAbility>("ProbeAbility");
         registry.Register<ProbePassive>("ProbePassive");
         registry.Register<ProbeBuff>("ProbeBuff");
-        world.SetComponentCopier(&registry);
     }
-
-    SceneObject* LoadComponent(const std::string& type, const std::string& fields) {
-        files.AddInline("templates/probe.json", test_support::ProbeTemplate(type, fields));
-        return templates.Load("probe.json");
-    }
-
-    engine::World world;
-    engine::ComponentRegistry registry;
-    engine::AssetFiles files{"/nonexistent-asset-root"};
-    engine::TemplateLibrary templates{world, registry, files};
 };
 
 template <class T>

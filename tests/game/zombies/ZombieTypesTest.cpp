@@ -23,6 +23,7 @@
 #include "game/zombies/Zombie02Behaviour.h"
 #include "game/zombies/Zombie03Behaviour.h"
 #include "support/ComponentTypeCase.h"
+#include "support/ComponentTypeFixture.h"
 
 namespace {
 
@@ -31,32 +32,9 @@ using test_support::TypeCase;
 namespace E1 = game::Enemy01;
 namespace E2 = game::Enemy02;
 
-class ZombieTypes : public ::testing::Test {
-protected:
-    ZombieTypes() {
-        engine::RegisterEngineComponentTypes(registry);
-        game::RegisterGameComponentTypes(registry);
-        world.SetComponentCopier(&registry);
-    }
-    SceneObject* LoadComponent(const std::string& type, const std::string& fields) {
-        files.AddInline("templates/probe.json", test_support::ProbeTemplate(type, fields));
-        return templates.Load("probe.json");
-    }
+class ZombieTypes : public test_support::ComponentTypeFixture {};
 
-    engine::World world;
-    engine::ComponentRegistry registry;
-    engine::AssetFiles files{"/nonexistent-asset-root"};
-    engine::TemplateLibrary templates{world, registry, files};
-};
-
-template <class T>
-const T& Only(const SceneObject& object) {
-    const T* found = object.FindExactComponent<T>();
-    if (found == nullptr) {
-        throw std::runtime_error("the copy has no component of the exact type");
-    }
-    return *found;
-}
+using test_support::Only;
 
 using Names = std::vector<std::string>;
 
