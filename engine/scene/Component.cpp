@@ -7,7 +7,12 @@ namespace engine {
 
 std::string Component::OwnerPath() const { return owner_ != nullptr ? owner_->Path() : std::string(); }
 
-World* Component::OwnerWorld() const { return owner_ != nullptr ? owner_->OwnerWorld() : nullptr; }
+World* Component::FindOwnerWorld() const {
+    if (owner_ != nullptr) {
+        world_ = owner_->OwnerWorld();
+    }
+    return world_;
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) {
