@@ -47,6 +47,7 @@ void TrackSubscribers::Remove(uint64_t id) {
     for (Entry& entry : entries_) {
         if (entry.id == id) {
             entry.id = 0;
+            hasRemoved_ = true;
         }
     }
     if (delivering_ == 0) {
@@ -58,7 +59,8 @@ void TrackSubscribers::Remove(uint64_t id) {
 // destroyed once the list is in order again; what their handles end meanwhile is marked and
 // swept in the next round.
 void TrackSubscribers::Sweep() {
-    while (std::any_of(entries_.begin(), entries_.end(), IsRemoved)) {
+    while (hasRemoved_) {
+        hasRemoved_ = false;
         ++delivering_;
         for (Entry& entry : entries_) {
             if (IsRemoved(entry)) {
