@@ -100,6 +100,21 @@ RoutineId World::StartRoutine(Object* owner, Routine routine) {
     return routines_.Start(owner, std::move(routine));
 }
 
+namespace {
+
+// Behaviours live apart on the heap, so a walk over thousands of them waits on memory at each
+// one. Asking for the next ones' first lines (their flags, and the state most ticks read
+// first) a few steps ahead lets those loads overlap the ticks in between.
+constexpr size_t kWalkLookAhead = 6;
+
+void PrefetchBehaviour(const Behaviour* b) {
+    const char* at = reinterpret_cast<const char*>(b);
+    __builtin_prefetch(at);
+    __builtin_prefetch(at + 64);
+}
+
+}  // namespace
+
 bool World::Runnable(const Behaviour& b) { return b.activeSeen_ && !b.IsDestroyRequested(); }
 
 void World::RunFirstFramesAndTicks() {
@@ -117,6 +132,9 @@ void World::RunFirstFramesAndTicks() {
         }
     }
     for (size_t i = 0; i < tickCount; ++i) {
+        if (i + kWalkLookAhead < tickCount) {
+            PrefetchBehaviour(tickWalk_[i + kWalkLookAhead]);
+        }
         Behaviour* b = tickWalk_[i];
         if (b != nullptr && b->firstFrameDone_ && Runnable(*b)) {
             b->Tick();
@@ -132,6 +150,9 @@ void World::RunFirstFramesAndTicks() {
 void World::RunLateTicks() {
     const size_t count = lateTickWalk_.size();
     for (size_t i = 0; i < count; ++i) {
+        if (i + kWalkLookAhead < count) {
+            PrefetchBehaviour(lateTickWalk_[i + kWalkLookAhead]);
+        }
         Behaviour* b = lateTickWalk_[i];
         if (b != nullptr && b->firstFrameDone_ && Runnable(*b)) {
             b->LateTick();

@@ -87,6 +87,16 @@ public:
     void StartCooldown(float offset);
     void StartDuration();
 
+    // --- Running timers, first in the object: every ability is ticked each frame, and most
+    // ticks read only these.
+    uint8_t currentCharges = 0;
+    // Remaining cooldown and duration in seconds; 0 = none.
+    float timeEndCooldown = 0.0f;
+    float timeEndDuration = 0.0f;
+    // Phase of the concrete ability's sequence; 0 = not in progress.
+    uint8_t transition = 0;
+    float timeTransition = 0.0f;
+
     // --- Template values
     std::string abilityId;
     std::string abilityName;
@@ -109,13 +119,6 @@ public:
     TargetCategory allowedTargets = TargetCategory::NONE;
 
     // --- Running state
-    uint8_t currentCharges = 0;
-    // Remaining cooldown and duration in seconds; 0 = none.
-    float timeEndCooldown = 0.0f;
-    float timeEndDuration = 0.0f;
-    // Phase of the concrete ability's sequence; 0 = not in progress.
-    uint8_t transition = 0;
-    float timeTransition = 0.0f;
     // Scan results of the abilities that hit areas.
     std::vector<ActorBehaviour*> listHits;
     engine::Ref<engine::AudioSource> soundFx;
