@@ -146,7 +146,13 @@ TEST_F(Subscriptions, HandlersMayEndSubscriptionsWhileTheyRun) {
 // A handler may own a handle of the same list: ending the one ends the other as its handler
 // is destroyed, which must not disturb the list while it removes the first.
 TEST_F(Subscriptions, HandlerOwningAnotherHandleMayBeEnded) {
-    auto inner = std::make_shared<TrackSubscription>(Listen(*animator, "inner"));
+    // The inner handler holds a token, so its destruction shows: it is removed only while the
+    // outer one is swept out, and must not be left behind in the list.
+    auto token = std::make_shared<int>(0);
+    const std::weak_ptr<int> innerAlive = token;
+    auto inner = std::make_shared<TrackSubscription>(animator->Subscribe(
+        [this, token](const TrackNotice& notice) { Record("inner", notice); }));
+    token.reset();
     TrackSubscription outer =
         animator->Subscribe([this, inner](const TrackNotice& notice) { Record("outer", notice); });
     const std::weak_ptr<TrackSubscription> watch = inner;
@@ -155,6 +161,7 @@ TEST_F(Subscriptions, HandlerOwningAnotherHandleMayBeEnded) {
                 ElementsAre("inner:start", "outer:start", "inner:complete", "outer:complete"));
     outer.Reset();
     EXPECT_TRUE(watch.expired());
+    EXPECT_TRUE(innerAlive.expired()) << "the handler its handle ended is destroyed too";
     EXPECT_THAT(PlayAttack(), IsEmpty());
 }
 
