@@ -42,6 +42,71 @@ struct B2Points {
     }
 };
 
+// The core of a shape (its points, radius left out) when it is an axis-aligned box: a point, a
+// segment along an axis, or a rectangle with upright sides in either winding.
+struct CoreBox {
+    Vec2 lo;
+    Vec2 hi;
+
+    float Magnitude() const {
+        return std::max({std::fabs(lo.x), std::fabs(lo.y), std::fabs(hi.x), std::fabs(hi.y)});
+    }
+};
+
+// Relative to the size of the coordinates, the width of the band around touching where the
+// closed form leaves the answer to the distance routine. Its rounding stays far inside it.
+constexpr float UNDECIDED_BAND = 1e-4f;
+
+bool IsFinite(Vec2 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
+
+bool AxisAlignedCore(const ConvexShape2D& shape, CoreBox& core) {
+    const auto& v = shape.vertices;
+    switch (shape.count) {
+        case 1:
+            core = {v[0], v[0]};
+            break;
+        case 2:
+            if (v[0].x != v[1].x && v[0].y != v[1].y) {
+                return false;
+            }
+            core = {{std::min(v[0].x, v[1].x), std::min(v[0].y, v[1].y)},
+                    {std::max(v[0].x, v[1].x), std::max(v[0].y, v[1].y)}};
+            break;
+        case 4: {
+            const bool acrossFirst =
+                v[0].y == v[1].y && v[1].x == v[2].x && v[2].y == v[3].y && v[3].x == v[0].x;
+            const bool upFirst =
+                v[0].x == v[1].x && v[1].y == v[2].y && v[2].x == v[3].x && v[3].y == v[0].y;
+            if (!acrossFirst && !upFirst) {
+                return false;
+            }
+            // Opposite corners span the rectangle.
+            core = {{std::min(v[0].x, v[2].x), std::min(v[0].y, v[2].y)},
+                    {std::max(v[0].x, v[2].x), std::max(v[0].y, v[2].y)}};
+            break;
+        }
+        default:
+            return false;
+    }
+    return IsFinite(core.lo) && IsFinite(core.hi) && std::isfinite(shape.radius);
+}
+
+// The distance between the rounded surfaces of two shapes with box cores when they are apart;
+// when the cores overlap, minus the shallower depth of that overlap and the radii.
+float SeparationOf(const CoreBox& a, float radiusA, const CoreBox& b, float radiusB) {
+    const float gapX = std::max(b.lo.x - a.hi.x, a.lo.x - b.hi.x);
+    const float gapY = std::max(b.lo.y - a.hi.y, a.lo.y - b.hi.y);
+    float core;
+    if (gapX > 0.0f && gapY > 0.0f) {
+        core = std::sqrt(gapX * gapX + gapY * gapY);
+    } else {
+        core = std::max(gapX, gapY);
+    }
+    return core - radiusA - radiusB;
+}
+
 b2DistanceOutput CoreDistance(const ConvexShape2D& a, const ConvexShape2D& b, bool useRadii) {
     const B2Points pointsA(a);
     const B2Points pointsB(b);
@@ -111,6 +176,22 @@ Bounds2 ConvexShape2D::Bounds() const {
 }
 
 bool ConvexShape2D::Overlaps(const ConvexShape2D& other) const {
+    // Nearly every pair in a battle is two upright boxes or a circle and an upright box: their
+    // separation has a closed form. Close to touching, where rounding decides, the distance
+    // routine has the last word, so the answer is always the distance routine's.
+    CoreBox a;
+    CoreBox b;
+    if (AxisAlignedCore(*this, a) && AxisAlignedCore(other, b)) {
+        const float separation = SeparationOf(a, radius, b, other.radius);
+        const float undecided = UNDECIDED_BAND * std::max({1.0f, a.Magnitude(), b.Magnitude(),
+                                                           radius + other.radius});
+        if (separation > undecided) {
+            return false;
+        }
+        if (separation < -undecided) {
+            return true;
+        }
+    }
     return CoreDistance(*this, other, true).distance < TOUCH_EPSILON;
 }
 

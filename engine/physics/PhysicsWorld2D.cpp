@@ -270,6 +270,22 @@ void PhysicsWorld2D::SyncMoved() {
 
 // --- Queries -------------------------------------------------------------------------------
 
+template <class Accept, class Found>
+void PhysicsWorld2D::VisitOverlapping(const ConvexShape2D& shape, const Collider* skip,
+                                      Accept accept, Found found) const {
+    const b2AABB box = ToB2(shape.Bounds());
+    // The box test reads only the collider itself; the filter reaches its node.
+    auto visit = [&](Collider& candidate) {
+        if (&candidate == skip || !b2TestOverlap(ToB2(candidate.WorldAabb()), box) ||
+            candidate.IsDestroyRequested() || !accept(candidate) ||
+            !candidate.WorldShape().Overlaps(shape)) {
+            return true;
+        }
+        return found(candidate);
+    };
+    VisitTree(broadphase_->tree, box, visit);
+}
+
 template <class Accept>
 size_t PhysicsWorld2D::CollectOverlapping(const ConvexShape2D& shape, const Collider* skip,
                                           Accept accept, std::span<Collider*> out) const {
@@ -277,17 +293,10 @@ size_t PhysicsWorld2D::CollectOverlapping(const ConvexShape2D& shape, const Coll
     if (out.empty()) {
         return 0;
     }
-    const b2AABB box = ToB2(shape.Bounds());
-    auto visit = [&](Collider& candidate) {
-        if (&candidate == skip || candidate.IsDestroyRequested() || !accept(candidate) ||
-            !b2TestOverlap(ToB2(candidate.WorldAabb()), box) ||
-            !candidate.WorldShape().Overlaps(shape)) {
-            return true;
-        }
+    VisitOverlapping(shape, skip, accept, [&](Collider& candidate) {
         out[count++] = &candidate;
         return count < out.size();
-    };
-    VisitTree(broadphase_->tree, box, visit);
+    });
     return count;
 }
 
@@ -314,6 +323,27 @@ size_t PhysicsWorld2D::CollidersTouching(const Collider& collider, const Collide
     return CollectOverlapping(
         collider.WorldShape(), &collider,
         [&filter](const Collider& c) { return filter.Accepts(c); }, out);
+}
+
+Collider* PhysicsWorld2D::FirstTouching(const Collider& collider, const ColliderFilter& filter,
+                                        size_t within, ColliderPick& pick) {
+    SyncMoved();
+    Collider* first = nullptr;
+    size_t seen = 0;
+    if (within == 0) {
+        return nullptr;
+    }
+    VisitOverlapping(
+        collider.WorldShape(), &collider,
+        [&filter](const Collider& c) { return filter.Accepts(c); },
+        [&](Collider& candidate) {
+            if (pick.Picks(candidate)) {
+                first = &candidate;
+                return false;
+            }
+            return ++seen < within;
+        });
+    return first;
 }
 
 size_t PhysicsWorld2D::SweepCircle(Vec2 origin, float radius, Vec2 direction, float distance,

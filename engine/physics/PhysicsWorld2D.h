@@ -8,6 +8,7 @@
 
 #include "engine/math/Vec2.h"
 #include "engine/physics/ColliderFilter.h"
+#include "engine/physics/ColliderPick.h"
 #include "engine/physics/ContactPairTable.h"
 #include "engine/physics/ConvexShape2D.h"
 #include "engine/physics/PhysicsLayers.h"
@@ -66,6 +67,11 @@ public:
     // `filter` accepts, never `collider` itself; in no particular order.
     size_t CollidersTouching(const Collider& collider, const ColliderFilter& filter,
                              std::span<Collider*> out);
+    // The first collider that `pick` accepts among those CollidersTouching would write into a
+    // buffer of `within` entries, taken in the order it writes them; null when there is none.
+    // The search ends at that collider, so the colliders after it are never tested.
+    Collider* FirstTouching(const Collider& collider, const ColliderFilter& filter, size_t within,
+                            ColliderPick& pick);
 
     // Reports trigger contacts after the ticks.
     void OnFramePhase(FramePhase phase) override;
@@ -108,6 +114,11 @@ private:
     // Moves the broadphase boxes of the colliders whose node or shape changed.
     void SyncMoved();
 
+    // Calls found(collider) for every collider overlapping `shape` that `accept` lets through,
+    // `skip` and colliders being destroyed left out, while it answers true.
+    template <class Accept, class Found>
+    void VisitOverlapping(const ConvexShape2D& shape, const Collider* skip, Accept accept,
+                          Found found) const;
     template <class Accept>
     size_t CollectOverlapping(const ConvexShape2D& shape, const Collider* skip, Accept accept,
                               std::span<Collider*> out) const;

@@ -123,8 +123,8 @@ size_t SweepActors(const QueryContext& query, const Vec3& src, const Vec3& dest,
                                       query.state->ActorLayer(), query.state->SweepResults());
 }
 
-// The circle-ray and collider scans walk their hits through a visitor, so that the first-hit
-// forms stop at the first hittable actor instead of repeating the scan.
+// The circle-ray scans walk their hits through a visitor, so that the first-hit form stops at
+// the first hittable actor instead of repeating the scan.
 template <class Visit>
 void VisitSweptActors(const ActorBehaviour* caster, const Vec3& src, const Vec3& dest, float radius,
                       TargetCategory targets, Visit visit) {
@@ -136,26 +136,6 @@ void VisitSweptActors(const ActorBehaviour* caster, const Vec3& src, const Vec3&
     const size_t count = SweepActors(query, src, dest, radius);
     for (size_t i = 0; i < count; ++i) {
         ActorBehaviour* actor = Hittable(query.state->SweepResults()[i].collider, caster, targets);
-        if (actor != nullptr && !visit(actor)) {
-            return;
-        }
-    }
-}
-
-template <class Visit>
-void VisitTouchingActors(const ActorBehaviour* caster, const Collider* collider,
-                         TargetCategory targets, Visit visit) {
-    const QueryContext query =
-        ContextForCollider(collider, "A hit scan by collider was given no collider.");
-    if (!query) {
-        return;
-    }
-    std::lock_guard lock(query.state->Locker());
-    const std::span<Collider*> found = query.state->OverlapResults();
-    const size_t count =
-        query.physics->CollidersTouching(*collider, GameConstants::FILTER2D_ACTOR, found);
-    for (size_t i = 0; i < count; ++i) {
-        ActorBehaviour* actor = Hittable(found[i], caster, targets);
         if (actor != nullptr && !visit(actor)) {
             return;
         }
@@ -305,21 +285,42 @@ ActorBehaviour* ActorHelpers::HitFirstScanCircleRay(const ActorBehaviour* caster
 
 void ActorHelpers::HitScanCollider(ActorList& listHits, const ActorBehaviour* caster,
                                    const Collider* collider, TargetCategory targets) {
-    VisitTouchingActors(caster, collider, targets, [&listHits](ActorBehaviour* actor) {
-        listHits.push_back(actor);
-        return true;
-    });
+    const QueryContext query =
+        ContextForCollider(collider, "A hit scan by collider was given no collider.");
+    if (!query) {
+        return;
+    }
+    std::lock_guard lock(query.state->Locker());
+    const std::span<Collider*> found = query.state->OverlapResults();
+    const size_t count =
+        query.physics->CollidersTouching(*collider, GameConstants::FILTER2D_ACTOR, found);
+    AppendHittable(found.first(count), listHits, caster, targets);
 }
 
 ActorBehaviour* ActorHelpers::HitFirstScanCollider(const ActorBehaviour* caster,
                                                    const Collider* collider,
                                                    TargetCategory targets) {
-    ActorBehaviour* first = nullptr;
-    VisitTouchingActors(caster, collider, targets, [&first](ActorBehaviour* actor) {
-        first = actor;
-        return false;
-    });
-    return first;
+    const QueryContext query =
+        ContextForCollider(collider, "A hit scan by collider was given no collider.");
+    if (!query) {
+        return nullptr;
+    }
+    std::lock_guard lock(query.state->Locker());
+    // The overlap stops at the first hittable actor instead of filling the buffer first: the
+    // same actor, within the same RESULT_CAPACITY colliders, without testing those behind it.
+    struct FirstHittable final : engine::ColliderPick {
+        const ActorBehaviour* caster;
+        TargetCategory targets;
+        ActorBehaviour* actor = nullptr;
+        FirstHittable(const ActorBehaviour* c, TargetCategory t) : caster(c), targets(t) {}
+        bool Picks(Collider& found) override {
+            actor = Hittable(&found, caster, targets);
+            return actor != nullptr;
+        }
+    } pick(caster, targets);
+    query.physics->FirstTouching(*collider, GameConstants::FILTER2D_ACTOR,
+                                 query.state->OverlapResults().size(), pick);
+    return pick.actor;
 }
 
 void ActorHelpers::PathScanCollider(ColliderList& hits, const ActorBehaviour* caster,

@@ -80,6 +80,56 @@ TEST_F(TouchingTest, InactiveProbeStillAnswersWhereItStands) {
     EXPECT_EQ(physics.CollidersTouching(*probe, {}, out), 1u);
 }
 
+// Accepts colliders on one node name and counts what it was asked.
+struct PickByName final : engine::ColliderPick {
+    std::string name;
+    int asked = 0;
+    explicit PickByName(std::string n) : name(std::move(n)) {}
+    bool Picks(engine::Collider& collider) override {
+        ++asked;
+        return collider.Owner()->Name() == name;
+    }
+};
+
+TEST_F(PhysicsTest, FirstTouchingIsTheFirstPickedAmongTheBufferedResults) {
+    // A pile of circles over a probe, one of them marked, and one that only the filter sees.
+    engine::Collider* probe = Place(Box({.size = {1, 1}, .trigger = true}), {}, "probe");
+    for (int i = 0; i < 12; ++i) {
+        const float x = 0.05f * static_cast<float>(i) - 0.3f;
+        CircleAt({x, 0.01f * static_cast<float>(i)}, 0.2f, i == 7 ? "marked" : "pile");
+    }
+    CircleAt({5, 5}, 0.2f, "marked");  // far off: never a result
+    std::vector<engine::Collider*> all(32);
+    all.resize(physics.CollidersTouching(*probe, {}, all));
+    ASSERT_EQ(all.size(), 12u);
+    const size_t rank = static_cast<size_t>(
+        std::find_if(all.begin(), all.end(),
+                     [](engine::Collider* c) { return c->Owner()->Name() == "marked"; }) -
+        all.begin());
+    struct Case {
+        const char* name;
+        size_t within;
+        bool found;
+    };
+    const Case cases[] = {
+        {"room for all", 32, true},
+        {"exactly up to the marked one", rank + 1, true},
+        {"buffer ends before it", rank, false},
+        {"no room at all", 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PickByName pick("marked");
+        engine::Collider* first = physics.FirstTouching(*probe, {}, c.within, pick);
+        EXPECT_EQ(first, c.found ? all[rank] : nullptr);
+        // The search ends at the picked collider or at the end of the buffer.
+        EXPECT_EQ(pick.asked, static_cast<int>(std::min(c.within, rank + 1)));
+    }
+    PickByName none("nobody");
+    EXPECT_EQ(physics.FirstTouching(*probe, {}, 32, none), nullptr);
+    EXPECT_EQ(none.asked, 12);
+}
+
 TEST_F(PhysicsTest, QueriesFollowMovedNodesAtOnce) {
     engine::SceneObject* parent = Node({{0, 0}}, "parent");
     engine::SceneObject* child = Node({{1, 0}}, "child", parent);

@@ -120,6 +120,32 @@ TEST_F(ActorHelpersTest, AQueryConsidersAtMostFiftyColliders) {
     EXPECT_EQ(hits.size(), ActorHelpers::RESULT_CAPACITY);
 }
 
+TEST_F(ActorHelpersTest, FirstColliderHitIsTheFirstOfTheFiftyConsidered) {
+    // An enemy under a growing pile of zombies: the first-hit form answers what the full scan's
+    // first hit is, also null once the enemy falls beyond the fiftieth collider.
+    FixtureActor* caster = Zombie("caster", {0, 3});
+    engine::SceneObject* arm = world.CreateObject("melee", caster->Owner());
+    auto* melee = arm->AddComponent<engine::ColliderBox>(
+        engine::ColliderBoxDef{.size = {1, 1}, .offset = {0, -3}, .trigger = true});
+    Place("hero", "player-1", {0.3f, 0.3f});
+    int found = 0;
+    int missed = 0;
+    for (int pile = 0; pile < 16; ++pile) {
+        for (int i = 0; i < 10; ++i) {
+            Zombie("z", {0.02f * float(i) - 0.1f, 0.02f * float(pile) - 0.1f});
+        }
+        Settle();
+        SCOPED_TRACE(pile);
+        hits.clear();
+        ActorHelpers::HitScanCollider(hits, caster, melee, ENEMIES);
+        ActorBehaviour* expected = hits.empty() ? nullptr : hits.front();
+        EXPECT_EQ(ActorHelpers::HitFirstScanCollider(caster, melee, ENEMIES), expected);
+        (expected != nullptr ? found : missed) += 1;
+    }
+    EXPECT_GT(found, 0);
+    EXPECT_GT(missed, 0);
+}
+
 TEST_F(ActorHelpersTest, SweepReturnsActorsNearestFirst) {
     FixtureActor* hero = Place("hero", "player-1", {-1, 0});
     Zombie("at 4", {4, 0.2f});
