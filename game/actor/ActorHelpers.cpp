@@ -86,16 +86,6 @@ ActorBehaviour* ActorOf(const Collider* collider) {
     return actor;
 }
 
-// The actor behind a found collider when it may be hit and belongs to the category.
-ActorBehaviour* Hittable(const Collider* collider, const ActorBehaviour* caster,
-                         TargetCategory targets) {
-    ActorBehaviour* actor = ActorOf(collider);
-    if (actor == nullptr || !actor->CanBeHit() || !targets.Check(caster, actor)) {
-        return nullptr;
-    }
-    return actor;
-}
-
 bool OnObstacleLayer(const Collider* collider) {
     return collider->Layer() == ActorHelpers::OBSTACLE_LAYER;
 }
@@ -105,10 +95,38 @@ bool Blocks(const ActorBehaviour* actor, const ActorBehaviour* caster, TargetCat
     return actor != nullptr && actor->BlockPathing() && targets.Check(caster, actor);
 }
 
+// The actor behind a found collider when it may be hit and belongs to the category, as seen
+// from the caster. An actor's colliders tend to come one after another, and nothing changes
+// during a query, so the last answer is reused for the same actor.
+class HittableFilter {
+public:
+    HittableFilter(const ActorBehaviour* caster, TargetCategory targets)
+        : caster_(caster), targets_(targets) {}
+
+    ActorBehaviour* operator()(const Collider* collider) {
+        ActorBehaviour* actor = ActorOf(collider);
+        if (actor == nullptr) {
+            return nullptr;
+        }
+        if (actor != last_) {
+            last_ = actor;
+            lastHittable_ = actor->CanBeHit() && targets_.Check(caster_, actor);
+        }
+        return lastHittable_ ? actor : nullptr;
+    }
+
+private:
+    const ActorBehaviour* caster_;
+    TargetCategory targets_;
+    const ActorBehaviour* last_ = nullptr;
+    bool lastHittable_ = false;
+};
+
 void AppendHittable(std::span<Collider* const> found, ActorHelpers::ActorList& listHits,
                     const ActorBehaviour* caster, TargetCategory targets) {
+    HittableFilter hittable(caster, targets);
     for (const Collider* collider : found) {
-        if (ActorBehaviour* actor = Hittable(collider, caster, targets)) {
+        if (ActorBehaviour* actor = hittable(collider)) {
             listHits.push_back(actor);
         }
     }
@@ -134,8 +152,9 @@ void VisitSweptActors(const ActorBehaviour* caster, const Vec3& src, const Vec3&
     }
     std::lock_guard lock(query.state->Locker());
     const size_t count = SweepActors(query, src, dest, radius);
+    HittableFilter hittable(caster, targets);
     for (size_t i = 0; i < count; ++i) {
-        ActorBehaviour* actor = Hittable(query.state->SweepResults()[i].collider, caster, targets);
+        ActorBehaviour* actor = hittable(query.state->SweepResults()[i].collider);
         if (actor != nullptr && !visit(actor)) {
             return;
         }
@@ -309,12 +328,11 @@ ActorBehaviour* ActorHelpers::HitFirstScanCollider(const ActorBehaviour* caster,
     // The overlap stops at the first hittable actor instead of filling the buffer first: the
     // same actor, within the same RESULT_CAPACITY colliders, without testing those behind it.
     struct FirstHittable final : engine::ColliderPick {
-        const ActorBehaviour* caster;
-        TargetCategory targets;
+        HittableFilter hittable;
         ActorBehaviour* actor = nullptr;
-        FirstHittable(const ActorBehaviour* c, TargetCategory t) : caster(c), targets(t) {}
+        FirstHittable(const ActorBehaviour* c, TargetCategory t) : hittable(c, t) {}
         bool Picks(Collider& found) override {
-            actor = Hittable(&found, caster, targets);
+            actor = hittable(&found);
             return actor != nullptr;
         }
     } pick(caster, targets);

@@ -47,7 +47,7 @@ bool Zombie02AIBehaviour::ScanAbility1() {
     listHits.clear();
     const engine::Vec3 centre = body->Owner()->WorldPosition();
     if (!ZombieTargetCache::For(*OwnerWorld())
-             .MayFind(*body, CircleBounds(centre, rock->castRange), rock->allowedTargets)) {
+             .MayFind(*body, ScanCircle(centre, rock->castRange), rock->allowedTargets)) {
         return false;
     }
     ActorHelpers::HitScanCircle(listHits, body, centre, rock->castRange, rock->allowedTargets);

@@ -1,5 +1,7 @@
 #include "game/zombies/ZombieAIBehaviour.h"
 
+#include <algorithm>
+
 #include "engine/data/FieldList.h"
 #include "engine/log/Log.h"
 #include "engine/physics/Collider.h"
@@ -50,9 +52,8 @@ ZombieBehaviour* ZombieAIBehaviour::Zombie() const {
     return zombie.Get();
 }
 
-engine::Bounds2 ZombieAIBehaviour::CircleBounds(const engine::Vec3& centre, float radius) {
-    const engine::Vec2 c = centre.XY();
-    return engine::Bounds2::FromMinMax({c.x - radius, c.y - radius}, {c.x + radius, c.y + radius});
+engine::ConvexShape2D ZombieAIBehaviour::ScanCircle(const engine::Vec3& centre, float radius) {
+    return engine::ConvexShape2D::Circle(centre.XY(), std::max(radius, 0.0f));
 }
 
 float ZombieAIBehaviour::Delta() const {
@@ -189,7 +190,7 @@ void ZombieAIBehaviour::ScanAttack() {
     const engine::Collider* box = body->BoxMelee();
     ActorBehaviour* found = nullptr;
     if (box != nullptr && ZombieTargetCache::For(*OwnerWorld())
-                              .MayFind(*body, box->WorldBounds(), record->attackTargets)) {
+                              .MayFind(*body, box->WorldShape(), record->attackTargets)) {
         found = ActorHelpers::HitFirstScanCollider(body, box, record->attackTargets);
     }
     if (body->IsAttacking()) {
@@ -271,7 +272,7 @@ void ZombieAIBehaviour::ScanTargets() {
     listHits.clear();
     const Vec3 centre = body->Owner()->WorldPosition();
     if (!ZombieTargetCache::For(*OwnerWorld())
-             .MayFind(*body, CircleBounds(centre, targetScanRange), ALLOWED_TARGETS)) {
+             .MayFind(*body, ScanCircle(centre, targetScanRange), ALLOWED_TARGETS)) {
         return;
     }
     ActorHelpers::HitScanCircle(listHits, body, centre, targetScanRange, ALLOWED_TARGETS);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/math/Bounds2.h"
+#include "engine/physics/ConvexShape2D.h"
 #include "engine/math/Vec3.h"
 #include "engine/object/Ref.h"
 #include "game/actor/ActorAIBehaviour.h"
@@ -74,8 +74,8 @@ protected:
     // Collider distance between the contact colliders of the zombie and `target`.
     float ContactDistance(const ActorBehaviour& target) const;
     float Delta() const;
-    // The square around a scan circle, for the target cache.
-    static engine::Bounds2 CircleBounds(const engine::Vec3& centre, float radius);
+    // A scan circle as the circle scans shape it, for the target cache.
+    static engine::ConvexShape2D ScanCircle(const engine::Vec3& centre, float radius);
 
     engine::Ref<ZombieBehaviour> zombie;
     engine::Ref<ZombieAttribute> zombieAtr;

@@ -52,6 +52,37 @@ bool ZombieTargetCache::MayFind(const ZombieBehaviour& zombie, const engine::Bou
     return false;
 }
 
+bool ZombieTargetCache::MayFind(const ZombieBehaviour& zombie, const engine::ConvexShape2D& area,
+                                TargetCategory targets) {
+    if (frame_ != world_.Time().FrameCount()) {
+        Refresh();
+    }
+    if (!shortcut_) {
+        return true;
+    }
+    const engine::Bounds2 box = area.Bounds();
+    for (const Candidate& c : candidates_) {
+        if (Meet(c.bounds, box) && targets.Check(&zombie, c.actor) && Touches(c, area, box)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The scans find a collider when its box meets the area's and the shapes overlap; the shapes
+// are read where they stand now.
+bool ZombieTargetCache::Touches(const Candidate& c, const engine::ConvexShape2D& area,
+                                const engine::Bounds2& box) const {
+    for (size_t i = c.first; i < c.first + c.count; ++i) {
+        const engine::Collider* collider = colliders_[i];
+        if (collider->Layer() == engine::PhysicsLayers::ACTOR &&
+            Meet(collider->WorldBounds(), box) && collider->WorldShape().Overlaps(area)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // One pass a frame over the zombies' owners and the few actors that may be struck: a few
 // thousand pointer reads for a large crowd, against a scan per zombie otherwise. Which actor is
 // a zombie and which colliders an actor has only change with the world's structure.
@@ -78,6 +109,8 @@ void ZombieTargetCache::Refresh() {
         }
         Candidate c;
         c.actor = t.actor;
+        c.first = t.first;
+        c.count = t.count;
         for (size_t i = t.first; i < t.first + t.count; ++i) {
             if (colliders_[i]->Layer() == engine::PhysicsLayers::ACTOR) {
                 Grow(c.bounds, colliders_[i]->WorldBounds());

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/math/Bounds2.h"
+#include "engine/physics/ConvexShape2D.h"
 #include "engine/object/Ref.h"
 #include "engine/scene/World.h"
 #include "game/actor/TargetCategory.h"
@@ -35,6 +36,11 @@ public:
     // False only when no accepted non-zombie actor has a collider whose bounds meet `area`.
     bool MayFind(const ZombieBehaviour& zombie, const engine::Bounds2& area,
                  TargetCategory targets);
+    // False only when no collider on the actor layer of an accepted non-zombie actor overlaps
+    // `area` where it stands: tested as exactly as the scans test it, it also skips the scans
+    // whose area only comes near such an actor.
+    bool MayFind(const ZombieBehaviour& zombie, const engine::ConvexShape2D& area,
+                 TargetCategory targets);
 
     void OnFramePhase(engine::FramePhase) override {}
 
@@ -42,9 +48,13 @@ public:
     size_t CandidateCount() const { return candidates_.size(); }
 
 private:
+    // An actor that may be struck, with the bounds of its colliders on the actor layer at the
+    // frame's first scan; its colliders are colliders_[first, first + count).
     struct Candidate {
         ActorBehaviour* actor = nullptr;
         engine::Bounds2 bounds;
+        size_t first = 0;
+        size_t count = 0;
     };
 
     // An actor that is not a zombie, with the colliders of its tree (colliders_[first, first +
@@ -57,6 +67,9 @@ private:
 
     explicit ZombieTargetCache(engine::World& world) : world_(world) {}
     void Refresh();
+    // Whether any collider of `c` on the actor layer overlaps `area`, whose bounds are `box`.
+    bool Touches(const Candidate& c, const engine::ConvexShape2D& area,
+                 const engine::Bounds2& box) const;
     // Sorts the roster into zombies and others and collects the others' colliders; what it
     // finds holds for as long as the world's structure stamp stays.
     void Relayout();

@@ -47,6 +47,41 @@ INSTANTIATE_TEST_SUITE_P(
         CacheCase{"over the other zombie", Around(3.0f, 0.0f), {F::GROUND, F::ALIVE}, false},
         CacheCase{"a category he fails", Around(0.0f, 0.0f), {F::BUILDING}, false}));
 
+// The shape form tests the colliders one by one, as the scans would: the hero's box at the
+// origin and a second box of his two units to the left leave a gap their joint bounds cover.
+TEST_F(ZombieTest, TheTargetCacheTestsScanShapesAgainstEachCollider) {
+    PlainZombie* zombie = Ready({.position = {9.0f, 0.0f, 0.0f}});
+    Dummy* hero = MakeDummy(world, "hero", {0.0f, 0.0f, 0.0f});
+    engine::SceneObject* reach = world.CreateObject("Reach", hero->Owner());
+    reach->SetLayer(engine::PhysicsLayers::ACTOR);
+    reach->SetLocalPosition({-2.0f, 0.0f, 0.0f});
+    reach->AddComponent<engine::ColliderBox>(
+        engine::ColliderBoxDef{.size = {0.4f, 0.3f}, .trigger = true});
+    Frames(2);
+    auto& cache = game::ZombieTargetCache::For(world);
+    const game::TargetCategory enemies{F::GROUND, F::ENEMY};
+    using engine::ConvexShape2D;
+    struct Case {
+        const char* name;
+        ConvexShape2D area;
+        bool mayFind;
+    };
+    // The contact box spans (-0.2, -0.15) to (0.2, 0.15).
+    const Case cases[] = {
+        {"circle over the box", ConvexShape2D::Circle({0.3f, 0.0f}, 0.2f), true},
+        {"circle touching its side", ConvexShape2D::Circle({0.5f, 0.0f}, 0.3f), true},
+        {"circle by its corner, bounds overlapping", ConvexShape2D::Circle({0.45f, 0.4f}, 0.3f), false},
+        {"circle in the gap", ConvexShape2D::Circle({-1.0f, 0.0f}, 0.5f), false},
+        {"circle on the far box", ConvexShape2D::Circle({-2.5f, 0.0f}, 0.4f), true},
+        {"melee box in the gap", ConvexShape2D::Box({-1.0f, 0.0f}, {0.5f, 0.4f}, 0.0f), false},
+        {"melee box over the edge", ConvexShape2D::Box({0.4f, 0.0f}, {0.5f, 0.4f}, 0.0f), true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(cache.MayFind(*zombie, c.area, enemies), c.mayFind) << c.name;
+    }
+    EXPECT_FALSE(cache.MayFind(*zombie, cases[0].area, {F::BUILDING})) << "a category he fails";
+}
+
 TEST_F(ZombieTest, TheTargetCacheStandsAsideForZombiesOfTwoOwners) {
     PlainZombie* zombie = Ready({.position = {9.0f, 0.0f, 0.0f}});
     PlainZombie* rival = MakeZombie<PlainZombie>(world, {.name = "rival", .position = {3.0f, 0.0f, 0.0f}});
