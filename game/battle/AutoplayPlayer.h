@@ -11,6 +11,7 @@
 namespace engine {
 template <class T>
 class FieldList;
+class SceneObject;
 }  // namespace engine
 
 namespace game {
@@ -80,6 +81,9 @@ private:
     };
     // Notes every zombie once a frame, for the looks below to share.
     void SurveyField();
+    // The zombies under the enemies' node in child order, found again only after the world's
+    // structure changed (until then no zombie can come or go).
+    const std::vector<ZombieBehaviour*>& Roster(const engine::SceneObject& enemies);
     Look LookAtField(const HeroBehaviour& hero) const;
     bool WallUnderAttack() const;
     BuildingBehaviour* SegmentToRepair() const;
@@ -99,6 +103,9 @@ private:
     bool walking_ = false;
     float walkAngle_ = 0.0f;
     std::vector<Sighting> field_;
+    std::vector<ZombieBehaviour*> roster_;
+    const engine::SceneObject* rosterOf_ = nullptr;
+    uint64_t rosterStamp_ = 0;
 };
 
 }  // namespace game
