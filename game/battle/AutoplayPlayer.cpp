@@ -33,6 +33,11 @@ ActorAbilityBehaviour* AbilityAt(const HeroBehaviour& hero, const char* path) {
 
 void AutoplayPlayer::DescribeFields(engine::FieldList<AutoplayPlayer>&) {}
 
+AutoplayPlayer::AutoplayPlayer() {
+    field_.reserve(FIELD_RESERVE);
+    roster_.reserve(FIELD_RESERVE);
+}
+
 void AutoplayPlayer::Tick() {
     GameplayBehaviour* battle = GameplayBehaviour::Instance();
     HeroBehaviour* hero = battle != nullptr ? battle->PlayerHero() : nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -57,6 +58,8 @@ public:
     // Nothing authored.
     static void DescribeFields(engine::FieldList<AutoplayPlayer>& f);
 
+    AutoplayPlayer();
+
     // Without the abilities he only walks, shoots, switches weapons and repairs: the measure of
     // what the abilities are worth.
     void SetUseAbilities(bool use) { useAbilities_ = use; }
@@ -65,6 +68,9 @@ protected:
     void Tick() override;
 
 private:
+    // Room for the zombies of the busiest wave, so the frames of a battle allocate nothing.
+    static constexpr size_t FIELD_RESERVE = 256;
+
     struct Look {
         ZombieBehaviour* nearest = nullptr;
         ZombieBehaviour* behind = nullptr;
