@@ -7,8 +7,6 @@ namespace engine {
 
 std::string Component::OwnerPath() const { return owner_ != nullptr ? owner_->Path() : std::string(); }
 
-World* Component::OwnerWorld() const { return owner_ != nullptr ? owner_->OwnerWorld() : nullptr; }
-
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) {
         return;

@@ -19,7 +19,9 @@ public:
     SceneObject* Owner() const { return owner_; }
     // The owner's path for log lines; empty for a component that has no owner.
     std::string OwnerPath() const;
-    World* OwnerWorld() const;
+    // The owner's world, noted when the component was attached (an object never changes
+    // worlds): asked by most behaviours every frame.
+    World* OwnerWorld() const { return world_; }
 
     bool IsEnabled() const { return enabled_; }
     void SetEnabled(bool enabled);
@@ -47,6 +49,7 @@ private:
     void RefreshActivation();
 
     SceneObject* owner_ = nullptr;
+    World* world_ = nullptr;
     bool enabled_ = true;
     bool created_ = false;
     bool activeSeen_ = false;
