@@ -1,6 +1,8 @@
 #include "engine/anim/SkeletonAnimator.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 #include <fmt/format.h>
 
@@ -99,6 +101,7 @@ void SkeletonAnimator::SetModel(std::shared_ptr<const SkeletonModel> model) {
     soleAnimation_ = nullptr;
     skeleton_.name = model != nullptr ? model->Name() : std::string();
     skeleton_.asset = model;
+    placementStale_ = true;
     if (model != nullptr) {
         pose_ = std::make_unique<SkeletonPose>(std::move(model));
         tracks_ = std::make_unique<AnimationTracks>(*pose_, subscribers_);
@@ -226,13 +229,43 @@ const KeyframeAnimation* SkeletonAnimator::SoleAnimation(float& time, bool& loop
 }
 
 void SkeletonAnimator::PlaceAtOwner() {
-    const SceneObject* owner = Owner();
+    SceneObject* owner = Owner();
     if (owner == nullptr) {
         return;
     }
+    if (!watchingPlacement_) {
+        owner->WatchPlacement();
+        watchingPlacement_ = true;
+        placementStale_ = true;
+    }
+    if (!placementStale_) {
+        return;
+    }
+    placementStale_ = false;
     const Vec3 position = owner->WorldPosition();
     const Vec3 scale = owner->WorldScale();
-    pose_->SetPlacement(position.XY(), owner->WorldEulerAngles().z, scale.XY());
+    pose_->SetPlacement(position.XY(), WorldTurn(*owner), scale.XY());
+}
+
+namespace {
+
+bool IsExactIdentity(const Quat& q) {
+    return std::bit_cast<uint32_t>(q.w) == std::bit_cast<uint32_t>(1.0f) &&
+           std::bit_cast<uint32_t>(q.x) == 0u && std::bit_cast<uint32_t>(q.y) == 0u &&
+           std::bit_cast<uint32_t>(q.z) == 0u;
+}
+
+}  // namespace
+
+// Side-view nodes are rarely rotated. A chain of exact identities composes to the exact
+// identity, whose z angle is +0, so the quaternion product and its angles are skipped then.
+float SkeletonAnimator::WorldTurn(const SceneObject& owner) {
+    for (const SceneObject* node = &owner; node != nullptr; node = node->Parent()) {
+        if (!IsExactIdentity(node->LocalRotation())) {
+            return owner.WorldEulerAngles().z;
+        }
+    }
+    return 0.0f;
 }
 
 }  // namespace engine

@@ -100,9 +100,14 @@ protected:
     void OnCreated() override;
     void OnFirstFrame() override { Refresh(); }
     void Tick() override;
+    void OnPlacementChanged() override { placementStale_ = true; }
 
 private:
+    // Hands the owner's world placement to the pose; only after the owner (or an ancestor)
+    // moved since the last time, as most skeletons of a battle stand still in most frames.
     void PlaceAtOwner();
+    // The owner's world z rotation in degrees.
+    static float WorldTurn(const SceneObject& owner);
     void NoteSoleAnimation();
     // Starts the model and the settings named by data; problems go to the engine log.
     void StartFromData();
@@ -132,6 +137,9 @@ private:
     float soleTime_ = 0.0f;
     bool soleLoops_ = false;
     uint32_t solePoseVersion_ = 0;
+    // The owner reports its placement changes to this animator once it was first placed.
+    bool watchingPlacement_ = false;
+    bool placementStale_ = true;
 };
 
 }  // namespace engine

@@ -54,12 +54,8 @@ Quat Quat::operator*(const Quat& o) const {
             w * o.y - x * o.z + y * o.w + z * o.x, w * o.z + x * o.y - y * o.x + z * o.w};
 }
 
-Vec3 Quat::Rotate(const Vec3& v) const {
-    // v' = v + 2w(q x v) + 2 q x (q x v). Most nodes of a side-view scene are not rotated:
-    // for them the formula adds only zeros, so v comes back as it is.
-    if (x == 0.0f && y == 0.0f && z == 0.0f) {
-        return v;
-    }
+Vec3 Quat::RotateTurned(const Vec3& v) const {
+    // v' = v + 2w(q x v) + 2 q x (q x v).
     const Vec3 q{x, y, z};
     auto cross = [](const Vec3& a, const Vec3& b) {
         return Vec3{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};

@@ -18,7 +18,17 @@ struct Quat {
 
     Quat operator*(const Quat& o) const;
     Quat Inverse() const { return {w, -x, -y, -z}; }
-    Vec3 Rotate(const Vec3& v) const;
+    // Most nodes of a side-view scene are not rotated: for them the formula would add only
+    // zeros, so v comes back as it is, without a call.
+    Vec3 Rotate(const Vec3& v) const {
+        if (x == 0.0f && y == 0.0f && z == 0.0f) {
+            return v;
+        }
+        return RotateTurned(v);
+    }
+
+private:
+    Vec3 RotateTurned(const Vec3& v) const;
 };
 
 }  // namespace engine

@@ -7,13 +7,6 @@ namespace engine {
 
 std::string Component::OwnerPath() const { return owner_ != nullptr ? owner_->Path() : std::string(); }
 
-World* Component::FindOwnerWorld() const {
-    if (owner_ != nullptr) {
-        world_ = owner_->OwnerWorld();
-    }
-    return world_;
-}
-
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) {
         return;

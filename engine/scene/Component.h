@@ -19,9 +19,9 @@ public:
     SceneObject* Owner() const { return owner_; }
     // The owner's path for log lines; empty for a component that has no owner.
     std::string OwnerPath() const;
-    // Looked up on every tick by many components: the owner's world is kept here once found
-    // (an object never changes worlds, nor a component owners).
-    World* OwnerWorld() const { return world_ != nullptr ? world_ : FindOwnerWorld(); }
+    // The owner's world, noted when the component was attached (an object never changes
+    // worlds): asked by most behaviours every frame.
+    World* OwnerWorld() const { return world_; }
 
     bool IsEnabled() const { return enabled_; }
     void SetEnabled(bool enabled);
@@ -47,10 +47,9 @@ private:
 
     // Fires OnEnabled or OnDisabled when the effective state differs from the one last seen.
     void RefreshActivation();
-    World* FindOwnerWorld() const;
 
     SceneObject* owner_ = nullptr;
-    mutable World* world_ = nullptr;
+    World* world_ = nullptr;
     bool enabled_ = true;
     bool created_ = false;
     bool activeSeen_ = false;

@@ -281,6 +281,7 @@ Affine2 SceneObject::PlaneMap() const {
 
 Component* SceneObject::AttachComponent(std::unique_ptr<Component> component) {
     component->owner_ = this;
+    component->world_ = world_;
     Component* raw = component.get();
     components_.push_back(std::move(component));
     world_->StructureChanged();

@@ -230,21 +230,24 @@ void World::FindAll(std::vector<T*>& out) const {
 
 template <class T>
 T* World::FindSystem() const {
-    // Systems are looked up every frame by many callers: a found one is remembered by a tag
-    // per type, so the casts run once per type until the list of systems changes.
+    // Systems are looked up every frame by many callers: what was found is remembered by a tag
+    // per type, so the casts run once per type until the list of systems changes. A missing
+    // system (no input in a headless world) is remembered as null the same way.
     static constexpr char tag = 0;
     for (const FoundSystem& found : foundSystems_) {
         if (found.tag == &tag) {
             return static_cast<T*>(found.system);
         }
     }
+    T* match = nullptr;
     for (WorldSystem* system : systems_) {
         if (auto* t = dynamic_cast<T*>(system)) {
-            foundSystems_.push_back({&tag, t});
-            return t;
+            match = t;
+            break;
         }
     }
-    return nullptr;
+    foundSystems_.push_back({&tag, match});
+    return match;
 }
 
 template <class T>

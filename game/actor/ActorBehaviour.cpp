@@ -10,6 +10,7 @@
 #include "game/abilities/ActorBuffBehaviour.h"
 #include "game/actor/ActorRoster.h"
 #include "game/actor/ActorAIBehaviour.h"
+#include "game/actor/UnitAttribute.h"
 
 namespace game {
 
@@ -123,6 +124,7 @@ int32_t ActorBehaviour::CurrentDepth() const {
 void ActorBehaviour::Construct() {
     ActorRoster::For(*OwnerWorld()).Add(this);
     attribute = Owner()->FindComponent<ActorAttribute>();
+    unitAttribute_ = dynamic_cast<UnitAttribute*>(attribute.Get());
     actorAI = Owner()->FindComponent<ActorAIBehaviour>();
     if (!dynamicDepth) {
         SetDepth(CurrentDepth());

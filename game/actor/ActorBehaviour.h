@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 
 #include "engine/math/Vec3.h"
@@ -27,6 +28,7 @@ namespace game {
 class ActorAIBehaviour;
 class ActorAbilityBehaviour;
 class ActorBuffBehaviour;
+class UnitAttribute;
 
 // The base of every combat participant: units, the wall and projectiles. It owns the actor's
 // named event list, links the actor to its attribute record and its AI, keeps its drawing
@@ -140,7 +142,12 @@ public:
     T* GetAI() const;
     template <class T>
     T* GetAttribute() const {
-        return dynamic_cast<T*>(attribute.Get());
+        // The unit record is asked for by every target check: its cast is made once.
+        if constexpr (std::is_same_v<T, UnitAttribute>) {
+            return static_cast<T*>(unitAttribute_.Get());
+        } else {
+            return dynamic_cast<T*>(attribute.Get());
+        }
     }
 
     // The depth of a node at this vertical world position: y * -1000 truncated toward zero,
@@ -168,6 +175,9 @@ protected:
 private:
     ActorBuffBehaviour* BuffAt(size_t index) const;
     int32_t CurrentDepth() const;
+
+    // The attribute record again when it is a unit's, else empty.
+    engine::Ref<ActorAttribute> unitAttribute_;
 };
 
 template <class T>

@@ -21,13 +21,17 @@ ActorRoster& ActorRoster::For(engine::World& world) {
 void ActorRoster::Add(ActorBehaviour* actor) {
     if (actor != nullptr) {
         actors_.emplace_back(actor);
+        ++version_;
     }
 }
 
 void ActorRoster::Prune() {
-    actors_.erase(std::remove_if(actors_.begin(), actors_.end(),
-                                 [](const engine::Ref<ActorBehaviour>& a) { return !a; }),
-                  actors_.end());
+    const auto kept = std::remove_if(actors_.begin(), actors_.end(),
+                                     [](const engine::Ref<ActorBehaviour>& a) { return !a; });
+    if (kept != actors_.end()) {
+        actors_.erase(kept, actors_.end());
+        ++version_;
+    }
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/object/Ref.h"
@@ -21,11 +22,15 @@ public:
     // Drops the entries of destroyed actors; the others keep their order.
     void Prune();
     const std::vector<engine::Ref<ActorBehaviour>>& Actors() const { return actors_; }
+    // Moves whenever an actor joins or an entry is dropped: lists taken from the roster stay
+    // complete while it stands still.
+    uint64_t Version() const { return version_; }
 
     void OnFramePhase(engine::FramePhase) override {}
 
 private:
     std::vector<engine::Ref<ActorBehaviour>> actors_;
+    uint64_t version_ = 1;
 };
 
 }  // namespace game

@@ -33,6 +33,11 @@ ActorAbilityBehaviour* AbilityAt(const HeroBehaviour& hero, const char* path) {
 
 void AutoplayPlayer::DescribeFields(engine::FieldList<AutoplayPlayer>&) {}
 
+AutoplayPlayer::AutoplayPlayer() {
+    field_.reserve(FIELD_RESERVE);
+    roster_.reserve(FIELD_RESERVE);
+}
+
 void AutoplayPlayer::Tick() {
     GameplayBehaviour* battle = GameplayBehaviour::Instance();
     HeroBehaviour* hero = battle != nullptr ? battle->PlayerHero() : nullptr;
@@ -52,13 +57,29 @@ void AutoplayPlayer::Tick() {
 void AutoplayPlayer::SurveyField() {
     field_.clear();
     const engine::SceneObject* enemies = GameplayBehaviour::Instance()->Enemies();
-    for (size_t i = 0; enemies != nullptr && i < enemies->ChildCount(); ++i) {
-        auto* zombie = enemies->Child(i)->FindComponent<ZombieBehaviour>();
-        if (zombie != nullptr) {
-            field_.push_back({zombie, zombie->Owner()->WorldPosition(), zombie->Ready(),
-                              zombie->IsAlive()});
+    if (enemies == nullptr) {
+        return;
+    }
+    for (ZombieBehaviour* zombie : Roster(*enemies)) {
+        field_.push_back(
+            {zombie, zombie->Owner()->WorldPosition(), zombie->Ready(), zombie->IsAlive()});
+    }
+}
+
+const std::vector<ZombieBehaviour*>& AutoplayPlayer::Roster(const engine::SceneObject& enemies) {
+    const uint64_t stamp = OwnerWorld()->StructureStamp();
+    if (rosterOf_ == &enemies && rosterStamp_ == stamp) {
+        return roster_;
+    }
+    roster_.clear();
+    for (size_t i = 0; i < enemies.ChildCount(); ++i) {
+        if (auto* zombie = enemies.Child(i)->FindComponent<ZombieBehaviour>()) {
+            roster_.push_back(zombie);
         }
     }
+    rosterOf_ = &enemies;
+    rosterStamp_ = stamp;
+    return roster_;
 }
 
 AutoplayPlayer::Look AutoplayPlayer::LookAtField(const HeroBehaviour& hero) const {

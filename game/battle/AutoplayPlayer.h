@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -11,6 +12,7 @@
 namespace engine {
 template <class T>
 class FieldList;
+class SceneObject;
 }  // namespace engine
 
 namespace game {
@@ -56,6 +58,8 @@ public:
     // Nothing authored.
     static void DescribeFields(engine::FieldList<AutoplayPlayer>& f);
 
+    AutoplayPlayer();
+
     // Without the abilities he only walks, shoots, switches weapons and repairs: the measure of
     // what the abilities are worth.
     void SetUseAbilities(bool use) { useAbilities_ = use; }
@@ -64,6 +68,9 @@ protected:
     void Tick() override;
 
 private:
+    // Room for the zombies of the busiest wave, so the frames of a battle allocate nothing.
+    static constexpr size_t FIELD_RESERVE = 256;
+
     struct Look {
         ZombieBehaviour* nearest = nullptr;
         ZombieBehaviour* behind = nullptr;
@@ -80,6 +87,9 @@ private:
     };
     // Notes every zombie once a frame, for the looks below to share.
     void SurveyField();
+    // The zombies under the enemies' node in child order, found again only after the world's
+    // structure changed (until then no zombie can come or go).
+    const std::vector<ZombieBehaviour*>& Roster(const engine::SceneObject& enemies);
     Look LookAtField(const HeroBehaviour& hero) const;
     bool WallUnderAttack() const;
     BuildingBehaviour* SegmentToRepair() const;
@@ -99,6 +109,9 @@ private:
     bool walking_ = false;
     float walkAngle_ = 0.0f;
     std::vector<Sighting> field_;
+    std::vector<ZombieBehaviour*> roster_;
+    const engine::SceneObject* rosterOf_ = nullptr;
+    uint64_t rosterStamp_ = 0;
 };
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "engine/scene/World.h"
 #include "game/abilities/ActorAbilityBehaviour.h"
 #include "game/abilities/WeaponReloadAbilityBehaviour.h"
+#include "game/actor/ActorRoster.h"
 #include "game/actor/HeroAttribute.h"
 #include "game/core/ActorEventData.h"
 #include "game/defenders/BuildingBehaviour.h"
@@ -240,7 +241,7 @@ void PlayerManager::AutoAttack(HeroBehaviour& h) {
 
 // A living wall of his side whose footprint comes within 1.25 half widths of his position,
 // looked for ahead first, then behind.
-BuildingBehaviour* PlayerManager::WallBeside(HeroBehaviour& h) const {
+BuildingBehaviour* PlayerManager::WallBeside(HeroBehaviour& h) {
     const engine::Collider* contact = h.ContactCollider();
     if (contact == nullptr) {
         return nullptr;
@@ -249,6 +250,10 @@ BuildingBehaviour* PlayerManager::WallBeside(HeroBehaviour& h) const {
     const float e = bounds.Size().x * 0.5f;
     const float height = bounds.Size().y;
     const engine::Vec3 p = h.Owner()->WorldPosition();
+    // Away from every wall (most of a battle, at his post) the scans below cannot find one.
+    if (!AnyBuildingWithin({p.x, p.y}, e * WALL_REACH_FACTOR)) {
+        return nullptr;
+    }
     ActorBehaviour* found = ActorHelpers::HitFirstScanCircleRay(
         &h, p, p + engine::Vec3(1.0f, 0.0f, 0.0f) * e, height, WALL_TARGET);
     if (found == nullptr) {
@@ -262,6 +267,31 @@ BuildingBehaviour* PlayerManager::WallBeside(HeroBehaviour& h) const {
     }
     const float d = wallContact->DistanceToPoint({p.x, p.y});
     return d <= e * WALL_REACH_FACTOR ? wall : nullptr;
+}
+
+bool PlayerManager::AnyBuildingWithin(engine::Vec2 point, float reach) {
+    ActorRoster* roster = ActorRoster::Of(*OwnerWorld());
+    if (roster == nullptr) {
+        return false;
+    }
+    if (buildingsVersion_ != roster->Version()) {
+        buildingsVersion_ = roster->Version();
+        buildings_.clear();
+        for (const engine::Ref<ActorBehaviour>& entry : roster->Actors()) {
+            if (auto* building = dynamic_cast<BuildingBehaviour*>(entry.Get())) {
+                buildings_.emplace_back(building);
+            }
+        }
+    }
+    for (const engine::Ref<BuildingBehaviour>& entry : buildings_) {
+        const BuildingBehaviour* building = entry.Get();
+        const engine::Collider* footprint =
+            building != nullptr ? building->ContactCollider() : nullptr;
+        if (footprint != nullptr && footprint->DistanceToPoint(point) <= reach) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void PlayerManager::SearchWall(HeroBehaviour& h) {

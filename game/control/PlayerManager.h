@@ -1,8 +1,10 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
+#include "engine/math/Vec2.h"
 #include "engine/object/Ref.h"
 #include "game/actor/ActorHelpers.h"
 #include "game/actor/TargetCategory.h"
@@ -79,7 +81,10 @@ private:
     void TakeHero();
     void AutoAttack(HeroBehaviour& h);
     void SearchWall(HeroBehaviour& h);
-    BuildingBehaviour* WallBeside(HeroBehaviour& h) const;
+    BuildingBehaviour* WallBeside(HeroBehaviour& h);
+    // Whether some building's footprint comes within `reach` of the point: the scans for the
+    // wall beside him can only find one then.
+    bool AnyBuildingWithin(engine::Vec2 point, float reach);
     void ReachWall(BuildingBehaviour* wall, HeroBehaviour& h);
     void LeaveWall();
     void CountDownJump();
@@ -97,6 +102,9 @@ private:
     engine::Ref<QuickControlBehaviour> stick_;
     engine::Ref<AbilityControlPaneBehaviour> pane_;
     engine::Ref<HeroBehaviour> listenedHero_;
+    // Every building of the world's actor roster, as of the roster's version noted.
+    std::vector<engine::Ref<BuildingBehaviour>> buildings_;
+    uint64_t buildingsVersion_ = 0;
 };
 
 }  // namespace game

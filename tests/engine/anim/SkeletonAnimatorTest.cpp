@@ -160,6 +160,67 @@ std::vector<float> BoneNumbers(const engine::SkeletonPose& pose) {
     return out;
 }
 
+// A skeleton is placed again only after a move above it: every kind of move must reach it.
+struct PlacementMove {
+    const char* what;
+    void (*move)(engine::SceneObject& lane, engine::SceneObject& unit, engine::SceneObject& node,
+                 engine::SceneObject& elsewhere);
+};
+
+void PrintTo(const PlacementMove& move, std::ostream* out) { *out << move.what; }
+
+class AnimatorPlacement : public testing::TestWithParam<PlacementMove> {};
+
+TEST_P(AnimatorPlacement, ALongLivedAnimatorStandsWhereAFreshOneStands) {
+    engine::World world;
+    engine::SceneObject* lane = world.CreateObject("Lane");
+    engine::SceneObject* unit = world.CreateObject("Unit");
+    engine::SceneObject* node = world.CreateObject("Skeleton");
+    engine::SceneObject* elsewhere = world.CreateObject("Elsewhere");
+    unit->SetParent(lane, false);
+    node->SetParent(unit, false);
+    lane->SetLocalPosition({1, 1, 0});
+    elsewhere->SetLocalPosition({-4, 2, 0});
+    auto* animator = node->AddComponent<SkeletonAnimator>(anim_test::LoadProbe());
+    for (int i = 0; i < 3; ++i) {
+        world.Step();
+    }
+
+    GetParam().move(*lane, *unit, *node, *elsewhere);
+    auto* fresh = node->AddComponent<SkeletonAnimator>(anim_test::LoadProbe());
+    world.Step();
+    const std::vector<float> expected = BoneNumbers(*fresh->Pose());
+    EXPECT_EQ(BoneNumbers(*animator->Pose()), expected);
+    world.Step();
+    EXPECT_EQ(BoneNumbers(*animator->Pose()), expected) << "after a frame without moves";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, AnimatorPlacement,
+    testing::Values(
+        PlacementMove{"nothing moves", [](auto&, auto&, auto&, auto&) {}},
+        PlacementMove{"the node moves",
+                      [](auto&, auto&, auto& node, auto&) { node.SetLocalPosition({2, 0, 0}); }},
+        PlacementMove{"the node turns mirrored",
+                      [](auto&, auto&, auto& node, auto&) { node.SetLocalScale({-1, 1, 1}); }},
+        PlacementMove{"the parent turns",
+                      [](auto&, auto& unit, auto&, auto&) { unit.SetLocalEulerAngles({0, 0, 90}); }},
+        PlacementMove{"the grandparent moves in the world",
+                      [](auto& lane, auto&, auto&, auto&) { lane.SetWorldPosition({0, 5, 0}); }},
+        PlacementMove{"the grandparent grows",
+                      [](auto& lane, auto&, auto&, auto&) { lane.SetLocalScale({2, 2, 1}); }},
+        PlacementMove{"the node changes parent",
+                      [](auto&, auto&, auto& node, auto& elsewhere) {
+                          node.SetParent(&elsewhere, false);
+                      }},
+        PlacementMove{"the parent becomes a root",
+                      [](auto&, auto& unit, auto&, auto&) { unit.SetParent(nullptr, false); }}),
+    [](const testing::TestParamInfo<PlacementMove>& param) {
+        std::string name = param.param.what;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        return name;
+    });
+
 // One skeleton played through a script of track calls and moves, some made between a step and
 // the next read of the bones (where posing late could pick up what came after the step).
 struct ScriptedSkeleton {

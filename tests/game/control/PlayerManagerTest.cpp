@@ -272,6 +272,25 @@ INSTANTIATE_TEST_SUITE_P(PlayerManager, WallDetection,
                                          WallCase{"FarAway", 2.0f, false}),
                          [](const auto& param) { return std::string(param.param.name); });
 
+// The walls are looked up once and again only when actors come or go: one raised while he is
+// already checking must be found, and one destroyed must be let go.
+TEST_F(PlayerManagerTest, AWallRaisedOrDestroyedDuringTheBattleIsFollowed) {
+    game::BuildingBehaviour* far = MakeWall(world, 100.0f, {3.0f, 0.0f, 0.0f});
+    Frames(3);
+    ASSERT_EQ(manager->NearbyWall(), nullptr);
+
+    game::BuildingBehaviour* wall = MakeWall(world, 100.0f, {0.45f, 0.0f, 0.0f});
+    Frames(3);
+    EXPECT_EQ(manager->NearbyWall(), wall);
+
+    world.Destroy(wall->Owner());
+    Frames(2);
+    EXPECT_EQ(manager->NearbyWall(), nullptr);
+    far->Owner()->SetLocalPosition({0.45f, 0.0f, 0.0f});
+    Frames(2);
+    EXPECT_EQ(manager->NearbyWall(), far) << "the wall that stayed comes to him";
+}
+
 TEST_F(PlayerManagerTest, TheJumpButtonTurnsOnHalfASecondAfterReachingTheWallAndOffOnLeaving) {
     jumpButton->SetInteractable(false);
     game::BuildingBehaviour* wall = MakeWall(world, 100.0f, {0.45f, 0.0f, 0.0f});
