@@ -57,18 +57,28 @@ void TrackSubscribers::Remove(uint64_t id) {
 
 // A handler may hold handles of this very list (in what it captured), so handlers are only
 // destroyed once the list is in order again; what their handles end meanwhile is marked and
-// swept in the next round.
+// swept in the next round. The removed entries are gathered at the end of the list and
+// destroyed there, so a sweep needs no storage of its own.
 void TrackSubscribers::Sweep() {
     while (hasRemoved_) {
         hasRemoved_ = false;
         ++delivering_;
-        for (Entry& entry : entries_) {
-            if (IsRemoved(entry)) {
-                dying_.push_back(std::move(entry.handler));
+        size_t kept = 0;
+        for (size_t i = 0; i < entries_.size(); ++i) {
+            if (!IsRemoved(entries_[i])) {
+                if (i != kept) {
+                    std::swap(entries_[kept], entries_[i]);
+                }
+                ++kept;
             }
         }
-        std::erase_if(entries_, IsRemoved);
-        dying_.clear();
+        // A handler that subscribes while it is destroyed lands after `removedEnd`.
+        const size_t removedEnd = entries_.size();
+        for (size_t i = kept; i < removedEnd; ++i) {
+            std::unique_ptr<Handler> dying = std::move(entries_[i].handler);
+        }
+        entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(kept),
+                       entries_.begin() + static_cast<std::ptrdiff_t>(removedEnd));
         --delivering_;
     }
 }

@@ -51,7 +51,6 @@ private:
     void Sweep();
 
     std::vector<Entry> entries_;
-    std::vector<std::unique_ptr<Handler>> dying_;  // removed handlers on their way out
     uint64_t nextId_ = 1;
     int delivering_ = 0;
     // Some entry is marked removed: the sweep after a delivery only walks the list then.

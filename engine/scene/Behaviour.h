@@ -18,6 +18,15 @@ public:
 protected:
     virtual void OnFirstFrame() {}
 
+    // A behaviour that can tell its Tick has nothing to do until something else starts work
+    // for it leaves the tick walk's attention without losing its place: an asleep behaviour
+    // is passed over without being touched, and wakes where it stood, so the order of ticks
+    // stays that of registration. Whatever starts its work again must wake it; one woken
+    // during the walk ticks in this same frame when its place is still ahead.
+    void SleepTicks();
+    void WakeTicks();
+    bool TicksAsleep() const { return ticksAsleep_; }
+
 private:
     friend class World;
 
@@ -29,6 +38,7 @@ private:
     bool firstFrameDone_ = false;
     bool ticks_ = true;
     bool lateTicks_ = true;
+    bool ticksAsleep_ = false;
     // Where the behaviour sits in the World's walks; kNoSlot when it is not in that walk.
     static constexpr size_t kNoSlot = static_cast<size_t>(-1);
     size_t firstFrameSlot_ = kNoSlot;

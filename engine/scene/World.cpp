@@ -132,14 +132,16 @@ void World::RunFirstFramesAndTicks() {
         }
     }
     for (size_t i = 0; i < tickCount; ++i) {
-        if (i + kWalkLookAhead < tickCount) {
-            PrefetchBehaviour(tickWalk_[i + kWalkLookAhead]);
+        if (i + kWalkLookAhead < tickCount && !tickWalk_[i + kWalkLookAhead].asleep) {
+            PrefetchBehaviour(tickWalk_[i + kWalkLookAhead].behaviour);
         }
-        Behaviour* b = tickWalk_[i];
-        if (b != nullptr && b->firstFrameDone_ && Runnable(*b)) {
+        // Copied out: a tick may grow the walk, which moves its entries.
+        const TickEntry entry = tickWalk_[i];
+        Behaviour* b = entry.behaviour;
+        if (!entry.asleep && b != nullptr && b->firstFrameDone_ && Runnable(*b)) {
             b->Tick();
             if (!b->ticks_ && b->tickSlot_ == i) {
-                tickWalk_[i] = nullptr;
+                tickWalk_[i].behaviour = nullptr;
                 b->tickSlot_ = Behaviour::kNoSlot;
                 walkHasHoles_ = true;
             }
@@ -412,7 +414,7 @@ void World::RegisterInWalk(Component& component) {
     }
     if (b->ticks_) {
         b->tickSlot_ = tickWalk_.size();
-        tickWalk_.push_back(b);
+        tickWalk_.push_back({b, b->ticksAsleep_});
     }
     if (b->lateTicks_) {
         b->lateTickSlot_ = lateTickWalk_.size();
@@ -437,6 +439,14 @@ void CloseHoles(std::vector<Behaviour*>& walk, size_t Behaviour::*slot) {
     }
 }
 
+template <class Entry>
+void CloseTickHoles(std::vector<Entry>& walk, size_t Behaviour::*slot) {
+    std::erase_if(walk, [](const Entry& e) { return e.behaviour == nullptr; });
+    for (size_t i = 0; i < walk.size(); ++i) {
+        walk[i].behaviour->*slot = i;
+    }
+}
+
 }  // namespace
 
 void World::UnregisterFromWalk(Component& component) {
@@ -445,8 +455,20 @@ void World::UnregisterFromWalk(Component& component) {
     auto* b = dynamic_cast<Behaviour*>(&component);
     if (b != nullptr) {
         LeaveWalk(firstFrameWalk_, b, b->firstFrameSlot_, walkHasHoles_);
-        LeaveWalk(tickWalk_, b, b->tickSlot_, walkHasHoles_);
+        if (b->tickSlot_ < tickWalk_.size() && tickWalk_[b->tickSlot_].behaviour == b) {
+            tickWalk_[b->tickSlot_].behaviour = nullptr;
+            walkHasHoles_ = true;
+        }
+        b->tickSlot_ = Behaviour::kNoSlot;
         LeaveWalk(lateTickWalk_, b, b->lateTickSlot_, walkHasHoles_);
+    }
+}
+
+void World::SetTickAsleep(Behaviour& behaviour, bool asleep) {
+    behaviour.ticksAsleep_ = asleep;
+    const size_t slot = behaviour.tickSlot_;
+    if (slot < tickWalk_.size() && tickWalk_[slot].behaviour == &behaviour) {
+        tickWalk_[slot].asleep = asleep;
     }
 }
 
@@ -455,7 +477,7 @@ void World::CompactWalk() {
         return;
     }
     CloseHoles(firstFrameWalk_, &Behaviour::firstFrameSlot_);
-    CloseHoles(tickWalk_, &Behaviour::tickSlot_);
+    CloseTickHoles(tickWalk_, &Behaviour::tickSlot_);
     CloseHoles(lateTickWalk_, &Behaviour::lateTickSlot_);
     walkHasHoles_ = false;
 }

@@ -153,6 +153,7 @@ public:
 private:
     friend class SceneObject;
     friend class Component;
+    friend class Behaviour;
 
     void ComponentAttached(Component* component);
     void BringToLife(SceneObject& root);
@@ -169,6 +170,7 @@ private:
     void DestroyComponentNow(Component& component);
     void RegisterInWalk(Component& component);
     void UnregisterFromWalk(Component& component);
+    void SetTickAsleep(Behaviour& behaviour, bool asleep);
     void CompactWalk();
     SceneObject* CloneShape(const SceneObject& source, Scene* scene);
     void UnloadScene(std::unique_ptr<Scene> scene);
@@ -192,7 +194,13 @@ private:
     // and those with a Tick or a LateTick step. A behaviour leaves a walk by leaving a hole
     // (null) that the end of the frame closes.
     std::vector<Behaviour*> firstFrameWalk_;
-    std::vector<Behaviour*> tickWalk_;
+    // Each tick entry carries its behaviour's sleep, so the walk passes over a sleeping one
+    // without reading it.
+    struct TickEntry {
+        Behaviour* behaviour;
+        bool asleep;
+    };
+    std::vector<TickEntry> tickWalk_;
     std::vector<Behaviour*> lateTickWalk_;
     bool walkHasHoles_ = false;
     std::vector<Ref<Object>> destroyQueue_;

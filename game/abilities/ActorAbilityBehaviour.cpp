@@ -111,14 +111,17 @@ void ActorAbilityBehaviour::ChanceAudioClip(std::shared_ptr<const engine::AudioC
 
 void ActorAbilityBehaviour::StartCooldown() {
     timeEndCooldown = cooldown;
+    WakeTicks();
 }
 
 void ActorAbilityBehaviour::StartCooldown(float offset) {
     timeEndCooldown = std::max(0.0f, std::min(offset, cooldown));
+    WakeTicks();
 }
 
 void ActorAbilityBehaviour::StartDuration() {
     timeEndDuration = duration;
+    WakeTicks();
 }
 
 void ActorAbilityBehaviour::PlaySound(engine::AudioSource* sound) {
@@ -143,6 +146,9 @@ void ActorAbilityBehaviour::Tick() {
         if (timeEndDuration == 0.0f) {
             DurationEnd();
         }
+    }
+    if (restsWhenIdle_ && timeEndCooldown <= 0.0f && timeEndDuration <= 0.0f) {
+        SleepTicks();
     }
 }
 

@@ -90,7 +90,8 @@ public:
     // --- Running timers, first in the object: every ability is ticked each frame, and most
     // ticks read only these.
     uint8_t currentCharges = 0;
-    // Remaining cooldown and duration in seconds; 0 = none.
+    // Remaining cooldown and duration in seconds; 0 = none. Started through StartCooldown and
+    // StartDuration, which wake an ability resting between casts.
     float timeEndCooldown = 0.0f;
     float timeEndDuration = 0.0f;
     // Phase of the concrete ability's sequence; 0 = not in progress.
@@ -136,8 +137,15 @@ protected:
     void Tick() override;
     // Plays a sound through the sound manager; nothing without a source or a manager.
     static void PlaySound(engine::AudioSource* sound);
+    // For abilities whose whole tick is the cooldown and duration countdown: with neither
+    // running, the ability rests out of the frame's ticks until a timer is started again.
+    // Thousands of zombies carry several such abilities that wait between casts.
+    void RestWhenIdle() { restsWhenIdle_ = true; }
 
     engine::Ref<ActorBehaviour> caster;
+
+private:
+    bool restsWhenIdle_ = false;
 };
 
 constexpr std::array<engine::EnumMember<ActorAbilityBehaviour::CAST_TYPE>, 3> EnumMembers(

@@ -7,6 +7,8 @@
 
 namespace game::Enemy01 {
 
+PoisonousClawAbilityBehaviour::PoisonousClawAbilityBehaviour() { RestWhenIdle(); }
+
 const TargetCategory PoisonousClawAbilityBehaviour::TARGET_ALLOWED{TargetCategory::FLAGS::GROUND,
                                                                    TargetCategory::FLAGS::ALIVE};
 

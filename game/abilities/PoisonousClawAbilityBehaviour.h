@@ -16,6 +16,8 @@ namespace game::Enemy01 {
 // for the ability's duration.
 class PoisonousClawAbilityBehaviour : public ActorPassiveAbilityBehaviour {
 public:
+    PoisonousClawAbilityBehaviour();
+
     // Who the claw can poison.
     static const TargetCategory TARGET_ALLOWED;
 

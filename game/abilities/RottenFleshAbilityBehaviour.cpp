@@ -6,6 +6,8 @@
 
 namespace game::Enemy01 {
 
+RottenFleshAbilityBehaviour::RottenFleshAbilityBehaviour() { RestWhenIdle(); }
+
 void RottenFleshAbilityBehaviour::DescribeFields(engine::FieldList<RottenFleshAbilityBehaviour>& f) {
     f.Inherit<ActorPassiveAbilityBehaviour>()
         .Add("chanceToBlock", &RottenFleshAbilityBehaviour::chanceToBlock)

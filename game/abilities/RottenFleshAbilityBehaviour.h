@@ -14,6 +14,8 @@ namespace game::Enemy01 {
 // Passive: a melee blow on the zombie may sink into rotten flesh and lose part of its damage.
 class RottenFleshAbilityBehaviour : public ActorPassiveAbilityBehaviour {
 public:
+    RottenFleshAbilityBehaviour();
+
     // Data fields: the ability's, "chanceToBlock" (percent) and "damageReduction" (0..1).
     static void DescribeFields(engine::FieldList<RottenFleshAbilityBehaviour>& f);
 

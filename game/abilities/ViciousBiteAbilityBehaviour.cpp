@@ -13,6 +13,8 @@
 
 namespace game::Enemy01 {
 
+ViciousBiteAbilityBehaviour::ViciousBiteAbilityBehaviour() { RestWhenIdle(); }
+
 void ViciousBiteAbilityBehaviour::DescribeFields(
     engine::FieldList<ViciousBiteAbilityBehaviour>& f) {
     f.Inherit<ActorAbilityBehaviour>()

@@ -18,6 +18,8 @@ namespace game::Enemy01 {
 // mouth and leaves the target bleeding for the ability's duration when it survives.
 class ViciousBiteAbilityBehaviour : public ActorAbilityBehaviour {
 public:
+    ViciousBiteAbilityBehaviour();
+
     static constexpr const char* EFFECT_POINT = "off_fire";
 
     // Data fields: the ability's and "biteDamage" ({"min", "max"}).

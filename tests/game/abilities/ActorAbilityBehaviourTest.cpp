@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,13 @@ using unit_test::STATE;
 // An ability with nothing of its own, and a probe for its finish callbacks that writes down
 // the frame of each call.
 class ProbeAbility : public ActorAbilityBehaviour {};
+
+// One that rests out of the ticks while neither timer runs, as the zombies' abilities do.
+class RestingAbility : public ActorAbilityBehaviour {
+public:
+    RestingAbility() { RestWhenIdle(); }
+    bool Resting() const { return TicksAsleep(); }
+};
 
 class FinishProbe {
 public:
@@ -80,6 +88,61 @@ TEST_F(ActorAbilityTest, CooldownAndDurationCountDownAndReportOnceAtZero) {
     EXPECT_THAT(probe.cooldowns, ElementsAre(start + 3));
     EXPECT_THAT(probe.durations, ElementsAre(start + 3));
     EXPECT_FALSE(ability->InCooldown());
+}
+
+// Each way of starting a timer wakes a resting ability, which counts down as an awake one and
+// rests again once both timers are at zero; a cooldown restarted from its own finish keeps it
+// awake.
+TEST_F(ActorAbilityTest, RestingAbilityWakesForEachTimerStarted) {
+    struct Case {
+        const char* name;
+        std::function<void(ActorAbilityBehaviour&)> start;
+        std::vector<float> cooldown;
+        std::vector<float> duration;
+    };
+    const std::vector<Case> cases = {
+        {"cooldown", [](ActorAbilityBehaviour& a) { a.StartCooldown(); }, {3, 1, 0, 0}, {0, 0, 0, 0}},
+        {"offset", [](ActorAbilityBehaviour& a) { a.StartCooldown(3.0f); }, {1, 0, 0, 0}, {0, 0, 0, 0}},
+        {"duration", [](ActorAbilityBehaviour& a) { a.StartDuration(); }, {0, 0, 0, 0}, {3, 1, 0, 0}},
+    };
+    auto* resting = world.CreateObject("Resting")->AddComponent<RestingAbility>();
+    resting->cooldown = 5.0f;
+    resting->duration = 5.0f;
+    FinishProbe finishes{world};
+    finishes.Watch(*resting);
+    Frames(1);
+    EXPECT_TRUE(resting->Resting());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.start(*resting);
+        EXPECT_FALSE(resting->Resting());
+        std::vector<float> cooldown;
+        std::vector<float> duration;
+        for (int frame = 0; frame < 4; ++frame) {
+            Frames(1);
+            cooldown.push_back(resting->timeEndCooldown);
+            duration.push_back(resting->timeEndDuration);
+        }
+        EXPECT_EQ(cooldown, c.cooldown);
+        EXPECT_EQ(duration, c.duration);
+        EXPECT_TRUE(resting->Resting());
+    }
+    EXPECT_EQ(finishes.cooldowns.size(), 2u);
+    EXPECT_EQ(finishes.durations.size(), 1u);
+
+    using Handler = ActorAbilityBehaviour::FinishEvent::Handler;
+    int restarts = 2;
+    struct Restarter {
+        int* left;
+        void Again(ActorAbilityBehaviour& a) {
+            if ((*left)-- > 0) a.StartCooldown();
+        }
+    } restarter{&restarts};
+    resting->OnCooldownFinish.AddListener(Handler::Bind(&restarter, &Restarter::Again));
+    resting->StartCooldown();
+    Frames(9);
+    EXPECT_EQ(finishes.cooldowns.size(), 5u) << "three cooldowns in a row, none lost to a rest";
+    EXPECT_TRUE(resting->Resting());
 }
 
 TEST_F(ActorAbilityTest, TimeScaleZeroFreezesTheTimers) {
