@@ -231,6 +231,9 @@ void SceneObject::RefreshWorld() const {
                             localRotation_.z != 0.0f;
         worldRotation_ = turned ? parent_->worldRotation_ * localRotation_ : parent_->worldRotation_;
         worldScale_ = parent_->worldScale_.Scaled(localScale_);
+        if (parent_->cleanChildren_ < kManyChildren) {
+            ++parent_->cleanChildren_;
+        }
     }
     worldDirty_ = false;
 }
@@ -240,6 +243,7 @@ void SceneObject::InvalidateWorld() {
         return;
     }
     worldDirty_ = true;
+    cleanChildren_ = 0;
     for (const auto& child : children_) {
         child->InvalidateWorld();
     }
@@ -268,10 +272,12 @@ void SceneObject::MarkPlacementWatched() {
 
 void SceneObject::RefreshWatchedChildren() {
     SceneObject** link = &firstWatchedChild_;
+    watchedChildren_ = 0;
     for (const auto& child : children_) {
         if (child->placementWatched_) {
             *link = child.get();
             link = &child->nextWatchedSibling_;
+            watchedChildren_ += watchedChildren_ < kManyChildren ? 1 : 0;
         }
     }
     *link = nullptr;
@@ -305,8 +311,19 @@ void SceneObject::MarkMoved(SceneObject**& tail) {
     }
     if (!worldDirty_) {
         worldDirty_ = true;
-        for (const auto& child : children_) {
-            if (!child->worldDirty_ || child->placementWatched_) {
+        if (watchedChildrenStale_) {
+            RefreshWatchedChildren();
+        }
+        // Counts too large to keep mean every child is looked at.
+        size_t cleanLeft = cleanChildren_ == kManyChildren ? SIZE_MAX : cleanChildren_;
+        size_t watchedLeft = watchedChildren_ == kManyChildren ? SIZE_MAX : watchedChildren_;
+        cleanChildren_ = 0;
+        for (size_t i = 0; i < children_.size() && (cleanLeft > 0 || watchedLeft > 0); ++i) {
+            SceneObject* child = children_[i].get();
+            const bool clean = !child->worldDirty_;
+            if (clean || child->placementWatched_) {
+                cleanLeft -= clean && cleanLeft > 0 ? 1 : 0;
+                watchedLeft -= child->placementWatched_ && watchedLeft > 0 ? 1 : 0;
                 child->MarkMoved(tail);
             }
         }

@@ -29,7 +29,7 @@ class World;
 // local placement or of a parent marks the node's subtree dirty, stopping at nodes already
 // dirty, so a dirty node's descendants are all dirty and a clean node's ancestors all clean.
 // A read recomputes the dirty part of the chain top-down from the nearest clean ancestor.
-class SceneObject : public Object {
+class alignas(64) SceneObject : public Object {
 public:
     ~SceneObject() override;
 
@@ -161,15 +161,9 @@ private:
                std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z);
     }
 
-    // Hot: what a move and a placement read touch, together.
-    SceneObject* parent_ = nullptr;
-    Vec3 localPosition_;
-    Vec3 localScale_{1.0f, 1.0f, 1.0f};
-    Quat localRotation_;
-    // The world placement as of the last read; stale while worldDirty_.
-    mutable Affine3 worldMap_;
-    mutable Quat worldRotation_;
-    mutable Vec3 worldScale_{1.0f, 1.0f, 1.0f};
+    // Nodes start on a cache line of their own, laid out by use: the first line (with the
+    // Object header) holds what a walk over the tree reads of every node, the second the
+    // watcher lists and components, the next two the local and the cached world placement.
     mutable bool worldDirty_ = true;
     // This node or a descendant watches its placement; set up the parent chain, never cleared.
     bool placementWatched_ = false;
@@ -178,18 +172,35 @@ private:
     bool watchedChildrenStale_ = true;
     // On a list of nodes whose watchers are about to hear of a change (nextToNotify_ links it).
     bool notifyQueued_ = false;
-    bool activeSelf_ = true;
-    bool activeInHierarchy_ = true;
+    // At least as many children as are clean now (their world read since their last change),
+    // and exactly the number of watched children, kManyChildren meaning too many to count: a
+    // walk over the children stops once it has seen them all, without touching the dirty,
+    // unwatched rest.
+    static constexpr uint8_t kManyChildren = 255;
+    uint8_t cleanChildren_ = 0;
+    uint8_t watchedChildren_ = 0;
+    SceneObject* parent_ = nullptr;
+    std::vector<std::unique_ptr<SceneObject>> children_;
+
     SceneObject* firstWatchedChild_ = nullptr;
     SceneObject* nextWatchedSibling_ = nullptr;
     SceneObject* nextToNotify_ = nullptr;
-    std::vector<std::unique_ptr<SceneObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
-    // Cold.
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
     World* world_;
     Scene* scene_ = nullptr;
-    Vec3 localEuler_;
+
+    Vec3 localPosition_;
+    Vec3 localScale_{1.0f, 1.0f, 1.0f};
+    Quat localRotation_;
+    // The world placement as of the last read; stale while worldDirty_.
+    mutable Affine3 worldMap_;
+    mutable Quat worldRotation_;
+    mutable Vec3 worldScale_{1.0f, 1.0f, 1.0f};
     int layer_ = 0;
+
+    Vec3 localEuler_;
     std::string name_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
 
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Scene.h"
@@ -385,5 +386,43 @@ TEST(SceneObjectWorldCache, ReparentingUnderAStaleParent) {
         }
         parent->SetLocalPosition({20, 0, 0});
         ExpectFreshPlacement(child);
+    }
+}
+
+// Children read and unread in every order, a watched one among them, and one clean child
+// taken away: a move of the parent must reach every child read since, whichever siblings
+// around it were left stale.
+TEST(SceneObjectWorldCache, EveryMixOfReadAndUnreadSiblingsFollowsTheParent) {
+    struct Watcher : engine::Component {
+        int changes = 0;
+        void OnCreated() override { Owner()->WatchPlacement(); }
+        void OnPlacementChanged() override { ++changes; }
+    };
+    constexpr int kChildren = 4;
+    for (int readMask = 0; readMask < (1 << kChildren); ++readMask) {
+        SCOPED_TRACE(readMask);
+        World world;
+        SceneObject* root = world.CreateObject("root");
+        SceneObject* children[kChildren];
+        for (int i = 0; i < kChildren; ++i) {
+            children[i] = world.CreateObject("child" + std::to_string(i), root);
+            children[i]->SetLocalPosition({static_cast<float>(i), 0, 0});
+        }
+        auto* watcher = children[2]->AddComponent<Watcher>();
+        SceneObject* leaving = world.CreateObject("leaving", root);
+        leaving->WorldPosition();
+        leaving->SetParent(nullptr, false);
+        for (int step = 1; step <= 3; ++step) {
+            for (int i = 0; i < kChildren; ++i) {
+                if ((readMask & (1 << i)) != 0) {
+                    ExpectFreshPlacement(children[i]);
+                }
+            }
+            root->SetLocalPosition({0, static_cast<float>(step), 0});
+            EXPECT_EQ(watcher->changes, step);
+        }
+        for (SceneObject* child : children) {
+            ExpectFreshPlacement(child);
+        }
     }
 }
