@@ -95,7 +95,8 @@ public:
     Affine2 PlaneMap() const;
     // Lets this node's components hear of every change of its world placement (its own
     // placement, an ancestor's, or a new parent) through Component::OnPlacementChanged.
-    // Changes of nodes that nobody below watches cost one flag test.
+    // Watched or not, a change walks only the part of the subtree read since, plus the
+    // watched nodes.
     void WatchPlacement();
 
     // --- Components
