@@ -29,7 +29,7 @@ class World;
 // local placement or of a parent marks the node's subtree dirty, stopping at nodes already
 // dirty, so a dirty node's descendants are all dirty and a clean node's ancestors all clean.
 // A read recomputes the dirty part of the chain top-down from the nearest clean ancestor.
-class alignas(64) SceneObject : public Object {
+class SceneObject : public Object {
 public:
     ~SceneObject() override;
 
@@ -162,9 +162,9 @@ private:
                std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z);
     }
 
-    // Nodes start on a cache line of their own, laid out by use: the first line (with the
-    // Object header) holds what a walk over the tree reads of every node, the second the
-    // watcher lists and components, the next two the local and the cached world placement.
+    // Laid out by use: first (with the Object header) what a walk over the tree reads of
+    // every node, then the watcher lists and components, then the local and the cached world
+    // placement.
     mutable bool worldDirty_ = true;
     // This node or a descendant watches its placement; set up the parent chain, never cleared.
     bool placementWatched_ = false;
