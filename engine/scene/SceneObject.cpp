@@ -112,6 +112,8 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorld) {
     } else {
         newScene->AddRoot(std::move(self));
     }
+    // Dirty before anything reads the new chain; the watchers hear of it at the end.
+    InvalidateWorld();
     UpdateActiveInHierarchy();
     world_->StructureChanged();
     if (keepWorld) {
@@ -181,16 +183,17 @@ void SceneObject::SetLocalEulerAngles(const Vec3& degrees) {
     PlacementChanged();
 }
 
-Vec3 SceneObject::WorldPosition() const {
-    return parent_ != nullptr ? parent_->LocalToWorld(localPosition_) : localPosition_;
-}
+Vec3 SceneObject::WorldPosition() const { return WorldMap().origin; }
 
 void SceneObject::SetWorldPosition(const Vec3& p) {
     SetLocalPosition(parent_ != nullptr ? parent_->WorldToLocal(p) : p);
 }
 
 Quat SceneObject::WorldRotation() const {
-    return parent_ != nullptr ? parent_->WorldRotation() * localRotation_ : localRotation_;
+    if (worldDirty_) {
+        RefreshWorld();
+    }
+    return worldRotation_;
 }
 
 void SceneObject::SetWorldEulerAngles(const Vec3& degrees) {
@@ -205,16 +208,45 @@ void SceneObject::SetWorldEulerAngles(const Vec3& degrees) {
 }
 
 Vec3 SceneObject::WorldScale() const {
-    return parent_ != nullptr ? parent_->WorldScale().Scaled(localScale_) : localScale_;
+    if (worldDirty_) {
+        RefreshWorld();
+    }
+    return worldScale_;
 }
 
-Vec3 SceneObject::LocalToWorld(const Vec3& local) const {
-    // Walk up once: scale, rotate and offset by each node in turn.
-    Vec3 p = local;
-    for (const SceneObject* node = this; node != nullptr; node = node->parent_) {
-        p = node->localRotation_.Rotate(p.Scaled(node->localScale_)) + node->localPosition_;
+Vec3 SceneObject::LocalToWorld(const Vec3& local) const { return WorldMap().Apply(local); }
+
+void SceneObject::RefreshWorld() const {
+    if (parent_ == nullptr) {
+        worldMap_ = Affine3::FromPlacement(localPosition_, localRotation_, localScale_);
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+    } else {
+        // A dirty node may have dirty ancestors: the chain is brought up to date from the top.
+        if (parent_->worldDirty_) {
+            parent_->RefreshWorld();
+        }
+        worldMap_ = parent_->worldMap_.Then(localPosition_, localRotation_, localScale_);
+        const bool turned = localRotation_.x != 0.0f || localRotation_.y != 0.0f ||
+                            localRotation_.z != 0.0f;
+        worldRotation_ = turned ? parent_->worldRotation_ * localRotation_ : parent_->worldRotation_;
+        worldScale_ = parent_->worldScale_.Scaled(localScale_);
+        if (parent_->cleanChildren_ < kManyChildren) {
+            ++parent_->cleanChildren_;
+        }
     }
-    return p;
+    worldDirty_ = false;
+}
+
+void SceneObject::InvalidateWorld() {
+    if (worldDirty_) {
+        return;
+    }
+    worldDirty_ = true;
+    cleanChildren_ = 0;
+    for (const auto& child : children_) {
+        child->InvalidateWorld();
+    }
 }
 
 Vec3 SceneObject::WorldToLocal(const Vec3& world) const {
@@ -240,43 +272,82 @@ void SceneObject::MarkPlacementWatched() {
 
 void SceneObject::RefreshWatchedChildren() {
     SceneObject** link = &firstWatchedChild_;
+    watchedChildren_ = 0;
     for (const auto& child : children_) {
         if (child->placementWatched_) {
             *link = child.get();
             link = &child->nextWatchedSibling_;
+            watchedChildren_ += watchedChildren_ < kManyChildren ? 1 : 0;
         }
     }
     *link = nullptr;
     watchedChildrenStale_ = false;
 }
 
-void SceneObject::NotifyPlacementWatchers() {
-    // Index loops: a hook may add components while this runs.
-    for (size_t i = 0; watchesOwnPlacement_ && i < components_.size(); ++i) {
-        components_[i]->OnPlacementChanged();
+void SceneObject::MarkMovedAndNotify() {
+    // Every node is marked before any hook runs, so a hook reads no stale placement.
+    SceneObject* first = nullptr;
+    SceneObject** tail = &first;
+    MarkMoved(tail);
+    *tail = nullptr;
+    for (SceneObject* node = first; node != nullptr;) {
+        // Unlinked before its hooks run: a hook may move things and queue this node again.
+        SceneObject* next = node->nextToNotify_;
+        node->notifyQueued_ = false;
+        // Index loop: a hook may add components while this runs.
+        for (size_t i = 0; i < node->components_.size(); ++i) {
+            node->components_[i]->OnPlacementChanged();
+        }
+        node = next;
+    }
+}
+
+void SceneObject::MarkMoved(SceneObject**& tail) {
+    // A node already queued (a hook moved it again before it heard) hears once, later.
+    if (watchesOwnPlacement_ && !notifyQueued_) {
+        notifyQueued_ = true;
+        *tail = this;
+        tail = &nextToNotify_;
+    }
+    if (!worldDirty_) {
+        worldDirty_ = true;
+        if (watchedChildrenStale_) {
+            RefreshWatchedChildren();
+        }
+        // Counts too large to keep mean every child is looked at.
+        size_t cleanLeft = cleanChildren_ == kManyChildren ? SIZE_MAX : cleanChildren_;
+        size_t watchedLeft = watchedChildren_ == kManyChildren ? SIZE_MAX : watchedChildren_;
+        cleanChildren_ = 0;
+        for (size_t i = 0; i < children_.size() && (cleanLeft > 0 || watchedLeft > 0); ++i) {
+            SceneObject* child = children_[i].get();
+            const bool clean = !child->worldDirty_;
+            if (clean || child->placementWatched_) {
+                cleanLeft -= clean && cleanLeft > 0 ? 1 : 0;
+                watchedLeft -= child->placementWatched_ && watchedLeft > 0 ? 1 : 0;
+                child->MarkMoved(tail);
+            }
+        }
+        return;
+    }
+    // Everything below is dirty already; only the watchers still need to hear.
+    if (!placementWatched_) {
+        return;
     }
     if (watchedChildrenStale_) {
         RefreshWatchedChildren();
     }
     for (SceneObject* child = firstWatchedChild_; child != nullptr;
          child = child->nextWatchedSibling_) {
-        child->NotifyPlacementWatchers();
+        child->MarkMoved(tail);
     }
 }
 
 Affine2 SceneObject::PlaneMap() const {
-    // The origin and the two unit points go up the chain together, each exactly as
-    // LocalToWorld takes it, so every node is read once.
-    Vec3 origin{0.0f, 0.0f, 0.0f};
-    Vec3 unitX{1.0f, 0.0f, 0.0f};
-    Vec3 unitY{0.0f, 1.0f, 0.0f};
-    for (const SceneObject* node = this; node != nullptr; node = node->parent_) {
-        origin = node->localRotation_.Rotate(origin.Scaled(node->localScale_)) + node->localPosition_;
-        unitX = node->localRotation_.Rotate(unitX.Scaled(node->localScale_)) + node->localPosition_;
-        unitY = node->localRotation_.Rotate(unitY.Scaled(node->localScale_)) + node->localPosition_;
-    }
-    const Vec2 o = origin.XY();
-    return {o, unitX.XY() - o, unitY.XY() - o};
+    // The axes as LocalToWorld's unit points minus its origin, bit for bit, so shapes built
+    // from this map and points placed through LocalToWorld agree exactly.
+    const Affine3& map = WorldMap();
+    const Vec2 o = map.origin.XY();
+    return {o, (o + map.axisX.XY()) - o, (o + map.axisY.XY()) - o};
 }
 
 Component* SceneObject::AttachComponent(std::unique_ptr<Component> component) {

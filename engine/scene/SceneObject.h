@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/math/Affine2.h"
+#include "engine/math/Affine3.h"
 #include "engine/math/Quat.h"
 #include "engine/math/Vec3.h"
 #include "engine/scene/Component.h"
@@ -23,6 +24,11 @@ class World;
 // A node of the scene graph: a name, a parent, children, a local placement (position, Euler
 // angles in degrees, scale) composed through the parents, an active flag, a layer and the
 // components it owns. Created and destroyed through the World.
+//
+// Each node keeps its world placement (map, rotation, scale) and a dirty flag. A change of a
+// local placement or of a parent marks the node's subtree dirty, stopping at nodes already
+// dirty, so a dirty node's descendants are all dirty and a clean node's ancestors all clean.
+// A read recomputes the dirty part of the chain top-down from the nearest clean ancestor.
 class SceneObject : public Object {
 public:
     ~SceneObject() override;
@@ -89,7 +95,8 @@ public:
     Affine2 PlaneMap() const;
     // Lets this node's components hear of every change of its world placement (its own
     // placement, an ancestor's, or a new parent) through Component::OnPlacementChanged.
-    // Changes of nodes that nobody below watches cost one flag test.
+    // Watched or not, a change walks only the part of the subtree read since, plus the
+    // watched nodes.
     void WatchPlacement();
 
     // --- Components
@@ -122,12 +129,28 @@ private:
     void UpdateActiveInHierarchy();
     void SetSceneRecursive(Scene* scene);
     void RestoreWorldPlacement(const Vec3& position, const Quat& rotation, const Vec3& scale);
+    // Marks the subtree dirty and tells its watchers, in one walk. Repeated changes of a node
+    // nobody below watches cost one flag test until its placement is read again.
     void PlacementChanged() {
-        if (placementWatched_) {
-            NotifyPlacementWatchers();
+        if (!worldDirty_ || placementWatched_) {
+            MarkMovedAndNotify();
         }
     }
-    void NotifyPlacementWatchers();
+    void MarkMovedAndNotify();
+    // Marks this node and its clean descendants dirty and appends the nodes whose components
+    // watch to the list ending at `tail`, in depth-first order. Walks the whole clean part of
+    // the subtree and, below nodes already dirty, only the watched children.
+    void MarkMoved(SceneObject**& tail);
+    // Marks the subtree dirty without telling anyone (the caller tells them afterwards).
+    void InvalidateWorld();
+    // The cached world placement, recomputed first when dirty.
+    void RefreshWorld() const;
+    const Affine3& WorldMap() const {
+        if (worldDirty_) {
+            RefreshWorld();
+        }
+        return worldMap_;
+    }
     // Links the children marked placementWatched_, in child order, so a change passes over the
     // children nobody watches without touching them.
     void RefreshWatchedChildren();
@@ -139,26 +162,47 @@ private:
                std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z);
     }
 
-    World* world_;
-    Scene* scene_ = nullptr;
-    SceneObject* parent_ = nullptr;
-    std::string name_;
-    std::vector<std::unique_ptr<SceneObject>> children_;
-    std::vector<std::unique_ptr<Component>> components_;
-    Vec3 localPosition_;
-    Vec3 localEuler_;
-    Quat localRotation_;
-    Vec3 localScale_{1.0f, 1.0f, 1.0f};
-    int layer_ = 0;
-    bool activeSelf_ = true;
-    bool activeInHierarchy_ = true;
+    // Laid out by use: first (with the Object header) what a walk over the tree reads of
+    // every node, then the watcher lists and components, then the local and the cached world
+    // placement.
+    mutable bool worldDirty_ = true;
     // This node or a descendant watches its placement; set up the parent chain, never cleared.
     bool placementWatched_ = false;
     // A component of this very node asked to hear of its placement changes.
     bool watchesOwnPlacement_ = false;
     bool watchedChildrenStale_ = true;
+    // On a list of nodes whose watchers are about to hear of a change (nextToNotify_ links it).
+    bool notifyQueued_ = false;
+    // At least as many children as are clean now (their world read since their last change),
+    // and exactly the number of watched children, kManyChildren meaning too many to count: a
+    // walk over the children stops once it has seen them all, without touching the dirty,
+    // unwatched rest.
+    static constexpr uint8_t kManyChildren = 255;
+    uint8_t cleanChildren_ = 0;
+    uint8_t watchedChildren_ = 0;
+    SceneObject* parent_ = nullptr;
+    std::vector<std::unique_ptr<SceneObject>> children_;
+
     SceneObject* firstWatchedChild_ = nullptr;
     SceneObject* nextWatchedSibling_ = nullptr;
+    SceneObject* nextToNotify_ = nullptr;
+    std::vector<std::unique_ptr<Component>> components_;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    World* world_;
+    Scene* scene_ = nullptr;
+
+    Vec3 localPosition_;
+    Vec3 localScale_{1.0f, 1.0f, 1.0f};
+    Quat localRotation_;
+    // The world placement as of the last read; stale while worldDirty_.
+    mutable Affine3 worldMap_;
+    mutable Quat worldRotation_;
+    mutable Vec3 worldScale_{1.0f, 1.0f, 1.0f};
+    int layer_ = 0;
+
+    Vec3 localEuler_;
+    std::string name_;
 };
 
 template <class T, class... Args>

@@ -124,3 +124,70 @@ TEST(PlacementWatch, WatchedChildrenStayRightAsChildrenComeAndGo) {
     EXPECT_EQ(late->changes, 1);
     EXPECT_EQ(second->changes, 3);
 }
+
+namespace {
+
+// A watcher whose hook runs `onChange` (which may move nodes or read placements) and keeps
+// where its node stood at the last report.
+class HookProbe : public engine::Component {
+public:
+    std::function<void()> onChange;
+    engine::Vec3 lastSeen;
+    int changes = 0;
+
+protected:
+    void OnCreated() override { Owner()->WatchPlacement(); }
+    void OnPlacementChanged() override {
+        ++changes;
+        lastSeen = Owner()->WorldPosition();
+        if (onChange) {
+            onChange();
+        }
+    }
+};
+
+}  // namespace
+
+// Hooks that move nodes while a change is being reported: every watcher still hears of the
+// last change after it happened, and every placement read inside a hook is already current,
+// also for nodes the report has not reached yet.
+TEST(PlacementWatch, HooksThatMoveNodesDuringTheReport) {
+    engine::World world;
+    engine::SceneObject* root = world.CreateObject("root");
+    engine::SceneObject* first = world.CreateObject("first", root);
+    engine::SceneObject* second = world.CreateObject("second", root);
+    engine::SceneObject* grandchild = world.CreateObject("grandchild", second);
+    second->SetLocalPosition({0, 1, 0});
+    grandchild->SetLocalPosition({0, 0, 2});
+    auto* firstProbe = first->AddComponent<HookProbe>();
+    auto* secondProbe = second->AddComponent<HookProbe>();
+    auto* deepProbe = grandchild->AddComponent<HookProbe>();
+    for (const engine::SceneObject* node : {root, first, second, grandchild}) {
+        node->WorldPosition();
+    }
+
+    // The first child's hook reads its sibling (not reported yet), moves that sibling, and
+    // once moves the root again.
+    engine::Vec3 siblingSeen;
+    bool movedRootAgain = false;
+    firstProbe->onChange = [&] {
+        if (movedRootAgain) {
+            return;
+        }
+        siblingSeen = second->WorldPosition();
+        second->SetLocalPosition({0, 3, 0});
+        movedRootAgain = true;
+        root->SetLocalPosition({10, 0, 0});
+    };
+    root->SetLocalPosition({5, 0, 0});
+
+    EXPECT_TRUE(movedRootAgain);
+    EXPECT_EQ(siblingSeen, (engine::Vec3{5, 1, 0}));
+    EXPECT_EQ(second->WorldPosition(), (engine::Vec3{10, 3, 0}));
+    EXPECT_EQ(grandchild->WorldPosition(), (engine::Vec3{10, 3, 2}));
+    EXPECT_EQ(firstProbe->lastSeen, (engine::Vec3{10, 0, 0}));
+    EXPECT_EQ(secondProbe->lastSeen, second->WorldPosition());
+    EXPECT_EQ(deepProbe->lastSeen, grandchild->WorldPosition());
+    EXPECT_GE(secondProbe->changes, 1);
+    EXPECT_GE(deepProbe->changes, 1);
+}

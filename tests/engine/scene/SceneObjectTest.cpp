@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
 
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Scene.h"
@@ -246,5 +247,182 @@ TEST(SceneObjectPlacement, PlaneMapIsExactlyWhatLocalToWorldGives) {
         EXPECT_EQ(map.origin.y, origin.y);
         EXPECT_EQ(map.axisX.x, node->LocalToWorld({1, 0, 0}).XY().x - origin.x);
         EXPECT_EQ(map.axisY.y, node->LocalToWorld({0, 1, 0}).XY().y - origin.y);
+    }
+}
+
+namespace {
+
+// The placement worked out afresh, leaf first, from nothing but the local values: what the
+// cached world placement must always equal, however the changes and reads interleave.
+Vec3 FreshLocalToWorld(const SceneObject* node, Vec3 p) {
+    for (; node != nullptr; node = node->Parent()) {
+        p = node->LocalRotation().Rotate(p.Scaled(node->LocalScale())) + node->LocalPosition();
+    }
+    return p;
+}
+
+Vec3 FreshWorldScale(const SceneObject* node) {
+    Vec3 s{1, 1, 1};
+    for (; node != nullptr; node = node->Parent()) {
+        s = s.Scaled(node->LocalScale());
+    }
+    return s;
+}
+
+engine::Quat FreshWorldRotation(const SceneObject* node) {
+    engine::Quat q;
+    for (; node != nullptr; node = node->Parent()) {
+        q = node->LocalRotation() * q;
+    }
+    return q;
+}
+
+void ExpectFreshPlacement(const SceneObject* node) {
+    SCOPED_TRACE(node->Name());
+    const Vec3 probe{0.6f, -1.3f, 0.2f};
+    ExpectNear(node->WorldPosition(), FreshLocalToWorld(node, {}));
+    ExpectNear(node->LocalToWorld(probe), FreshLocalToWorld(node, probe));
+    ExpectNear(node->WorldScale(), FreshWorldScale(node));
+    ExpectNear(node->WorldRotation().Rotate(probe), FreshWorldRotation(node).Rotate(probe));
+    const engine::Affine2 map = node->PlaneMap();
+    const Vec3 flat{0.6f, -1.3f, 0.0f};
+    const engine::Vec2 mapped = map.Apply(flat.XY());
+    const Vec3 expected = FreshLocalToWorld(node, flat);
+    EXPECT_NEAR(mapped.x, expected.x, 1e-4f);
+    EXPECT_NEAR(mapped.y, expected.y, 1e-4f);
+}
+
+}  // namespace
+
+// A chain root/mid/leaf with a side branch and a second root, changed step by step. Read
+// after every step, the cache must drop what each change made stale (an ancestor's move, a
+// reparenting, a mirroring scale); read only at the end, it must fold many changes into one
+// recomputation of the right values.
+TEST(SceneObjectWorldCache, FollowsEveryChangeOfTheChainWhenReadEarlyOrLate) {
+    struct Step {
+        const char* name;
+        std::function<void(SceneObject*, SceneObject*, SceneObject*, SceneObject*, SceneObject*)> change;
+    };
+    using O = SceneObject*;
+    // clang-format off
+    const Step steps[] = {
+        {"ancestor moves", [](O root, O, O, O, O) { root->SetLocalPosition({3, -2, 0}); }},
+        {"middle turns", [](O, O mid, O, O, O) { mid->SetLocalEulerAngles({0, 0, 40}); }},
+        {"root mirrored", [](O root, O, O, O, O) { root->SetLocalScale({-1, 1, 1}); }},
+        {"middle mirrored and stretched", [](O, O mid, O, O, O) { mid->SetLocalScale({-0.5f, 2, 1}); }},
+        {"leaf turns about two axes", [](O, O, O leaf, O, O) { leaf->SetLocalEulerAngles({20, 0, -75}); }},
+        {"several moves at once", [](O root, O mid, O leaf, O, O) {
+            root->SetLocalPosition({4, 1, 0});
+            leaf->SetLocalPosition({1, 1, 0});
+            root->SetLocalPosition({5, 1, 0});
+            mid->SetWorldPosition({2, 2, 0});
+            root->SetLocalEulerAngles({0, 0, 15});
+        }},
+        {"leaf under the side branch", [](O, O, O leaf, O side, O) { leaf->SetParent(side, false); }},
+        {"side branch under the other root", [](O, O, O, O side, O other) { side->SetParent(other, false); }},
+        {"other root moves", [](O, O, O, O, O other) { other->SetLocalPosition({-7, 0.5f, 0}); }},
+        {"old middle moves", [](O, O mid, O, O, O) { mid->SetLocalPosition({9, 9, 0}); }},
+        {"leaf back under the middle", [](O, O mid, O leaf, O, O) { leaf->SetParent(mid, false); }},
+    };
+    // clang-format on
+    for (const bool readEveryStep : {true, false}) {
+        SCOPED_TRACE(readEveryStep ? "read after every step" : "read at the end");
+        World world;
+        SceneObject* root = world.CreateObject("root");
+        SceneObject* mid = world.CreateObject("mid", root);
+        SceneObject* leaf = world.CreateObject("leaf", mid);
+        SceneObject* side = world.CreateObject("side", root);
+        SceneObject* other = world.CreateObject("other");
+        mid->SetLocalPosition({1, 0, 0});
+        side->SetLocalPosition({0, 2, 0});
+        side->SetLocalScale({1.5f, 1.5f, 1});
+        const SceneObject* all[] = {root, mid, leaf, side, other};
+        for (const SceneObject* node : all) {
+            node->WorldPosition();
+        }
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.name);
+            step.change(root, mid, leaf, side, other);
+            for (const SceneObject* node : all) {
+                if (readEveryStep) {
+                    ExpectFreshPlacement(node);
+                }
+            }
+        }
+        for (const SceneObject* node : all) {
+            ExpectFreshPlacement(node);
+        }
+    }
+}
+
+// Reparenting under a parent that changed but was not read since: the moved node's cached
+// placement must not survive under its new, itself stale, parent.
+TEST(SceneObjectWorldCache, ReparentingUnderAStaleParent) {
+    for (const bool keepWorld : {true, false}) {
+        SCOPED_TRACE(keepWorld ? "keeping world placement" : "keeping local placement");
+        World world;
+        SceneObject* parent = world.CreateObject("parent");
+        SceneObject* node = world.CreateObject("node");
+        SceneObject* child = world.CreateObject("child", node);
+        node->SetLocalPosition({1, 2, 0});
+        node->SetLocalEulerAngles({0, 0, 30});
+        child->SetLocalPosition({0.5f, 0, 0});
+        parent->WorldPosition();
+        const Vec3 childBefore = child->WorldPosition();
+        const Vec3 nodeBefore = node->WorldPosition();
+        const Vec3 probe{1, 0, 0};
+        const Vec3 axisBefore = node->WorldRotation().Rotate(probe);
+        parent->SetLocalPosition({10, 0, 0});
+        parent->SetLocalEulerAngles({0, 0, -90});
+        parent->SetLocalScale({2, 2, 1});
+        node->SetParent(parent, keepWorld);
+        if (keepWorld) {
+            ExpectNear(node->WorldPosition(), nodeBefore);
+            ExpectNear(child->WorldPosition(), childBefore);
+            ExpectNear(node->WorldRotation().Rotate(probe), axisBefore);
+        }
+        for (const SceneObject* n : {parent, node, child}) {
+            ExpectFreshPlacement(n);
+        }
+        parent->SetLocalPosition({20, 0, 0});
+        ExpectFreshPlacement(child);
+    }
+}
+
+// Children read and unread in every order, a watched one among them, and one clean child
+// taken away: a move of the parent must reach every child read since, whichever siblings
+// around it were left stale.
+TEST(SceneObjectWorldCache, EveryMixOfReadAndUnreadSiblingsFollowsTheParent) {
+    struct Watcher : engine::Component {
+        int changes = 0;
+        void OnCreated() override { Owner()->WatchPlacement(); }
+        void OnPlacementChanged() override { ++changes; }
+    };
+    constexpr int kChildren = 4;
+    for (int readMask = 0; readMask < (1 << kChildren); ++readMask) {
+        SCOPED_TRACE(readMask);
+        World world;
+        SceneObject* root = world.CreateObject("root");
+        SceneObject* children[kChildren];
+        for (int i = 0; i < kChildren; ++i) {
+            children[i] = world.CreateObject("child" + std::to_string(i), root);
+            children[i]->SetLocalPosition({static_cast<float>(i), 0, 0});
+        }
+        auto* watcher = children[2]->AddComponent<Watcher>();
+        SceneObject* leaving = world.CreateObject("leaving", root);
+        leaving->WorldPosition();
+        leaving->SetParent(nullptr, false);
+        for (int step = 1; step <= 3; ++step) {
+            for (int i = 0; i < kChildren; ++i) {
+                if ((readMask & (1 << i)) != 0) {
+                    ExpectFreshPlacement(children[i]);
+                }
+            }
+            root->SetLocalPosition({0, static_cast<float>(step), 0});
+            EXPECT_EQ(watcher->changes, step);
+        }
+        for (SceneObject* child : children) {
+            ExpectFreshPlacement(child);
+        }
     }
 }
