@@ -135,6 +135,7 @@ void RenderSystem::BuildDrawList() {
         }
     }
     list_.Sort();
+    sharedPoses_.EndFrame();
 }
 
 void RenderSystem::OnFramePhase(FramePhase phase) {

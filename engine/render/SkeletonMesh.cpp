@@ -122,6 +122,12 @@ void SkeletonMesh::ShowPosed(const SkeletonAnimator& animator, MeshDrawable& dra
         ClearParts(*split);
     }
     fedParts_ = false;
+    if (!ownReserved_) {
+        // Sized once for the model's largest pose: the skeleton drawing alone later (a blend,
+        // a hook) then costs no allocation.
+        own_.Reserve(SkeletonGeometry::MostOf(animator.Pose()->Model()));
+        ownReserved_ = true;
+    }
     const World* world = OwnerWorld();
     RenderSystem* render = world != nullptr ? RenderSystem::Of(*world) : nullptr;
     const PosedGeometry* shared = render != nullptr && render->PoseSharing()
@@ -133,8 +139,17 @@ void SkeletonMesh::ShowPosed(const SkeletonAnimator& animator, MeshDrawable& dra
     drawable.ShowPosed(shared != nullptr ? shared : &own_);
 }
 
+// A shared pose is let go by the render system once nobody has stood in it for a while, so a
+// stopped mesh takes it off its drawable; its own build stays with it and stays shown.
+void SkeletonMesh::OnDisabled() {
+    MeshDrawable* drawable = drawable_.Get();
+    if (drawable != nullptr && drawable->Posed() != nullptr && drawable->Posed() != &own_) {
+        drawable->ShowPosed(nullptr);
+    }
+}
+
 void SkeletonMesh::OnDestroyed() {
-    if (MeshDrawable* drawable = drawable_.Get(); drawable != nullptr && drawable->Posed() == &own_) {
+    if (MeshDrawable* drawable = drawable_.Get(); drawable != nullptr && drawable->Posed() != nullptr) {
         drawable->ShowPosed(nullptr);
     }
 }

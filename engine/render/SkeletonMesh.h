@@ -45,6 +45,7 @@ public:
 protected:
     void OnFirstFrame() override;
     void LateTick() override;
+    void OnDisabled() override;
     void OnDestroyed() override;
 
 private:
@@ -65,6 +66,7 @@ private:
     Ref<SkeletonSplit> split_;
     SkeletonGeometry geometry_;
     PosedGeometry own_;  // this skeleton's pose when it is not shared
+    bool ownReserved_ = false;
     SkeletonPoseCache::Match match_;  // what the shared poses last found of this skeleton
     bool fedParts_ = false;  // the split's parts hold this skeleton's triangles
 };
