@@ -33,7 +33,7 @@ void SkeletonGeometry::Reserve(const Capacity& capacity) {
     vertices_.reserve(capacity.vertices);
     indices_.reserve(capacity.indices);
     slotRanges_.reserve(capacity.slots);
-    parts_.reserve(1);
+    parts_.reserve(capacity.slots + 1);  // separators split at slots
     boneMaps_.reserve(capacity.bones);
 }
 

@@ -57,9 +57,9 @@ MeshDrawable::GeometryBuffers MeshDrawable::EditGeometry(size_t vertexCount, siz
 // packs them once a frame, as the write would.
 const std::vector<PackedColor>& MeshDrawable::PackedColors() const {
     if (packedDirty_) {
-        packed_.clear();
-        for (const MeshVertex& v : vertices_) {
-            packed_.emplace_back(v.color);
+        packed_.resize(vertices_.size());
+        for (size_t i = 0; i < vertices_.size(); ++i) {
+            packed_[i] = vertices_[i].color;
         }
         packedDirty_ = false;
     }

@@ -94,6 +94,10 @@ void SkeletonMesh::Refresh() {
         ShowPosed(*animator, *drawable, split);
         return;
     }
+    if (!geometrySized_) {
+        geometry_.Reserve(SkeletonGeometry::MostOf(animator->Pose()->Model()));
+        geometrySized_ = true;
+    }
     geometry_.Build(*animator->Pose(), splitting ? animator->Separators() : std::span<const int>{},
                     worldToNode);
     if (splitting) {
@@ -139,12 +143,14 @@ void SkeletonMesh::ShowPosed(const SkeletonAnimator& animator, MeshDrawable& dra
     drawable.ShowPosed(shared != nullptr ? shared : &own_);
 }
 
-// A shared pose is let go by the render system once nobody has stood in it for a while, so a
-// stopped mesh takes it off its drawable; its own build stays with it and stays shown.
+// A stopped mesh leaves its drawable showing the last pose. A shared one is let go by the
+// render system once nobody stands in it, so the drawable is handed a copy in this mesh's own
+// build, which was sized for the model and so takes it without allocating.
 void SkeletonMesh::OnDisabled() {
     MeshDrawable* drawable = drawable_.Get();
     if (drawable != nullptr && drawable->Posed() != nullptr && drawable->Posed() != &own_) {
-        drawable->ShowPosed(nullptr);
+        own_ = *drawable->Posed();
+        drawable->ShowPosed(&own_);
     }
 }
 

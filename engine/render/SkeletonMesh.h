@@ -65,8 +65,9 @@ private:
     Ref<MeshDrawable> drawable_;
     Ref<SkeletonSplit> split_;
     SkeletonGeometry geometry_;
+    bool geometrySized_ = false;  // geometry_ has been sized for the model
     PosedGeometry own_;  // this skeleton's pose when it is not shared
-    bool ownReserved_ = false;
+    bool ownReserved_ = false;  // own_ has been sized for the model
     SkeletonPoseCache::Match match_;  // what the shared poses last found of this skeleton
     bool fedParts_ = false;  // the split's parts hold this skeleton's triangles
 };

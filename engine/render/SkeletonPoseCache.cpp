@@ -257,6 +257,15 @@ void SkeletonPoseCache::Release(uint32_t index) {
     --livePoses_;
 }
 
+bool SkeletonPoseCache::Holds(const PosedGeometry* geometry) const {
+    if (poses_ == nullptr || geometry == nullptr) {
+        return false;
+    }
+    const auto at = reinterpret_cast<uintptr_t>(geometry);
+    return at >= reinterpret_cast<uintptr_t>(&poses_[0]) &&
+           at < reinterpret_cast<uintptr_t>(&poses_[0] + kMaxPoses);
+}
+
 void SkeletonPoseCache::EndFrame() {
     ++frame_;
     if (frame_ <= kIdleFrames) {

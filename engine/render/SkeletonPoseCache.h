@@ -63,6 +63,10 @@ public:
     // poses idle for longer than kIdleFrames are let go.
     void EndFrame();
 
+    // Whether `geometry` is one of the kept poses' (a drawable showing one must let go of it
+    // before the cache goes).
+    bool Holds(const PosedGeometry* geometry) const;
+
     size_t PoseCount() const { return livePoses_; }
     // Distinct looks among the kept poses.
     size_t LookCount() const { return liveLooks_.size(); }
