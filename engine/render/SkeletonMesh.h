@@ -15,6 +15,7 @@ namespace engine {
 template <class T>
 class FieldList;
 
+class RenderSystem;
 class SkeletonAnimator;
 class SkeletonSplit;
 
@@ -50,9 +51,10 @@ protected:
 
 private:
     void FindPeers();
-    bool FrameWanted() const;
+    RenderSystem* Render() const;
+    void RefreshFor(RenderSystem* render);
     void ShowPosed(const SkeletonAnimator& animator, MeshDrawable& drawable,
-                   const SkeletonSplit* split);
+                   const SkeletonSplit* split, RenderSystem* render);
     void FeedParts(const SkeletonSplit& split);
     static void ClearParts(const SkeletonSplit& split);
     static void ClearAll(MeshDrawable* drawable, const SkeletonSplit* split);
