@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <limits>
 #include <functional>
 
 #include "engine/anim/SkeletonAnimator.h"
@@ -12,8 +11,6 @@ namespace engine {
 
 namespace {
 
-// The last-found frame of a free pose: never old enough to be let go again.
-constexpr uint64_t kFreeFrame = std::numeric_limits<uint64_t>::max();
 // Twice the poses, so the chains stay short.
 constexpr size_t kBuckets = 2 * SkeletonPoseCache::kMaxPoses;
 
@@ -122,14 +119,20 @@ const PosedGeometry* SkeletonPoseCache::Find(const SkeletonAnimator& animator, M
 }
 
 // All storage is made at once, the first time a pose is kept, at the size the cap allows.
+void SkeletonPoseCache::SetBudget(size_t poses) {
+    if (poses_ == nullptr) {
+        budget_ = std::clamp<size_t>(poses, 1, kMaxPoses);
+    }
+}
+
 void SkeletonPoseCache::Prepare() {
-    poses_ = std::make_unique<Pose[]>(kMaxPoses);
-    lastFound_.assign(kMaxPoses, kFreeFrame);
+    poses_ = std::make_unique<Pose[]>(budget_);
+    lastFound_.assign(budget_, 0);
     buckets_.assign(kBuckets, kNone);
     rooms_.reserve(64);
-    looks_.reserve(kMaxPoses);  // a look lives only while a kept pose is in it
-    freeLooks_.reserve(kMaxPoses);
-    liveLooks_.reserve(kMaxPoses);
+    looks_.reserve(budget_);  // a look lives only while a kept pose is in it
+    freeLooks_.reserve(budget_);
+    liveLooks_.reserve(budget_);
 }
 
 // Looks are few (a skin or two, a tint, an animated colour), so a new pose's is searched for
@@ -191,21 +194,37 @@ uint32_t SkeletonPoseCache::RoomOf(const SkeletonModel& model) {
     lastRoom_ = static_cast<uint32_t>(rooms_.size());
     Room& room = rooms_.emplace_back();
     room.model = &model;
-    const size_t count = std::min(ReachablePoses(model), kMaxPoses - posesMade_);
-    room.free.reserve(count);
+    const auto count =
+        static_cast<uint32_t>(std::min(ReachablePoses(model), budget_ - posesMade_));
+    room.first = posesMade_;
+    room.count = count;
     const SkeletonGeometry::Capacity capacity = SkeletonGeometry::MostOf(model);
-    for (size_t i = 0; i < count; ++i) {
-        const uint32_t index = posesMade_++;
-        poses_[index].room = lastRoom_;
-        poses_[index].geometry.Reserve(capacity);
-        room.free.push_back(index);
+    for (uint32_t i = 0; i < count; ++i) {
+        poses_[posesMade_++].geometry.Reserve(capacity);
     }
     // A look for each pose at most, each with room for the model's slots.
-    for (size_t i = 0; i < count && looks_.size() < kMaxPoses; ++i) {
+    for (size_t i = 0; i < count && looks_.size() < budget_; ++i) {
         freeLooks_.push_back(static_cast<uint32_t>(looks_.size()));
         looks_.emplace_back().slots.reserve(model.Slots().size());
     }
     return lastRoom_;
+}
+
+// The room's next pose never used, else the first one on from the hand nobody stood in for
+// kIdleFrames (let go now); kNone when every pose of the room is in use.
+uint32_t SkeletonPoseCache::PlaceIn(Room& room) {
+    if (room.unused < room.count) {
+        return room.first + room.unused++;
+    }
+    for (uint32_t tried = 0; tried < room.count; ++tried) {
+        const uint32_t index = room.first + room.hand;
+        room.hand = room.hand + 1 < room.count ? room.hand + 1 : 0;
+        if (lastFound_[index] + kIdleFrames < frame_) {
+            Release(index);
+            return index;
+        }
+    }
+    return kNone;
 }
 
 const PosedGeometry* SkeletonPoseCache::Keep(const Key& key, const SkeletonAnimator& animator,
@@ -214,12 +233,10 @@ const PosedGeometry* SkeletonPoseCache::Keep(const Key& key, const SkeletonAnima
         Prepare();
     }
     const SkeletonPose& pose = *animator.Pose();
-    Room& room = rooms_[RoomOf(pose.Model())];
-    if (room.free.empty()) {
+    const uint32_t index = PlaceIn(rooms_[RoomOf(pose.Model())]);
+    if (index == kNone) {
         return nullptr;
     }
-    const uint32_t index = room.free.back();
-    room.free.pop_back();
     Pose& kept = poses_[index];
     kept.key = key;
     kept.look = LookOf(pose);
@@ -252,8 +269,6 @@ void SkeletonPoseCache::Release(uint32_t index) {
     }
     pose.look = kNone;
     pose.next = kNone;
-    lastFound_[index] = kFreeFrame;
-    rooms_[pose.room].free.push_back(index);
     --livePoses_;
 }
 
@@ -263,20 +278,11 @@ bool SkeletonPoseCache::Holds(const PosedGeometry* geometry) const {
     }
     const auto at = reinterpret_cast<uintptr_t>(geometry);
     return at >= reinterpret_cast<uintptr_t>(&poses_[0]) &&
-           at < reinterpret_cast<uintptr_t>(&poses_[0] + kMaxPoses);
+           at < reinterpret_cast<uintptr_t>(&poses_[0] + budget_);
 }
 
 void SkeletonPoseCache::EndFrame() {
     ++frame_;
-    if (frame_ <= kIdleFrames) {
-        return;
-    }
-    const uint64_t oldest = frame_ - kIdleFrames;
-    for (uint32_t i = 0; i < posesMade_; ++i) {
-        if (lastFound_[i] < oldest) {
-            Release(i);
-        }
-    }
 }
 
 }  // namespace engine

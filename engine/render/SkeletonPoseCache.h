@@ -29,16 +29,16 @@ class SkeletonPose;
 //
 // The kept poses live in storage made when a model is first seen: room for as many poses as
 // its animations have frames (both mirrors), each with buffers sized for the model's largest
-// pose, within kMaxPoses over all models. A pose nobody stood in for kIdleFrames drawn frames
-// gives its place to the next new pose of its model, so a long animation played by one
-// skeleton, or poses a crowd passes through once, never allocate; a model whose room is all
-// taken draws its new poses alone until some are let go.
+// pose, within the budget of kMaxPoses over all models. A room rarely fills; when it does, a
+// new pose takes the place (and buffers) of one nobody stood in for kIdleFrames drawn frames,
+// or, when none is that old, is drawn alone. So new poses never allocate.
 class SkeletonPoseCache {
 public:
     static constexpr float kFrameSeconds = 1.0f / 60.0f;
     // Beyond this many kept poses, new ones are not kept: their skeletons draw their own.
     static constexpr size_t kMaxPoses = 4096;
-    // Drawn frames a pose stays kept with nobody standing in it.
+    // Drawn frames a pose stays untouched, once nobody stands in it, before a full room may
+    // give its place to a new pose.
     static constexpr uint32_t kIdleFrames = 30;
 
     SkeletonPoseCache();
@@ -55,12 +55,14 @@ public:
         uint64_t look = 0;  // the serial of the look found; 0 for none
     };
 
+    // Fewer poses than kMaxPoses in all (a smaller footprint); only before the first is kept.
+    void SetBudget(size_t poses);
+
     // The kept pose the animator's skeleton stands in, built from it when new; null when the
     // skeleton must draw its own. `match`, when given, remembers the comparison. The geometry
-    // stays valid until the second EndFrame after the last Find that returned it.
+    // stays valid for kIdleFrames EndFrames after the last Find that returned it.
     const PosedGeometry* Find(const SkeletonAnimator& animator, Match* match = nullptr);
-    // Closes a drawn frame (the render system calls it once the frame's list is built): the
-    // poses idle for longer than kIdleFrames are let go.
+    // Closes a drawn frame (the render system calls it once the frame's list is built).
     void EndFrame();
 
     // Whether `geometry` is one of the kept poses' (a drawable showing one must let go of it
@@ -105,13 +107,16 @@ private:
         Key key;                // its model is kept alive by the pose's look
         uint32_t look = kNone;  // kNone while the entry is free
         uint32_t next = kNone;  // the next pose in the same bucket
-        uint32_t room = 0;      // the model's room it belongs to
         PosedGeometry geometry;
     };
-    // The poses made for one model, and those of them free.
+    // The poses made for one model: [first, first + count) of poses_, those of them never
+    // used yet, and where the search for one to reuse goes on.
     struct Room {
         const SkeletonModel* model = nullptr;
-        std::vector<uint32_t> free;
+        uint32_t first = 0;
+        uint32_t count = 0;
+        uint32_t unused = 0;
+        uint32_t hand = 0;
     };
 
     static bool KeyOf(const SkeletonAnimator& animator, Key& key);
@@ -122,6 +127,7 @@ private:
     uint32_t& BucketOf(const Key& key);
     uint32_t LookOf(const SkeletonPose& pose);
     uint32_t RoomOf(const SkeletonModel& model);
+    uint32_t PlaceIn(Room& room);
     const PosedGeometry* Keep(const Key& key, const SkeletonAnimator& animator, uint32_t& look);
     void Release(uint32_t index);
 
@@ -133,6 +139,7 @@ private:
     std::vector<Look> looks_;
     std::vector<uint32_t> freeLooks_;
     std::vector<LiveLook> liveLooks_;  // the looks in use, side by side for the search
+    size_t budget_ = kMaxPoses;
     uint32_t posesMade_ = 0;  // entries of poses_ given to a model's room
     uint32_t lastRoom_ = 0;   // the room last asked for: a crowd asks for one model in a row
     size_t livePoses_ = 0;

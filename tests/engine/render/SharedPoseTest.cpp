@@ -244,34 +244,34 @@ std::vector<DrawnVertex> DrawnFor(const DrawList& list, const engine::Drawable* 
     return {};
 }
 
-// Kept poses nobody stands in any more are let go after a while, and their room serves the
-// poses that come next: a walk played by a few skeletons keeps about as many poses as the
-// idle frames span, not one per frame of the walk, and still draws what it draws alone.
-TEST(SharedPoseTest, PosesNobodyStandsInAreLetGoAndTheirRoomServesNewOnes) {
+// A room too small for every pose the crowd shows gives the place of poses nobody stood in
+// for a while to the poses that come next, and skeletons whose new pose finds no place draw
+// their own: the picture stays the one each skeleton draws alone, over more than a loop.
+TEST(SharedPoseTest, AFullRoomReusesIdlePosesAndStillDrawsThePlainPicture) {
     constexpr int kFew = 4;
-    constexpr int kLongRun = 200;  // over two loops of the walk
+    constexpr size_t kBudget = 40;  // fewer than the walk's frames
+    constexpr int kLongRun = 200;   // over two loops of the walk
     engine::NullRenderBackend plainBackend;
     engine::NullRenderBackend sharedBackend;
     test_support::SkeletonCrowd plain(&plainBackend, kFew, false, false);
     test_support::SkeletonCrowd shared(&sharedBackend, kFew, true, false);
-    size_t mostKept = 0;
+    shared.Render().SharedPoses().SetBudget(kBudget);
     for (int frame = 0; frame < kLongRun; ++frame) {
         plain.World().Step();
         shared.World().Step();
-        mostKept = std::max(mostKept, shared.Render().SharedPoses().PoseCount());
+        ASSERT_LE(shared.Render().SharedPoses().PoseCount(), kBudget);
         ASSERT_EQ(Triangles(sharedBackend.LastList()), Triangles(plainBackend.LastList()))
             << "frame " << frame;
     }
-    EXPECT_GT(mostKept, 0u);
-    EXPECT_LE(mostKept, kFew * (engine::SkeletonPoseCache::kIdleFrames + 2));
-    EXPECT_LT(shared.Render().SharedPoses().PoseCount(), 72u) << "the walk's frames";
+    EXPECT_EQ(shared.Render().SharedPoses().PoseCount(), kBudget) << "the room filled";
 }
 
 // A skeleton whose mesh stops keeps showing the pose it last drew, though the shared pose it
-// stood in is let go and its room rebuilt for other poses while the crowd walks on.
+// stood in is let go and its place rebuilt for other poses while the crowd walks on.
 TEST(SharedPoseTest, AStoppedMeshKeepsShowingItsLastPose) {
     engine::NullRenderBackend backend;
     test_support::SkeletonCrowd crowd(&backend, 40, true, false);
+    crowd.Render().SharedPoses().SetBudget(30);
     for (int i = 0; i < 3; ++i) {
         crowd.World().Step();
     }
