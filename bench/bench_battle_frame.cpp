@@ -29,6 +29,10 @@ void BM_BattleFrame(benchmark::State& state) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["drawn_items"] = static_cast<double>(field.render.LastList().Size());
     state.counters["overlay_items"] = static_cast<double>(field.render.LastOverlay().Size());
+    // The shared poses kept at the end: their storage is made when a model is first seen, so
+    // however long the warm-up, a new pose in the measured frames costs no allocation.
+    state.counters["kept_poses"] =
+        static_cast<double>(field.render.SharedPoses().PoseCount());
     state.counters["waves"] = static_cast<double>(BattleFrameField::battle()->WaveIndex());
 }
 BENCHMARK(BM_BattleFrame)

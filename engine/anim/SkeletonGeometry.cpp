@@ -6,6 +6,37 @@
 
 namespace engine {
 
+// Each slot counts at its largest attachment over all skins.
+SkeletonGeometry::Capacity SkeletonGeometry::MostOf(const SkeletonModel& model) {
+    Capacity most;
+    most.slots = model.Slots().size();
+    most.bones = model.Bones().size();
+    for (size_t slot = 0; slot < model.Slots().size(); ++slot) {
+        size_t vertices = 0;
+        size_t indices = 0;
+        for (const SkeletonModel::Skin& skin : model.Skins()) {
+            if (slot >= skin.bySlot.size()) {
+                continue;
+            }
+            for (const auto& [name, shape] : skin.bySlot[slot]) {
+                vertices = std::max(vertices, shape.Vertices().size());
+                indices = std::max(indices, shape.Indices().size());
+            }
+        }
+        most.vertices += vertices;
+        most.indices += indices;
+    }
+    return most;
+}
+
+void SkeletonGeometry::Reserve(const Capacity& capacity) {
+    vertices_.reserve(capacity.vertices);
+    indices_.reserve(capacity.indices);
+    slotRanges_.reserve(capacity.slots);
+    parts_.reserve(capacity.slots + 1);  // separators split at slots
+    boneMaps_.reserve(capacity.bones);
+}
+
 void SkeletonGeometry::Reset() {
     vertices_.clear();
     indices_.clear();

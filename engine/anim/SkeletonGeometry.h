@@ -11,6 +11,7 @@
 
 namespace engine {
 
+class SkeletonModel;
 class SkeletonPose;
 
 // Coloured triangles of a posed skeleton in world units (or a space mapped from them), ready
@@ -54,6 +55,17 @@ public:
     // without the pose's placement in the world. Two poses with the same local placements give the same numbers, wherever they
     // stand, so one build can be drawn at many places. Fills Bounds() as well.
     void BuildUnplaced(const SkeletonPose& pose);
+    // The most a pose of `model` can draw, whatever its skin and the attachments it shows.
+    struct Capacity {
+        size_t vertices = 0;
+        size_t indices = 0;
+        size_t slots = 0;
+        size_t bones = 0;
+    };
+    static Capacity MostOf(const SkeletonModel& model);
+    // Makes room for `capacity`, so no build of such a pose allocates.
+    void Reserve(const Capacity& capacity);
+
     // The box around the vertices of the last BuildUnplaced; empty when nothing is drawn.
     const Bounds2& Bounds() const { return bounds_; }
 

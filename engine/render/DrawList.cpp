@@ -4,6 +4,44 @@
 
 namespace engine {
 
+namespace {
+
+// Copies the first `count` elements of `from` over `to`, growing it by half again beyond what
+// is needed when it must grow, so a list copied every frame soon stops allocating.
+template <class T>
+void CopyPrefix(const std::vector<T>& from, size_t count, std::vector<T>& to) {
+    if (to.capacity() < count) {
+        to.reserve(count + count / 2);
+    }
+    to.assign(from.begin(), from.begin() + static_cast<std::ptrdiff_t>(count));
+}
+
+}  // namespace
+
+DrawList& DrawList::operator=(const DrawList& other) {
+    if (this == &other) {
+        return *this;
+    }
+    CopyPrefix(other.items_, other.items_.size(), items_);
+    CopyPrefix(other.sorted_, other.sorted_.size(), sorted_);
+    // The storage beyond the counts is never read, so only the used part travels.
+    if (vertices_.size() < other.vertexCount_) {
+        vertices_.resize(other.vertexCount_ + other.vertexCount_ / 2);
+    }
+    if (indices_.size() < other.indexCount_) {
+        indices_.resize(other.indexCount_ + other.indexCount_ / 2);
+    }
+    std::copy_n(other.vertices_.begin(), other.vertexCount_, vertices_.begin());
+    std::copy_n(other.indices_.begin(), other.indexCount_, indices_.begin());
+    vertexCount_ = other.vertexCount_;
+    indexCount_ = other.indexCount_;
+    itemIndexStart_ = other.itemIndexStart_;
+    frame_ = other.frame_;
+    view_ = other.view_;
+    background_ = other.background_;
+    return *this;
+}
+
 void DrawList::Clear() {
     items_.clear();
     sorted_.clear();

@@ -60,6 +60,13 @@ struct DrawItem {
 // destruction phase.
 class DrawList {
 public:
+    DrawList() = default;
+    // A copy holds the frame's items and the vertices and indices they use, not the spare
+    // storage; a copy into a list kept from frame to frame reuses (and grows with headroom)
+    // that list's buffers.
+    DrawList(const DrawList& other) { *this = other; }
+    DrawList& operator=(const DrawList& other);
+
     void Clear();
 
     const OrthoView& View() const { return view_; }

@@ -1,6 +1,7 @@
 #include "engine/render/MeshDrawable.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/data/FieldList.h"
 #include "engine/log/Log.h"
@@ -57,9 +58,9 @@ MeshDrawable::GeometryBuffers MeshDrawable::EditGeometry(size_t vertexCount, siz
 // packs them once a frame, as the write would.
 const std::vector<PackedColor>& MeshDrawable::PackedColors() const {
     if (packedDirty_) {
-        packed_.clear();
-        for (const MeshVertex& v : vertices_) {
-            packed_.emplace_back(v.color);
+        packed_.resize(vertices_.size());
+        for (size_t i = 0; i < vertices_.size(); ++i) {
+            packed_[i] = vertices_[i].color;
         }
         packedDirty_ = false;
     }
@@ -94,6 +95,16 @@ Bounds2 MeshDrawable::LocalBounds() const {
     return b;
 }
 
+namespace {
+
+// Whether `map` flattens the plane onto a line or a point (a zero scale), or is not finite.
+bool Squashed(const Affine2& map) {
+    const float det = map.axisX.x * map.axisY.y - map.axisY.x * map.axisX.y;
+    return !(std::fabs(det) > 0.0f) || !std::isfinite(det);
+}
+
+}  // namespace
+
 // Hot loop: every vertex of every drawn skeleton passes here once a frame, and this is the one
 // write it gets. An untinted drawable copies the colours packed at the build.
 void MeshDrawable::EmitPosed(DrawList& list, const EmitContext& context) const {
@@ -102,8 +113,11 @@ void MeshDrawable::EmitPosed(DrawList& list, const EmitContext& context) const {
     if (geometry.Indices().empty()) {
         return;
     }
-    list.BeginTriangles(this, context.key);
     const Affine2 map = context.toWorld;
+    if (Squashed(map)) {
+        return;  // a node squashed to nothing shows nothing
+    }
+    list.BeginTriangles(this, context.key);
     const Color tint = context.tint;
     DrawVertex* out = list.AppendVertices(static_cast<uint32_t>(vertices.size()));
     if (tint == Color::White()) {

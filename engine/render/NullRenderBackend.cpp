@@ -3,7 +3,7 @@
 namespace engine {
 
 void NullRenderBackend::Draw(const DrawList& list) {
-    last_ = list;  // copy-assignment reuses the buffers' capacity
+    last_ = list;  // copies the used part into buffers kept from frame to frame
     ++frames_;
 }
 

@@ -2,6 +2,11 @@
 
 namespace engine {
 
+void PosedGeometry::Reserve(const SkeletonGeometry::Capacity& capacity) {
+    geometry_.Reserve(capacity);
+    packed_.reserve(capacity.vertices);
+}
+
 // A slot's vertices share one colour, so most vertices reuse the packing of the one before.
 void PosedGeometry::Build(const SkeletonPose& pose) {
     geometry_.BuildUnplaced(pose);

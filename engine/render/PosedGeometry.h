@@ -16,6 +16,8 @@ class SkeletonPose;
 class PosedGeometry {
 public:
     void Build(const SkeletonPose& pose);
+    // Makes room for any pose of a model this large, so no later build allocates.
+    void Reserve(const SkeletonGeometry::Capacity& capacity);
 
     const SkeletonGeometry& Geometry() const { return geometry_; }
     const std::vector<PackedColor>& PackedColors() const { return packed_; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/render/Drawable.h"
+#include "engine/render/MeshDrawable.h"
 #include "engine/render/OrthoCamera.h"
 #include "engine/render/RenderBackend.h"
 
@@ -40,6 +41,11 @@ RenderSystem::~RenderSystem() {
     world_.RemoveSystem(this);
     for (Drawable* d : drawables_) {
         d->system_ = nullptr;
+        // The shared poses go with this system: no mesh may go on pointing at them.
+        auto* mesh = dynamic_cast<MeshDrawable*>(d);
+        if (mesh != nullptr && sharedPoses_.Holds(mesh->Posed())) {
+            mesh->ShowPosed(nullptr);
+        }
     }
     for (OrthoCamera* c : cameras_) {
         c->system_ = nullptr;
@@ -135,6 +141,7 @@ void RenderSystem::BuildDrawList() {
         }
     }
     list_.Sort();
+    sharedPoses_.EndFrame();
 }
 
 void RenderSystem::OnFramePhase(FramePhase phase) {

@@ -63,20 +63,24 @@ void SkeletonMesh::FindPeers() {
     }
 }
 
-// A world without a render system draws nothing (a headless battle), so nothing is built.
-bool SkeletonMesh::FrameWanted() const {
+RenderSystem* SkeletonMesh::Render() const {
     const World* world = OwnerWorld();
-    const RenderSystem* render = world != nullptr ? RenderSystem::Of(*world) : nullptr;
-    return render != nullptr && render->FrameWanted();
+    return world != nullptr ? RenderSystem::Of(*world) : nullptr;
 }
 
+// A world without a render system draws nothing (a headless battle), so nothing is built.
 void SkeletonMesh::LateTick() {
-    if (FrameWanted()) {
-        Refresh();
+    RenderSystem* render = Render();
+    if (render != nullptr && render->FrameWanted()) {
+        RefreshFor(render);
     }
 }
 
 void SkeletonMesh::Refresh() {
+    RefreshFor(Render());
+}
+
+void SkeletonMesh::RefreshFor(RenderSystem* render) {
     if (!animator_ || !drawable_) {
         FindPeers();
     }
@@ -84,15 +88,24 @@ void SkeletonMesh::Refresh() {
     MeshDrawable* drawable = drawable_.Get();
     const SkeletonSplit* split = split_.Get();
     const bool splitting = split != nullptr && split->IsSplitting();
-    Affine2 worldToNode;
-    if (animator == nullptr || animator->Pose() == nullptr ||
-        !Invert(Owner()->PlaneMap(), worldToNode)) {
-        ClearAll(drawable, split);  // nothing to pose, or a node squashed to nothing
+    if (animator == nullptr || animator->Pose() == nullptr) {
+        ClearAll(drawable, split);  // nothing to pose
         return;
     }
+    // The drawable on this node places the pose itself, and draws nothing for a node squashed
+    // to nothing, so this node's placement is not needed here.
     if (!splitting && drawable != nullptr && drawable->Owner() == Owner()) {
-        ShowPosed(*animator, *drawable, split);
+        ShowPosed(*animator, *drawable, split, render);
         return;
+    }
+    Affine2 worldToNode;
+    if (!Invert(Owner()->PlaneMap(), worldToNode)) {
+        ClearAll(drawable, split);  // a node squashed to nothing
+        return;
+    }
+    if (!geometrySized_) {
+        geometry_.Reserve(SkeletonGeometry::MostOf(animator->Pose()->Model()));
+        geometrySized_ = true;
     }
     geometry_.Build(*animator->Pose(), splitting ? animator->Separators() : std::span<const int>{},
                     worldToNode);
@@ -117,13 +130,17 @@ void SkeletonMesh::Refresh() {
 // origin, which its node placement puts in the world: a shared one when the render system
 // keeps this pose, else this mesh's own.
 void SkeletonMesh::ShowPosed(const SkeletonAnimator& animator, MeshDrawable& drawable,
-                             const SkeletonSplit* split) {
+                             const SkeletonSplit* split, RenderSystem* render) {
     if (fedParts_ && split != nullptr) {
         ClearParts(*split);
     }
     fedParts_ = false;
-    const World* world = OwnerWorld();
-    RenderSystem* render = world != nullptr ? RenderSystem::Of(*world) : nullptr;
+    if (!ownReserved_) {
+        // Sized once for the model's largest pose: the skeleton drawing alone later (a blend,
+        // a hook) then costs no allocation.
+        own_.Reserve(SkeletonGeometry::MostOf(animator.Pose()->Model()));
+        ownReserved_ = true;
+    }
     const PosedGeometry* shared = render != nullptr && render->PoseSharing()
                                       ? render->SharedPoses().Find(animator, &match_)
                                       : nullptr;
@@ -133,8 +150,19 @@ void SkeletonMesh::ShowPosed(const SkeletonAnimator& animator, MeshDrawable& dra
     drawable.ShowPosed(shared != nullptr ? shared : &own_);
 }
 
+// A stopped mesh leaves its drawable showing the last pose. A shared one is let go by the
+// render system once nobody stands in it, so the drawable is handed a copy in this mesh's own
+// build, which was sized for the model and so takes it without allocating.
+void SkeletonMesh::OnDisabled() {
+    MeshDrawable* drawable = drawable_.Get();
+    if (drawable != nullptr && drawable->Posed() != nullptr && drawable->Posed() != &own_) {
+        own_ = *drawable->Posed();
+        drawable->ShowPosed(&own_);
+    }
+}
+
 void SkeletonMesh::OnDestroyed() {
-    if (MeshDrawable* drawable = drawable_.Get(); drawable != nullptr && drawable->Posed() == &own_) {
+    if (MeshDrawable* drawable = drawable_.Get(); drawable != nullptr && drawable->Posed() != nullptr) {
         drawable->ShowPosed(nullptr);
     }
 }

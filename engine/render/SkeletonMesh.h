@@ -15,6 +15,7 @@ namespace engine {
 template <class T>
 class FieldList;
 
+class RenderSystem;
 class SkeletonAnimator;
 class SkeletonSplit;
 
@@ -45,13 +46,15 @@ public:
 protected:
     void OnFirstFrame() override;
     void LateTick() override;
+    void OnDisabled() override;
     void OnDestroyed() override;
 
 private:
     void FindPeers();
-    bool FrameWanted() const;
+    RenderSystem* Render() const;
+    void RefreshFor(RenderSystem* render);
     void ShowPosed(const SkeletonAnimator& animator, MeshDrawable& drawable,
-                   const SkeletonSplit* split);
+                   const SkeletonSplit* split, RenderSystem* render);
     void FeedParts(const SkeletonSplit& split);
     static void ClearParts(const SkeletonSplit& split);
     static void ClearAll(MeshDrawable* drawable, const SkeletonSplit* split);
@@ -64,7 +67,9 @@ private:
     Ref<MeshDrawable> drawable_;
     Ref<SkeletonSplit> split_;
     SkeletonGeometry geometry_;
+    bool geometrySized_ = false;  // geometry_ has been sized for the model
     PosedGeometry own_;  // this skeleton's pose when it is not shared
+    bool ownReserved_ = false;  // own_ has been sized for the model
     SkeletonPoseCache::Match match_;  // what the shared poses last found of this skeleton
     bool fedParts_ = false;  // the split's parts hold this skeleton's triangles
 };

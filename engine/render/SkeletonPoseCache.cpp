@@ -1,5 +1,7 @@
 #include "engine/render/SkeletonPoseCache.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <functional>
 
@@ -7,12 +9,27 @@
 
 namespace engine {
 
-size_t SkeletonPoseCache::KeyHash::operator()(const Key& key) const {
+namespace {
+
+// Twice the poses, so the chains stay short.
+constexpr size_t kBuckets = 2 * SkeletonPoseCache::kMaxPoses;
+
+size_t Mix(size_t h, size_t value) {
+    return (h ^ value) * 0x100000001b3ull;
+}
+
+}  // namespace
+
+SkeletonPoseCache::SkeletonPoseCache() = default;
+SkeletonPoseCache::~SkeletonPoseCache() = default;
+
+size_t SkeletonPoseCache::HashOf(const Key& key) {
     size_t h = std::hash<const void*>{}(key.model);
     h = h * 31 + std::hash<const void*>{}(key.animation);
     h = h * 31 + static_cast<size_t>(key.skin + 1);
     h = h * 31 + static_cast<size_t>(key.frame);
-    return h * 4 + (key.loop ? 2 : 0) + (key.mirrored ? 1 : 0);
+    h = h * 4 + (key.loop ? 2 : 0) + (key.mirrored ? 1 : 0);
+    return h ^ (h >> 17);
 }
 
 // Called for every drawn skeleton each frame: a few comparisons before the lookup. The key
@@ -39,6 +56,19 @@ bool SkeletonPoseCache::KeyOf(const SkeletonAnimator& animator, Key& key) {
     return true;
 }
 
+size_t SkeletonPoseCache::LookHash(const SkeletonPose& pose) {
+    const auto bits = [](float value) { return static_cast<size_t>(std::bit_cast<uint32_t>(value)); };
+    const auto colour = [&](size_t h, const Color& c) {
+        return Mix(Mix(Mix(Mix(h, bits(c.r)), bits(c.g)), bits(c.b)), bits(c.a));
+    };
+    size_t h = colour(std::hash<const void*>{}(&pose.Model()), pose.Tint());
+    for (int i = 0; i < pose.SlotCount(); ++i) {
+        const Slot& slot = pose.SlotAt(i);
+        h = colour(Mix(h, std::hash<const void*>{}(slot.Attachment())), slot.Tint());
+    }
+    return h;
+}
+
 bool SkeletonPoseCache::LooksAlike(const Look& kept, const SkeletonPose& pose) {
     if (&pose.Model() != kept.model.get() || !(pose.Tint() == kept.tint)) {
         return false;
@@ -52,64 +82,207 @@ bool SkeletonPoseCache::LooksAlike(const Look& kept, const SkeletonPose& pose) {
     return true;
 }
 
+uint32_t& SkeletonPoseCache::BucketOf(const Key& key) {
+    return buckets_[HashOf(key) & (kBuckets - 1)];
+}
+
 const PosedGeometry* SkeletonPoseCache::Find(const SkeletonAnimator& animator, Match* match) {
     Key key;
     if (!KeyOf(animator, key)) {
         return nullptr;
     }
     const SkeletonPose& pose = *animator.Pose();
-    const auto found = poses_.find(key);
-    uint32_t look = kNoLook;
+    uint32_t found = buckets_.empty() ? kNone : BucketOf(key);
+    while (found != kNone && !(poses_[found].key == key)) {
+        found = poses_[found].next;
+    }
+    uint32_t look = kNone;
     const PosedGeometry* geometry = nullptr;
-    if (found == poses_.end()) {
+    if (found == kNone) {
         geometry = Keep(key, animator, look);
     } else {
-        const Pose& kept = *found->second;
-        const bool unchanged = match != nullptr && match->look == kept.look &&
+        const Pose& kept = poses_[found];
+        const Look& keptLook = looks_[kept.look];
+        const bool unchanged = match != nullptr && match->look == keptLook.serial &&
                                match->poseSerial == pose.Serial() &&
                                match->lookVersion == pose.LookVersion();
-        if (unchanged || LooksAlike(looks_[kept.look], pose)) {
+        if (unchanged || LooksAlike(keptLook, pose)) {
             look = kept.look;
             geometry = &kept.geometry;
+            lastFound_[found] = frame_;
         }
     }
     if (match != nullptr) {
-        *match = {pose.Serial(), pose.LookVersion(), look};
+        *match = {pose.Serial(), pose.LookVersion(), look != kNone ? looks_[look].serial : 0};
     }
     return geometry;
 }
 
-// Looks are few (a skin or two, a tint), so a new pose's is searched for among them in turn.
+// All storage is made at once, the first time a pose is kept, at the size the cap allows.
+void SkeletonPoseCache::SetBudget(size_t poses) {
+    if (poses_ == nullptr) {
+        budget_ = std::clamp<size_t>(poses, 1, kMaxPoses);
+    }
+}
+
+void SkeletonPoseCache::Prepare() {
+    poses_ = std::make_unique<Pose[]>(budget_);
+    lastFound_.assign(budget_, 0);
+    buckets_.assign(kBuckets, kNone);
+    rooms_.reserve(64);
+    looks_.reserve(budget_);  // a look lives only while a kept pose is in it
+    freeLooks_.reserve(budget_);
+    liveLooks_.reserve(budget_);
+}
+
+// Looks are few (a skin or two, a tint, an animated colour), so a new pose's is searched for
+// among them in turn, by hash first.
 uint32_t SkeletonPoseCache::LookOf(const SkeletonPose& pose) {
-    for (size_t i = 0; i < looks_.size(); ++i) {
-        if (LooksAlike(looks_[i], pose)) {
-            return static_cast<uint32_t>(i);
+    const size_t hash = LookHash(pose);
+    for (const LiveLook& live : liveLooks_) {
+        if (live.hash == hash && LooksAlike(looks_[live.look], pose)) {
+            return live.look;
         }
     }
-    Look& look = looks_.emplace_back();
+    uint32_t index = 0;
+    if (freeLooks_.empty()) {
+        index = static_cast<uint32_t>(looks_.size());
+        looks_.emplace_back();
+    } else {
+        index = freeLooks_.back();
+        freeLooks_.pop_back();
+    }
+    Look& look = looks_[index];
     look.model = pose.SharedModel();
     look.tint = pose.Tint();
-    look.slots.reserve(static_cast<size_t>(pose.SlotCount()));
+    look.slots.resize(static_cast<size_t>(pose.SlotCount()));
     for (int i = 0; i < pose.SlotCount(); ++i) {
-        look.slots.push_back({pose.SlotAt(i).Attachment(), pose.SlotAt(i).Tint()});
+        look.slots[i] = {pose.SlotAt(i).Attachment(), pose.SlotAt(i).Tint()};
     }
-    return static_cast<uint32_t>(looks_.size() - 1);
+    look.hash = hash;
+    look.serial = ++lookSerials_;
+    look.poses = 0;
+    look.listed = static_cast<uint32_t>(liveLooks_.size());
+    liveLooks_.push_back({hash, index});
+    return index;
+}
+
+namespace {
+
+// Every pose a model's animations can show: one per frame of each, mirrored or not.
+size_t ReachablePoses(const SkeletonModel& model) {
+    size_t poses = 0;
+    for (const KeyframeAnimation& animation : model.Animations()) {
+        const auto frames = std::lround(animation.Duration() / SkeletonPoseCache::kFrameSeconds);
+        poses += 2 * static_cast<size_t>(std::max(frames, 0L) + 1);
+    }
+    return poses;
+}
+
+}  // namespace
+
+// A model seen for the first time gets its room, with every buffer made at once.
+uint32_t SkeletonPoseCache::RoomOf(const SkeletonModel& model) {
+    if (lastRoom_ < rooms_.size() && rooms_[lastRoom_].model == &model) {
+        return lastRoom_;
+    }
+    for (uint32_t i = 0; i < rooms_.size(); ++i) {
+        if (rooms_[i].model == &model) {
+            return lastRoom_ = i;
+        }
+    }
+    lastRoom_ = static_cast<uint32_t>(rooms_.size());
+    Room& room = rooms_.emplace_back();
+    room.model = &model;
+    const auto count =
+        static_cast<uint32_t>(std::min(ReachablePoses(model), budget_ - posesMade_));
+    room.first = posesMade_;
+    room.count = count;
+    const SkeletonGeometry::Capacity capacity = SkeletonGeometry::MostOf(model);
+    for (uint32_t i = 0; i < count; ++i) {
+        poses_[posesMade_++].geometry.Reserve(capacity);
+    }
+    // A look for each pose at most, each with room for the model's slots.
+    for (size_t i = 0; i < count && looks_.size() < budget_; ++i) {
+        freeLooks_.push_back(static_cast<uint32_t>(looks_.size()));
+        looks_.emplace_back().slots.reserve(model.Slots().size());
+    }
+    return lastRoom_;
+}
+
+// The room's next pose never used, else the first one on from the hand nobody stood in for
+// kIdleFrames (let go now); kNone when every pose of the room is in use.
+uint32_t SkeletonPoseCache::PlaceIn(Room& room) {
+    if (room.unused < room.count) {
+        return room.first + room.unused++;
+    }
+    for (uint32_t tried = 0; tried < room.count; ++tried) {
+        const uint32_t index = room.first + room.hand;
+        room.hand = room.hand + 1 < room.count ? room.hand + 1 : 0;
+        if (lastFound_[index] + kIdleFrames < frame_) {
+            Release(index);
+            return index;
+        }
+    }
+    return kNone;
 }
 
 const PosedGeometry* SkeletonPoseCache::Keep(const Key& key, const SkeletonAnimator& animator,
                                              uint32_t& look) {
-    if (poses_.size() >= kMaxPoses) {
-        return nullptr;
+    if (poses_ == nullptr) {
+        Prepare();
     }
     const SkeletonPose& pose = *animator.Pose();
-    auto kept = std::make_unique<Pose>();
-    kept->model = pose.SharedModel();
-    kept->look = LookOf(pose);
-    kept->geometry.Build(pose);
-    look = kept->look;
-    const PosedGeometry* geometry = &kept->geometry;
-    poses_.emplace(key, std::move(kept));
-    return geometry;
+    const uint32_t index = PlaceIn(rooms_[RoomOf(pose.Model())]);
+    if (index == kNone) {
+        return nullptr;
+    }
+    Pose& kept = poses_[index];
+    kept.key = key;
+    kept.look = LookOf(pose);
+    ++looks_[kept.look].poses;
+    kept.geometry.Build(pose);
+    uint32_t& bucket = BucketOf(key);
+    kept.next = bucket;
+    bucket = index;
+    lastFound_[index] = frame_;
+    ++livePoses_;
+    look = kept.look;
+    return &kept.geometry;
+}
+
+void SkeletonPoseCache::Release(uint32_t index) {
+    Pose& pose = poses_[index];
+    uint32_t* link = &BucketOf(pose.key);
+    while (*link != index) {
+        link = &poses_[*link].next;
+    }
+    *link = pose.next;
+    Look& look = looks_[pose.look];
+    if (--look.poses == 0) {
+        look.model.reset();
+        look.serial = 0;
+        freeLooks_.push_back(pose.look);
+        liveLooks_[look.listed] = liveLooks_.back();
+        looks_[liveLooks_[look.listed].look].listed = look.listed;
+        liveLooks_.pop_back();
+    }
+    pose.look = kNone;
+    pose.next = kNone;
+    --livePoses_;
+}
+
+bool SkeletonPoseCache::Holds(const PosedGeometry* geometry) const {
+    if (poses_ == nullptr || geometry == nullptr) {
+        return false;
+    }
+    const auto at = reinterpret_cast<uintptr_t>(geometry);
+    return at >= reinterpret_cast<uintptr_t>(&poses_[0]) &&
+           at < reinterpret_cast<uintptr_t>(&poses_[0] + budget_);
+}
+
+void SkeletonPoseCache::EndFrame() {
+    ++frame_;
 }
 
 }  // namespace engine

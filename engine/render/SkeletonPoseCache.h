@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/math/Color.h"
@@ -15,6 +14,7 @@ class KeyframeAnimation;
 class ShapeAttachment;
 class SkeletonAnimator;
 class SkeletonModel;
+class SkeletonPose;
 
 // Skeleton poses shared between the drawn skeletons of a world. A crowd walking the same
 // animation shows only as many poses as the animation has frames, so each pose is built once
@@ -26,11 +26,25 @@ class SkeletonModel;
 // pose hook, one track playing, not blending, and its slots showing the same attachments and
 // colours as the kept pose (so a skeleton whose colours or attachments game code changed, or
 // one whose keys switch within the frame, keeps its own).
+//
+// The kept poses live in storage made when a model is first seen: room for as many poses as
+// its animations have frames (both mirrors), each with buffers sized for the model's largest
+// pose, within the budget of kMaxPoses over all models. A room rarely fills; when it does, a
+// new pose takes the place (and buffers) of one nobody stood in for kIdleFrames drawn frames,
+// or, when none is that old, is drawn alone. So new poses never allocate.
 class SkeletonPoseCache {
 public:
     static constexpr float kFrameSeconds = 1.0f / 60.0f;
-    // Beyond this many poses, new ones are not kept: their skeletons draw their own.
+    // Beyond this many kept poses, new ones are not kept: their skeletons draw their own.
     static constexpr size_t kMaxPoses = 4096;
+    // Drawn frames a pose stays untouched, once nobody stands in it, before a full room may
+    // give its place to a new pose.
+    static constexpr uint32_t kIdleFrames = 30;
+
+    SkeletonPoseCache();
+    ~SkeletonPoseCache();
+    SkeletonPoseCache(const SkeletonPoseCache&) = delete;
+    SkeletonPoseCache& operator=(const SkeletonPoseCache&) = delete;
 
     // What a skeleton last matched, kept by its renderer between frames: while its pose's look
     // stays unchanged (SkeletonPose::LookVersion) and the kept pose it stands in has the same
@@ -38,16 +52,26 @@ public:
     struct Match {
         uint64_t poseSerial = 0;
         uint32_t lookVersion = 0;
-        uint32_t look = kNoLook;
+        uint64_t look = 0;  // the serial of the look found; 0 for none
     };
 
-    // The kept pose the animator's skeleton stands in, built from it when new; null when the
-    // skeleton must draw its own. `match`, when given, remembers the comparison.
-    const PosedGeometry* Find(const SkeletonAnimator& animator, Match* match = nullptr);
+    // Fewer poses than kMaxPoses in all (a smaller footprint); only before the first is kept.
+    void SetBudget(size_t poses);
 
-    size_t PoseCount() const { return poses_.size(); }
+    // The kept pose the animator's skeleton stands in, built from it when new; null when the
+    // skeleton must draw its own. `match`, when given, remembers the comparison. The geometry
+    // stays valid for kIdleFrames EndFrames after the last Find that returned it.
+    const PosedGeometry* Find(const SkeletonAnimator& animator, Match* match = nullptr);
+    // Closes a drawn frame (the render system calls it once the frame's list is built).
+    void EndFrame();
+
+    // Whether `geometry` is one of the kept poses' (a drawable showing one must let go of it
+    // before the cache goes).
+    bool Holds(const PosedGeometry* geometry) const;
+
+    size_t PoseCount() const { return livePoses_; }
     // Distinct looks among the kept poses.
-    size_t LookCount() const { return looks_.size(); }
+    size_t LookCount() const { return liveLooks_.size(); }
 
 private:
     struct Key {
@@ -59,10 +83,7 @@ private:
         bool mirrored = false;
         bool operator==(const Key&) const = default;
     };
-    struct KeyHash {
-        size_t operator()(const Key& key) const;
-    };
-    static constexpr uint32_t kNoLook = 0xffffffffu;
+    static constexpr uint32_t kNone = 0xffffffffu;
     struct SlotLook {
         const ShapeAttachment* attachment = nullptr;
         Color color;
@@ -73,20 +94,57 @@ private:
         std::shared_ptr<const SkeletonModel> model;  // keeps the attachment pointers meaningful
         Color tint;
         std::vector<SlotLook> slots;
+        size_t hash = 0;
+        uint64_t serial = 0;  // 0 while the entry is free
+        uint32_t poses = 0;   // kept poses in this look
+        uint32_t listed = 0;  // its place in liveLooks_
+    };
+    struct LiveLook {
+        size_t hash;
+        uint32_t look;
     };
     struct Pose {
-        std::shared_ptr<const SkeletonModel> model;  // keeps the key's pointers meaningful
-        uint32_t look = kNoLook;
+        Key key;                // its model is kept alive by the pose's look
+        uint32_t look = kNone;  // kNone while the entry is free
+        uint32_t next = kNone;  // the next pose in the same bucket
         PosedGeometry geometry;
+    };
+    // The poses made for one model: [first, first + count) of poses_, those of them never
+    // used yet, and where the search for one to reuse goes on.
+    struct Room {
+        const SkeletonModel* model = nullptr;
+        uint32_t first = 0;
+        uint32_t count = 0;
+        uint32_t unused = 0;
+        uint32_t hand = 0;
     };
 
     static bool KeyOf(const SkeletonAnimator& animator, Key& key);
+    static size_t HashOf(const Key& key);
+    static size_t LookHash(const SkeletonPose& pose);
     static bool LooksAlike(const Look& kept, const SkeletonPose& pose);
+    void Prepare();
+    uint32_t& BucketOf(const Key& key);
     uint32_t LookOf(const SkeletonPose& pose);
+    uint32_t RoomOf(const SkeletonModel& model);
+    uint32_t PlaceIn(Room& room);
     const PosedGeometry* Keep(const Key& key, const SkeletonAnimator& animator, uint32_t& look);
+    void Release(uint32_t index);
 
-    std::unordered_map<Key, std::unique_ptr<Pose>, KeyHash> poses_;
+    // Made on the first new pose, at their full size, so nothing moves or grows afterwards.
+    std::unique_ptr<Pose[]> poses_;
+    std::vector<uint64_t> lastFound_;  // the frame each pose was last found in, side by side
+    std::vector<uint32_t> buckets_;    // the first pose of each hash bucket
+    std::vector<Room> rooms_;
     std::vector<Look> looks_;
+    std::vector<uint32_t> freeLooks_;
+    std::vector<LiveLook> liveLooks_;  // the looks in use, side by side for the search
+    size_t budget_ = kMaxPoses;
+    uint32_t posesMade_ = 0;  // entries of poses_ given to a model's room
+    uint32_t lastRoom_ = 0;   // the room last asked for: a crowd asks for one model in a row
+    size_t livePoses_ = 0;
+    uint64_t frame_ = 1;
+    uint64_t lookSerials_ = 0;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "engine/anim/TrackSubscription.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/render/NullRenderBackend.h"
+#include "engine/render/SkeletonPoseCache.h"
 #include "engine/render/OrthoView.h"
 #include "support/SkeletonCrowd.h"
 
@@ -225,6 +227,63 @@ TEST(SharedPoseTest, CulledSkeletonsStillAnimateAndHearTheirCues) {
     }
     ASSERT_EQ(cueFrames[0].size(), 1u);
     EXPECT_EQ(cueFrames[1], cueFrames[0]);
+}
+
+}  // namespace
+
+namespace {
+
+// The vertices drawn for `drawable` in the last list, or none when it was not drawn.
+std::vector<DrawnVertex> DrawnFor(const DrawList& list, const engine::Drawable* drawable) {
+    const auto all = Triangles(list);
+    for (size_t i = 0; i < list.Size(); ++i) {
+        if (list.At(i).source == drawable) {
+            return all[i];
+        }
+    }
+    return {};
+}
+
+// A room too small for every pose the crowd shows gives the place of poses nobody stood in
+// for a while to the poses that come next, and skeletons whose new pose finds no place draw
+// their own: the picture stays the one each skeleton draws alone, over more than a loop.
+TEST(SharedPoseTest, AFullRoomReusesIdlePosesAndStillDrawsThePlainPicture) {
+    constexpr int kFew = 4;
+    constexpr size_t kBudget = 40;  // fewer than the walk's frames
+    constexpr int kLongRun = 200;   // over two loops of the walk
+    engine::NullRenderBackend plainBackend;
+    engine::NullRenderBackend sharedBackend;
+    test_support::SkeletonCrowd plain(&plainBackend, kFew, false, false);
+    test_support::SkeletonCrowd shared(&sharedBackend, kFew, true, false);
+    shared.Render().SharedPoses().SetBudget(kBudget);
+    for (int frame = 0; frame < kLongRun; ++frame) {
+        plain.World().Step();
+        shared.World().Step();
+        ASSERT_LE(shared.Render().SharedPoses().PoseCount(), kBudget);
+        ASSERT_EQ(Triangles(sharedBackend.LastList()), Triangles(plainBackend.LastList()))
+            << "frame " << frame;
+    }
+    EXPECT_EQ(shared.Render().SharedPoses().PoseCount(), kBudget) << "the room filled";
+}
+
+// A skeleton whose mesh stops keeps showing the pose it last drew, though the shared pose it
+// stood in is let go and its place rebuilt for other poses while the crowd walks on.
+TEST(SharedPoseTest, AStoppedMeshKeepsShowingItsLastPose) {
+    engine::NullRenderBackend backend;
+    test_support::SkeletonCrowd crowd(&backend, 40, true, false);
+    crowd.Render().SharedPoses().SetBudget(30);
+    for (int i = 0; i < 3; ++i) {
+        crowd.World().Step();
+    }
+    engine::SceneObject* stopped = crowd.Animator(0).Owner();
+    const auto* drawable = stopped->FindComponent<engine::MeshDrawable>();
+    const auto before = DrawnFor(backend.LastList(), drawable);
+    ASSERT_FALSE(before.empty());
+    stopped->FindComponent<engine::SkeletonMesh>()->SetEnabled(false);
+    for (int i = 0; i < 2 * static_cast<int>(engine::SkeletonPoseCache::kIdleFrames); ++i) {
+        crowd.World().Step();
+    }
+    EXPECT_EQ(DrawnFor(backend.LastList(), drawable), before);
 }
 
 }  // namespace
