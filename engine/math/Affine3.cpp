@@ -4,8 +4,6 @@ namespace engine {
 
 namespace {
 
-bool IsIdentity(const Quat& q) { return q.x == 0.0f && q.y == 0.0f && q.z == 0.0f; }
-
 // The columns of the rotation matrix of unit quaternion q, each scaled by one scale factor.
 void RotatedAxes(const Quat& q, const Vec3& scale, Vec3& x, Vec3& y, Vec3& z) {
     const float xx = q.x * q.x;
@@ -27,7 +25,7 @@ void RotatedAxes(const Quat& q, const Vec3& scale, Vec3& x, Vec3& y, Vec3& z) {
 Affine3 Affine3::FromPlacement(const Vec3& position, const Quat& rotation, const Vec3& scale) {
     Affine3 map;
     map.origin = position;
-    if (IsIdentity(rotation)) {
+    if (rotation.IsUnturned()) {
         map.axisX = {scale.x, 0.0f, 0.0f};
         map.axisY = {0.0f, scale.y, 0.0f};
         map.axisZ = {0.0f, 0.0f, scale.z};
@@ -40,7 +38,7 @@ Affine3 Affine3::FromPlacement(const Vec3& position, const Quat& rotation, const
 Affine3 Affine3::Then(const Vec3& position, const Quat& rotation, const Vec3& scale) const {
     Affine3 map;
     map.origin = Apply(position);
-    if (IsIdentity(rotation)) {
+    if (rotation.IsUnturned()) {
         // Most nodes of a side-view scene are not rotated: their axes are the parent's, scaled.
         map.axisX = axisX * scale.x;
         map.axisY = axisY * scale.y;

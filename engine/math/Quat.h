@@ -18,10 +18,12 @@ struct Quat {
 
     Quat operator*(const Quat& o) const;
     Quat Inverse() const { return {w, -x, -y, -z}; }
+    // No turn about any axis (w then is ±1 for a unit quaternion).
+    bool IsUnturned() const { return x == 0.0f && y == 0.0f && z == 0.0f; }
     // Most nodes of a side-view scene are not rotated: for them the formula would add only
     // zeros, so v comes back as it is, without a call.
     Vec3 Rotate(const Vec3& v) const {
-        if (x == 0.0f && y == 0.0f && z == 0.0f) {
+        if (IsUnturned()) {
             return v;
         }
         return RotateTurned(v);
