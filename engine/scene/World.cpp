@@ -1,6 +1,7 @@
 #include "engine/scene/World.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "engine/log/Log.h"
 #include "engine/scene/Behaviour.h"
@@ -424,26 +425,30 @@ void World::RegisterInWalk(Component& component) {
 
 namespace {
 
-void LeaveWalk(std::vector<Behaviour*>& walk, Behaviour* b, size_t& slot, bool& holes) {
-    if (slot < walk.size() && walk[slot] == b) {
-        walk[slot] = nullptr;
+// The behaviour an entry of a walk stands for: the tick walk's entries carry a sleep flag too.
+template <class Entry>
+Behaviour*& Walked(Entry& entry) {
+    if constexpr (std::is_pointer_v<Entry>) {
+        return entry;
+    } else {
+        return entry.behaviour;
+    }
+}
+
+template <class Entry>
+void LeaveWalk(std::vector<Entry>& walk, Behaviour* b, size_t& slot, bool& holes) {
+    if (slot < walk.size() && Walked(walk[slot]) == b) {
+        Walked(walk[slot]) = nullptr;
         holes = true;
     }
     slot = static_cast<size_t>(-1);
 }
 
-void CloseHoles(std::vector<Behaviour*>& walk, size_t Behaviour::*slot) {
-    std::erase(walk, nullptr);
-    for (size_t i = 0; i < walk.size(); ++i) {
-        walk[i]->*slot = i;
-    }
-}
-
 template <class Entry>
-void CloseTickHoles(std::vector<Entry>& walk, size_t Behaviour::*slot) {
-    std::erase_if(walk, [](const Entry& e) { return e.behaviour == nullptr; });
+void CloseHoles(std::vector<Entry>& walk, size_t Behaviour::*slot) {
+    std::erase_if(walk, [](Entry& e) { return Walked(e) == nullptr; });
     for (size_t i = 0; i < walk.size(); ++i) {
-        walk[i].behaviour->*slot = i;
+        Walked(walk[i])->*slot = i;
     }
 }
 
@@ -455,11 +460,7 @@ void World::UnregisterFromWalk(Component& component) {
     auto* b = dynamic_cast<Behaviour*>(&component);
     if (b != nullptr) {
         LeaveWalk(firstFrameWalk_, b, b->firstFrameSlot_, walkHasHoles_);
-        if (b->tickSlot_ < tickWalk_.size() && tickWalk_[b->tickSlot_].behaviour == b) {
-            tickWalk_[b->tickSlot_].behaviour = nullptr;
-            walkHasHoles_ = true;
-        }
-        b->tickSlot_ = Behaviour::kNoSlot;
+        LeaveWalk(tickWalk_, b, b->tickSlot_, walkHasHoles_);
         LeaveWalk(lateTickWalk_, b, b->lateTickSlot_, walkHasHoles_);
     }
 }
@@ -477,7 +478,7 @@ void World::CompactWalk() {
         return;
     }
     CloseHoles(firstFrameWalk_, &Behaviour::firstFrameSlot_);
-    CloseTickHoles(tickWalk_, &Behaviour::tickSlot_);
+    CloseHoles(tickWalk_, &Behaviour::tickSlot_);
     CloseHoles(lateTickWalk_, &Behaviour::lateTickSlot_);
     walkHasHoles_ = false;
 }
