@@ -36,22 +36,6 @@ ZombieTargetCache& ZombieTargetCache::For(engine::World& world) {
         *world.AdoptSystem(std::unique_ptr<ZombieTargetCache>(new ZombieTargetCache(world))));
 }
 
-bool ZombieTargetCache::MayFind(const ZombieBehaviour& zombie, const engine::Bounds2& area,
-                                TargetCategory targets) {
-    if (frame_ != world_.Time().FrameCount()) {
-        Refresh();
-    }
-    if (!shortcut_) {
-        return true;
-    }
-    for (const Candidate& c : candidates_) {
-        if (Meet(c.bounds, area) && targets.Check(&zombie, c.actor)) {
-            return true;
-        }
-    }
-    return false;
-}
-
 bool ZombieTargetCache::MayFind(const ZombieBehaviour& zombie, const engine::ConvexShape2D& area,
                                 TargetCategory targets) {
     if (frame_ != world_.Time().FrameCount()) {

@@ -33,9 +33,6 @@ class ZombieTargetCache final : public engine::WorldSystem {
 public:
     static ZombieTargetCache& For(engine::World& world);
 
-    // False only when no accepted non-zombie actor has a collider whose bounds meet `area`.
-    bool MayFind(const ZombieBehaviour& zombie, const engine::Bounds2& area,
-                 TargetCategory targets);
     // False only when no collider on the actor layer of an accepted non-zombie actor overlaps
     // `area` where it stands: tested as exactly as the scans test it, it also skips the scans
     // whose area only comes near such an actor.

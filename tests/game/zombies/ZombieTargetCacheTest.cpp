@@ -8,13 +8,14 @@ namespace {
 using namespace zombie_test;
 using F = game::TargetCategory::FLAGS;
 
-engine::Bounds2 Around(float x, float y, float half = 0.3f) {
-    return engine::Bounds2::FromMinMax({x - half, y - half}, {x + half, y + half});
+// An upright square scan area.
+engine::ConvexShape2D Around(float x, float y, float half = 0.3f) {
+    return engine::ConvexShape2D::Box({x, y}, {2.0f * half, 2.0f * half}, 0.0f);
 }
 
 struct CacheCase {
     const char* name;
-    engine::Bounds2 area;
+    engine::ConvexShape2D area;
     game::TargetCategory targets;
     bool mayFind;
 };
