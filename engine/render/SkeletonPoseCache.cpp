@@ -176,12 +176,12 @@ size_t ReachablePoses(const SkeletonModel& model) {
         const auto frames = std::lround(animation.Duration() / SkeletonPoseCache::kFrameSeconds);
         poses += 2 * static_cast<size_t>(std::max(frames, 0L) + 1);
     }
-    return poses;
+    return std::max<size_t>(poses, 1);
 }
 
 }  // namespace
 
-// A model seen for the first time gets its room, with every buffer made at once.
+// A model seen for the first time gets an empty room; its places come as its poses do.
 uint32_t SkeletonPoseCache::RoomOf(const SkeletonModel& model) {
     if (lastRoom_ < rooms_.size() && rooms_[lastRoom_].model == &model) {
         return lastRoom_;
@@ -192,39 +192,53 @@ uint32_t SkeletonPoseCache::RoomOf(const SkeletonModel& model) {
         }
     }
     lastRoom_ = static_cast<uint32_t>(rooms_.size());
-    Room& room = rooms_.emplace_back();
-    room.model = &model;
-    const auto count =
-        static_cast<uint32_t>(std::min(ReachablePoses(model), budget_ - posesMade_));
-    room.first = posesMade_;
-    room.count = count;
-    const SkeletonGeometry::Capacity capacity = SkeletonGeometry::MostOf(model);
-    for (uint32_t i = 0; i < count; ++i) {
-        poses_[posesMade_++].geometry.Reserve(capacity);
-    }
-    // A look for each pose at most, each with room for the model's slots.
-    for (size_t i = 0; i < count && looks_.size() < budget_; ++i) {
-        freeLooks_.push_back(static_cast<uint32_t>(looks_.size()));
-        looks_.emplace_back().slots.reserve(model.Slots().size());
-    }
+    rooms_.emplace_back().model = &model;
     return lastRoom_;
 }
 
-// The room's next pose never used, else the first one on from the hand nobody stood in for
-// kIdleFrames (let go now); kNone when every pose of the room is in use.
+// The room's next place never used, else the first one on from the hand nobody stood in for
+// kIdleFrames (let go now), else one of the places the room grows by; kNone when the room
+// is full of poses in use and the budget is spent.
 uint32_t SkeletonPoseCache::PlaceIn(Room& room) {
-    if (room.unused < room.count) {
-        return room.first + room.unused++;
+    if (room.used < room.members.size()) {
+        return room.members[room.used++];
     }
-    for (uint32_t tried = 0; tried < room.count; ++tried) {
-        const uint32_t index = room.first + room.hand;
-        room.hand = room.hand + 1 < room.count ? room.hand + 1 : 0;
+    const auto count = static_cast<uint32_t>(room.members.size());
+    for (uint32_t tried = 0; tried < count; ++tried) {
+        const uint32_t index = room.members[room.hand];
+        room.hand = room.hand + 1 < count ? room.hand + 1 : 0;
         if (lastFound_[index] + kIdleFrames < frame_) {
             Release(index);
             return index;
         }
     }
-    return kNone;
+    return Grow(room) ? room.members[room.used++] : kNone;
+}
+
+// A room's first places: every pose the model's animations can show (one per frame of each,
+// mirrored or not), but a quarter of the budget at most. Later growths double the room, up to
+// half the budget, so the first models seen never take every place from later ones. Each new
+// place gets buffers for the model's largest pose and a look with room for its slots.
+bool SkeletonPoseCache::Grow(Room& room) {
+    const size_t held = room.members.size();
+    const size_t most = std::max<size_t>(budget_ / 2, 1);
+    const size_t step = held == 0 ? std::min(ReachablePoses(*room.model),
+                                             std::max<size_t>(budget_ / 4, 1))
+                                  : std::min(held, most > held ? most - held : 0);
+    const auto count = static_cast<uint32_t>(std::min(step, budget_ - posesMade_));
+    if (count == 0) {
+        return false;
+    }
+    const SkeletonGeometry::Capacity capacity = SkeletonGeometry::MostOf(*room.model);
+    for (uint32_t i = 0; i < count; ++i) {
+        room.members.push_back(posesMade_);
+        poses_[posesMade_++].geometry.Reserve(capacity);
+    }
+    for (size_t i = 0; i < count && looks_.size() < budget_; ++i) {
+        freeLooks_.push_back(static_cast<uint32_t>(looks_.size()));
+        looks_.emplace_back().slots.reserve(room.model->Slots().size());
+    }
+    return true;
 }
 
 const PosedGeometry* SkeletonPoseCache::Keep(const Key& key, const SkeletonAnimator& animator,
@@ -286,3 +300,4 @@ void SkeletonPoseCache::EndFrame() {
 }
 
 }  // namespace engine
+

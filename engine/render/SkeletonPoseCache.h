@@ -27,11 +27,14 @@ class SkeletonPose;
 // colours as the kept pose (so a skeleton whose colours or attachments game code changed, or
 // one whose keys switch within the frame, keeps its own).
 //
-// The kept poses live in storage made when a model is first seen: room for as many poses as
-// its animations have frames (both mirrors), each with buffers sized for the model's largest
-// pose, within the budget of kMaxPoses over all models. A room rarely fills; when it does, a
-// new pose takes the place (and buffers) of one nobody stood in for kIdleFrames drawn frames,
-// or, when none is that old, is drawn alone. So new poses never allocate.
+// The kept poses live in rooms, one per model, each pose with buffers sized for the model's
+// largest pose. A room is made when its model is first seen, with a place for every pose its
+// animations can show (both mirrors) but a quarter of the budget at most, so the first
+// models seen never take every place from later ones. A new pose takes a never used place of
+// its model's room, else the place (and buffers) of one nobody stood in for kIdleFrames
+// drawn frames; only when neither is there does the room grow, doubling, up to half the
+// budget of kMaxPoses over all models (beyond it the pose is drawn alone). So new poses allocate
+// only while a crowd shows more poses at once than its room has ever held.
 class SkeletonPoseCache {
 public:
     static constexpr float kFrameSeconds = 1.0f / 60.0f;
@@ -109,13 +112,12 @@ private:
         uint32_t next = kNone;  // the next pose in the same bucket
         PosedGeometry geometry;
     };
-    // The poses made for one model: [first, first + count) of poses_, those of them never
-    // used yet, and where the search for one to reuse goes on.
+    // The poses made for one model (entries of poses_, in the order the room took them), how
+    // many of them have been used, and where the search for one to reuse goes on.
     struct Room {
         const SkeletonModel* model = nullptr;
-        uint32_t first = 0;
-        uint32_t count = 0;
-        uint32_t unused = 0;
+        std::vector<uint32_t> members;
+        uint32_t used = 0;
         uint32_t hand = 0;
     };
 
@@ -128,6 +130,7 @@ private:
     uint32_t LookOf(const SkeletonPose& pose);
     uint32_t RoomOf(const SkeletonModel& model);
     uint32_t PlaceIn(Room& room);
+    bool Grow(Room& room);
     const PosedGeometry* Keep(const Key& key, const SkeletonAnimator& animator, uint32_t& look);
     void Release(uint32_t index);
 
@@ -140,7 +143,7 @@ private:
     std::vector<uint32_t> freeLooks_;
     std::vector<LiveLook> liveLooks_;  // the looks in use, side by side for the search
     size_t budget_ = kMaxPoses;
-    uint32_t posesMade_ = 0;  // entries of poses_ given to a model's room
+    uint32_t posesMade_ = 0;  // entries of poses_ given to a room
     uint32_t lastRoom_ = 0;   // the room last asked for: a crowd asks for one model in a row
     size_t livePoses_ = 0;
     uint64_t frame_ = 1;

@@ -263,7 +263,8 @@ TEST(SharedPoseTest, AFullRoomReusesIdlePosesAndStillDrawsThePlainPicture) {
         ASSERT_EQ(Triangles(sharedBackend.LastList()), Triangles(plainBackend.LastList()))
             << "frame " << frame;
     }
-    EXPECT_EQ(shared.Render().SharedPoses().PoseCount(), kBudget) << "the room filled";
+    // One model may hold half the budget, the rest staying for models seen later.
+    EXPECT_EQ(shared.Render().SharedPoses().PoseCount(), kBudget / 2) << "the room filled";
 }
 
 // A skeleton whose mesh stops keeps showing the pose it last drew, though the shared pose it
@@ -284,6 +285,55 @@ TEST(SharedPoseTest, AStoppedMeshKeepsShowingItsLastPose) {
         crowd.World().Step();
     }
     EXPECT_EQ(DrawnFor(backend.LastList(), drawable), before);
+}
+
+}  // namespace
+
+namespace {
+
+// Walking zombie2 skeletons added to a crowd after its zombie1 skeletons, so their model is
+// seen second; the same in both crowds, so the pictures can be compared.
+std::vector<engine::MeshDrawable*> AddSecondKind(test_support::SkeletonCrowd& crowd, int count) {
+    engine::SkeletonLibrary library;
+    std::string error;
+    const auto model = library.Get("zombie2", error);
+    EXPECT_NE(model, nullptr) << error;
+    std::vector<engine::MeshDrawable*> meshes;
+    for (int i = 0; model != nullptr && i < count; ++i) {
+        engine::SceneObject* zombie = crowd.World().CreateObject("Zombie2");
+        zombie->SetLocalPosition({-6.0f + 1.5f * static_cast<float>(i), -1.0f, 0.0f});
+        auto* animator = zombie->AddComponent<engine::SkeletonAnimator>(model);
+        animator->Tracks()->Play(0, "walk1", true);
+        meshes.push_back(zombie->AddComponent<engine::MeshDrawable>());
+        zombie->AddComponent<engine::SkeletonMesh>();
+    }
+    return meshes;
+}
+
+// The first model's poses fill no more than its share of a small budget: a model seen later
+// still gets places, its skeletons draw shared poses, and the picture stays the plain one.
+TEST(SharedPoseTest, AModelSeenLaterStillSharesWhenTheFirstCouldFillTheBudget) {
+    constexpr size_t kBudget = 40;  // fewer than zombie1's walk frames alone
+    constexpr int kSecond = 6;
+    engine::NullRenderBackend plainBackend;
+    engine::NullRenderBackend sharedBackend;
+    test_support::SkeletonCrowd plain(&plainBackend, kCrowd, false, false);
+    test_support::SkeletonCrowd shared(&sharedBackend, kCrowd, true, false);
+    shared.Render().SharedPoses().SetBudget(kBudget);
+    plain.World().Step();
+    shared.World().Step();
+    AddSecondKind(plain, kSecond);
+    const auto second = AddSecondKind(shared, kSecond);
+    for (int frame = 0; frame < kFrames; ++frame) {
+        plain.World().Step();
+        shared.World().Step();
+        ASSERT_EQ(Triangles(sharedBackend.LastList()), Triangles(plainBackend.LastList()))
+            << "frame " << frame;
+    }
+    for (const engine::MeshDrawable* mesh : second) {
+        EXPECT_TRUE(shared.Render().SharedPoses().Holds(mesh->Posed()))
+            << "a skeleton of the second model draws a shared pose";
+    }
 }
 
 }  // namespace
