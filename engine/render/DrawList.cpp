@@ -16,7 +16,16 @@ void CopyPrefix(const std::vector<T>& from, size_t count, std::vector<T>& to) {
     to.assign(from.begin(), from.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
+// Frame serials are unique across every list of the process, so a shared index range kept
+// by a drawable (or by every sprite of a kind) reads stale in any list it was not written to.
+uint64_t NextFrameSerial() {
+    static uint64_t serial = 0;
+    return ++serial;
+}
+
 }  // namespace
+
+DrawList::DrawList() : frame_(NextFrameSerial()) {}
 
 DrawList& DrawList::operator=(const DrawList& other) {
     if (this == &other) {
@@ -47,7 +56,7 @@ void DrawList::Clear() {
     sorted_.clear();
     vertexCount_ = 0;
     indexCount_ = 0;
-    ++frame_;
+    frame_ = NextFrameSerial();
 }
 
 void DrawList::BeginTriangles(const Drawable* source, const DrawSortKey& key) {

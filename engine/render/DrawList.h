@@ -60,7 +60,7 @@ struct DrawItem {
 // destruction phase.
 class DrawList {
 public:
-    DrawList() = default;
+    DrawList();
     // A copy holds the frame's items and the vertices and indices they use, not the spare
     // storage; a copy into a list kept from frame to frame reuses (and grows with headroom)
     // that list's buffers.
@@ -82,7 +82,7 @@ public:
     DrawVertex* AppendVertices(uint32_t n);
     uint32_t* AppendIndices(uint32_t n);
     // Where a frame's list holds an index list that several items share; kept by the owner of
-    // those indices, read and updated by UseSharedIndices.
+    // those indices (it may serve several lists), read and updated by UseSharedIndices.
     struct SharedIndices {
         uint64_t frame = 0;
         uint32_t firstIndex = 0;
@@ -120,7 +120,7 @@ private:
     size_t vertexCount_ = 0;
     size_t indexCount_ = 0;
     size_t itemIndexStart_ = 0;  // the index count when the current item began
-    uint64_t frame_ = 1;         // counts Clear calls, so shared ranges of old frames read stale
+    uint64_t frame_;  // this frame's serial, so shared ranges of other frames and lists read stale
     OrthoView view_;
     Color background_ = Color::Black();
 };

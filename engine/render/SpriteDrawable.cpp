@@ -25,6 +25,20 @@ const std::array<Vec2, SpriteDrawable::kEllipseSegments>& CirclePoints() {
     return points;
 }
 
+// The fan's triangles, the same for every ellipse: centre, rim point, next rim point.
+const std::array<uint32_t, 3 * SpriteDrawable::kEllipseSegments>& FanIndices() {
+    static const auto indices = [] {
+        std::array<uint32_t, 3 * SpriteDrawable::kEllipseSegments> fan;
+        for (uint32_t i = 1; i <= SpriteDrawable::kEllipseSegments; ++i) {
+            fan[3 * (i - 1)] = 0;
+            fan[3 * (i - 1) + 1] = i;
+            fan[3 * (i - 1) + 2] = i % SpriteDrawable::kEllipseSegments + 1;
+        }
+        return fan;
+    }();
+    return indices;
+}
+
 }  // namespace
 
 void SpriteDrawable::DescribeFields(FieldList<SpriteDrawable>& f) {
@@ -50,6 +64,11 @@ Bounds2 SpriteDrawable::LocalBounds() const {
     b.Enclose({flipX_ ? -lo.x : lo.x, flipY_ ? -lo.y : lo.y});
     b.Enclose({flipX_ ? -hi.x : hi.x, flipY_ ? -hi.y : hi.y});
     return b;
+}
+
+bool SpriteDrawable::KnownLocalBounds(Bounds2& out) const {
+    out = LocalBounds();
+    return true;
 }
 
 void SpriteDrawable::Emit(DrawList& list, const EmitContext& context) const {
@@ -90,12 +109,9 @@ void SpriteDrawable::EmitEllipse(DrawList& list, const Affine2& map, PackedColor
     for (const Vec2& p : CirclePoints()) {
         *v++ = {map.Apply({center.x + p.x * radius.x, center.y + p.y * radius.y}), color};
     }
-    uint32_t* index = list.AppendIndices(kEllipseSegments * 3);
-    for (uint32_t i = 1; i <= kEllipseSegments; ++i) {
-        *index++ = 0;
-        *index++ = i;
-        *index++ = i % kEllipseSegments + 1;
-    }
+    // Every ellipse of a frame draws the one copy of the fan's indices in the list.
+    static DrawList::SharedIndices share;
+    list.UseSharedIndices(FanIndices(), share);
 }
 
 }  // namespace engine

@@ -28,6 +28,9 @@ public:
 protected:
     void Emit(DrawList& list, const EmitContext& context) const override;
     Bounds2 LocalBounds() const override;
+    // A sprite's box is known from its size and pivot alone, so sprites outside the view are
+    // culled.
+    bool KnownLocalBounds(Bounds2& out) const override;
 
 private:
     void EmitRectangle(DrawList& list, const Affine2& map, PackedColor color) const;

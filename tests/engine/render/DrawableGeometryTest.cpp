@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <ostream>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteDrawable.h"
 #include "engine/scene/World.h"
+#include "support/SpriteField.h"
 
 namespace {
 
@@ -30,6 +32,10 @@ void ExpectNear(Vec2 actual, Vec2 expected, const char* what = "") {
 
 class GeometryFixture : public testing::Test {
 protected:
+    // The cases place their shapes anywhere, inside the default view or not: what is checked is
+    // the numbers in the list, so nothing is culled.
+    GeometryFixture() { render.SetCulling(false); }
+
     // The world-space corners the draw list holds for the only item of the frame.
     std::vector<Vec2> DrawnVertices() {
         world.Step();
@@ -217,6 +223,82 @@ TEST_F(MeshFixture, AMeshWithoutTrianglesDrawsNothing) {
     world.Step();
     EXPECT_EQ(backend.LastList().Size(), 0u);
     EXPECT_TRUE(mesh->WorldBounds().IsEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+struct DrawnPoint {
+    Vec2 position;
+    engine::PackedColor color;
+    bool operator==(const DrawnPoint&) const = default;
+};
+
+// Each item's triangles, back to front, every vertex as its index names it.
+std::vector<std::vector<DrawnPoint>> ItemTriangles(const engine::DrawList& list) {
+    std::vector<std::vector<DrawnPoint>> items;
+    for (size_t i = 0; i < list.Size(); ++i) {
+        const DrawItem& item = list.At(i);
+        auto& out = items.emplace_back();
+        for (uint32_t k = 0; k < item.indexCount; ++k) {
+            const engine::DrawVertex& v =
+                list.Vertices()[item.firstVertex + list.Indices()[item.firstIndex + k]];
+            out.push_back({v.position, v.color});
+        }
+    }
+    return items;
+}
+
+struct SpriteField {
+    explicit SpriteField(bool culling) {
+        render.SetCulling(culling);
+        test_support::AddSpriteField(world);
+    }
+    engine::World world;
+    engine::NullRenderBackend backend;
+    engine::RenderSystem render{world, &backend};
+};
+
+// Sprites whose box lies wholly outside the view are left out, the rest drawn as without
+// culling; the two worlds step in turn, so their lists each hold the ellipses' one shared fan
+// of indices, and neither may read the other's.
+TEST(SpriteCullingTest, SpritesOutsideTheViewAreLeftOutAndEachListKeepsItsOwnFan) {
+    SpriteField whole(false);
+    SpriteField culled(true);
+    for (int frame = 0; frame < 3; ++frame) {
+        whole.world.Step();
+        culled.world.Step();
+    }
+    const engine::DrawList& all = whole.backend.LastList();
+    const Bounds2 view = all.View().VisibleWorld();
+    std::vector<std::vector<DrawnPoint>> inside;
+    for (const auto& item : ItemTriangles(all)) {
+        const bool seen = std::any_of(item.begin(), item.end(),
+                                      [&](const DrawnPoint& p) { return view.Contains(p.position); });
+        if (seen) {
+            inside.push_back(item);
+        }
+    }
+    EXPECT_EQ(all.Size(), 40u);
+    EXPECT_LT(inside.size(), all.Size()) << "some sprites should lie outside the view";
+    EXPECT_GT(inside.size(), 0u);
+    EXPECT_EQ(ItemTriangles(culled.backend.LastList()), inside);
+    // The fans of both lists: every ellipse item names its centre first, then its rim in turn.
+    for (const engine::DrawList* list : {&all, &culled.backend.LastList()}) {
+        for (size_t i = 0; i < list->Size(); ++i) {
+            const DrawItem& item = list->At(i);
+            if (item.vertexCount != SpriteDrawable::kEllipseSegments + 1u) {
+                continue;
+            }
+            for (uint32_t t = 0; t < SpriteDrawable::kEllipseSegments; ++t) {
+                const uint32_t* tri = &list->Indices()[item.firstIndex + 3 * t];
+                EXPECT_EQ(tri[0], 0u);
+                EXPECT_EQ(tri[1], t + 1);
+                EXPECT_EQ(tri[2], (t + 1) % SpriteDrawable::kEllipseSegments + 1);
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "engine/render/sdl/SdlRenderBackend.h"
+#include "engine/render/OrthoCamera.h"
 #include "support/SkeletonCrowd.h"
+#include "support/SpriteField.h"
 
 namespace {
 
@@ -15,8 +17,10 @@ constexpr int kHeight = 270;
 constexpr int kCrowd = 400;
 constexpr int kFrames = 20;
 
-// The picture of the seeded crowd's last frame, drawn by the software renderer into memory.
-std::vector<uint32_t> Picture(bool sharing, bool culling) {
+// The picture a scene's last frame leaves, drawn by the software renderer into memory: `draw`
+// makes the scene on the backend and steps it.
+template <class Draw>
+std::vector<uint32_t> PictureOf(Draw&& draw) {
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
     EXPECT_NE(surface, nullptr) << SDL_GetError();
@@ -26,12 +30,7 @@ std::vector<uint32_t> Picture(bool sharing, bool culling) {
     if (renderer != nullptr) {
         auto backend = std::make_unique<engine::SdlRenderBackend>(
             renderer, engine::Vec2{kWidth, kHeight});
-        {
-            test_support::SkeletonCrowd crowd(backend.get(), kCrowd, sharing, culling);
-            for (int i = 0; i < kFrames; ++i) {
-                crowd.World().Step();
-            }
-        }
+        draw(backend.get());
         pixels.assign(static_cast<size_t>(kWidth) * kHeight, 0);
         EXPECT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
                                        kWidth * 4),
@@ -44,6 +43,28 @@ std::vector<uint32_t> Picture(bool sharing, bool culling) {
         SDL_FreeSurface(surface);
     }
     return pixels;
+}
+
+// The picture of the seeded crowd's last frame.
+std::vector<uint32_t> Picture(bool sharing, bool culling) {
+    return PictureOf([&](engine::RenderBackend* backend) {
+        test_support::SkeletonCrowd crowd(backend, kCrowd, sharing, culling);
+        for (int i = 0; i < kFrames; ++i) {
+            crowd.World().Step();
+        }
+    });
+}
+
+// The picture of the sprite field, seen by a camera of half-height 3 at the origin.
+std::vector<uint32_t> SpritePicture(bool culling) {
+    return PictureOf([&](engine::RenderBackend* backend) {
+        engine::World world;
+        engine::RenderSystem render(world, backend);
+        render.SetCulling(culling);
+        world.CreateObject("camera")->AddComponent<engine::OrthoCamera>()->SetHalfHeight(3.0f);
+        test_support::AddSpriteField(world);
+        world.Step();
+    });
 }
 
 size_t DifferingPixels(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
@@ -62,6 +83,20 @@ TEST(SharedPosePictureTest, SharedAndCulledCrowdDrawsThePlainPicture) {
     EXPECT_EQ(DifferingPixels(Picture(true, false), plain), 0u) << "shared poses";
     EXPECT_EQ(DifferingPixels(Picture(false, true), plain), 0u) << "culled";
     EXPECT_EQ(DifferingPixels(Picture(true, true), plain), 0u) << "shared and culled";
+}
+
+}  // namespace
+
+namespace {
+
+// Sprites left out for lying outside the view, and ellipses drawing one shared fan of indices,
+// leave the picture the whole field draws.
+TEST(SharedPosePictureTest, CulledSpritesDrawTheWholePicture) {
+    const std::vector<uint32_t> whole = SpritePicture(false);
+    ASSERT_EQ(whole.size(), static_cast<size_t>(kWidth) * kHeight);
+    const std::vector<uint32_t> background(whole.size(), whole.front());
+    EXPECT_GT(DifferingPixels(whole, background), 0u) << "the field is drawn";
+    EXPECT_EQ(DifferingPixels(SpritePicture(true), whole), 0u);
 }
 
 }  // namespace
