@@ -3,6 +3,8 @@
 // hero played by the autoplay player, colliders and contacts, animation, the HUD, and the
 // picture built through the render system into the null backend's draw list and overlay.
 // Reported: ms per frame, the cost per zombie, and heap allocations per frame after warm-up.
+// A second line, BM_BattleDrawList, times the collecting and sorting of the draw list alone
+// on the warm field (fewer zombies stand in view there than after the frames measured above).
 
 #include <benchmark/benchmark.h>
 
@@ -37,6 +39,32 @@ void BM_BattleFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BattleFrame)
     ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Iterations(BattleFrameField::kMeasuredFrames)
+    ->Unit(benchmark::kMillisecond);
+
+// The drawn part alone: the same warm field, and only the render system's collecting and
+// sorting of the draw list, again and again on the last frame's poses.
+void BM_BattleDrawList(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    BattleFrameField field(count);
+    field.WarmUp();
+    const long allocations = bench_support::Allocations();
+    for (auto _ : state) {
+        field.render.BuildDrawList();
+        benchmark::DoNotOptimize(field.render.LastList().Vertices().data());
+    }
+    state.counters["allocs_per_frame"] = benchmark::Counter(
+        static_cast<double>(bench_support::Allocations() - allocations) /
+        static_cast<double>(state.iterations()));
+    state.counters["per_zombie"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * count,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["drawn_items"] = static_cast<double>(field.render.LastList().Size());
+    state.counters["vertices"] = static_cast<double>(field.render.LastList().Vertices().size());
+}
+BENCHMARK(BM_BattleDrawList)
     ->Arg(1000)
     ->Arg(10000)
     ->Iterations(BattleFrameField::kMeasuredFrames)

@@ -135,7 +135,18 @@ void RenderSystem::BuildDrawList() {
         const Vec2 pixel{1.0f / ppu, 1.0f / ppu};
         visible = Bounds2::FromMinMax(visible.min - pixel, visible.max + pixel);
     }
-    for (Drawable* drawable : drawables_) {
+    // The drawables lie all over the heap and each is read once a frame: asking for the ones a
+    // few places on while this one is drawn hides most of the wait for memory.
+    constexpr size_t kAhead = 8;
+    const size_t count = drawables_.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + kAhead < count) {
+            const auto* ahead = reinterpret_cast<const char*>(drawables_[i + kAhead]);
+            for (size_t line = 0; line < 4 * 64; line += 64) {
+                __builtin_prefetch(ahead + line);
+            }
+        }
+        Drawable* drawable = drawables_[i];
         if (!drawable->IsDestroyRequested()) {
             drawable->AppendTo(list_, layers_, culling ? &visible : nullptr);
         }
