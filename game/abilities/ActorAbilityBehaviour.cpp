@@ -147,7 +147,7 @@ void ActorAbilityBehaviour::Tick() {
             DurationEnd();
         }
     }
-    if (restsWhenIdle_ && timeEndCooldown <= 0.0f && timeEndDuration <= 0.0f) {
+    if (restsWhenIdle_ && timeEndCooldown <= 0.0f && timeEndDuration <= 0.0f && !KeepsTicking()) {
         SleepTicks();
     }
 }

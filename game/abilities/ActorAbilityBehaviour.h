@@ -141,6 +141,9 @@ protected:
     // running, the ability rests out of the frame's ticks until a timer is started again.
     // Thousands of zombies carry several such abilities that wait between casts.
     void RestWhenIdle() { restsWhenIdle_ = true; }
+    // True while the concrete ability's own tick has work besides the two timers (a channel
+    // that strikes on its own clock); a resting ability stays awake meanwhile.
+    virtual bool KeepsTicking() const { return false; }
 
     engine::Ref<ActorBehaviour> caster;
 

@@ -21,6 +21,10 @@ ActorBehaviour::Handler IronHideAbilityBehaviour::Hook() {
     return ActorBehaviour::Handler::Bind(this, &IronHideAbilityBehaviour::TakeDamageHandler);
 }
 
+IronHideAbilityBehaviour::IronHideAbilityBehaviour() {
+    RestWhenIdle();
+}
+
 void IronHideAbilityBehaviour::Acquire() {
     ActorPassiveAbilityBehaviour::Acquire();
     ActorBehaviour* owner = Caster();

@@ -17,6 +17,9 @@ public:
     // "damageReductionEnhanced" (fractions 0..1).
     static void DescribeFields(engine::FieldList<IronHideAbilityBehaviour>& f);
 
+    // Works through the zombie's events only: it rests out of the frame's ticks.
+    IronHideAbilityBehaviour();
+
     void Acquire() override;
     void Deacquire() override;
     // The zombie's "DamageBeforeReduction".

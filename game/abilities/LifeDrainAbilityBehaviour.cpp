@@ -14,6 +14,10 @@ ActorBehaviour::Handler LifeDrainAbilityBehaviour::Hook() {
     return ActorBehaviour::Handler::Bind(this, &LifeDrainAbilityBehaviour::DealDamageHandler);
 }
 
+LifeDrainAbilityBehaviour::LifeDrainAbilityBehaviour() {
+    RestWhenIdle();
+}
+
 void LifeDrainAbilityBehaviour::Acquire() {
     ActorPassiveAbilityBehaviour::Acquire();
     ActorBehaviour* owner = Caster();

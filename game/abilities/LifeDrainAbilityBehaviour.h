@@ -16,6 +16,9 @@ public:
     // Data fields: the ability's and "healAmount" (fraction of the damage dealt).
     static void DescribeFields(engine::FieldList<LifeDrainAbilityBehaviour>& f);
 
+    // Works through the zombie's events only: it rests out of the frame's ticks.
+    LifeDrainAbilityBehaviour();
+
     void Acquire() override;
     void Deacquire() override;
     // The zombie's "DealtDamage", raised by its victim.

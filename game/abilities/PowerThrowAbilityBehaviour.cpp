@@ -22,8 +22,10 @@ constexpr size_t THROW_RESERVED_HITS = 8;
 }  // namespace
 
 // The landing callback list is made once, so that every rock shares it; components are never
-// copied, so the binding stays with this ability.
+// copied, so the binding stays with this ability. The throw lands through the skeleton's cue and
+// the rock's contact, so between throws its tick is only the cooldown.
 PowerThrowAbilityBehaviour::PowerThrowAbilityBehaviour() {
+    RestWhenIdle();
     contactEvent_.AddListener(ProjectileAttribute::ContactHandler::Bind(
         this, &PowerThrowAbilityBehaviour::HitContactHandler));
     listHits.reserve(THROW_RESERVED_HITS);

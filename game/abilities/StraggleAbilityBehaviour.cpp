@@ -16,6 +16,11 @@ void StraggleAbilityBehaviour::DescribeFields(engine::FieldList<StraggleAbilityB
         .Add("incrementDamage", &StraggleAbilityBehaviour::incrementDamage);
 }
 
+// Between casts the zombie's grab has nothing to do but wait for its cooldown.
+StraggleAbilityBehaviour::StraggleAbilityBehaviour() {
+    RestWhenIdle();
+}
+
 void StraggleAbilityBehaviour::CastTarget(ActorBehaviour* target) {
     StartCooldown();
     castTarget = target;

@@ -21,6 +21,8 @@ public:
     // Data fields: the ability's, "baseDamage" and "incrementDamage".
     static void DescribeFields(engine::FieldList<StraggleAbilityBehaviour>& f);
 
+    StraggleAbilityBehaviour();
+
     void CastTarget(ActorBehaviour* target) override;
 
     float baseDamage = 0.0f;
@@ -30,6 +32,8 @@ public:
 
 protected:
     void Tick() override;
+    // The clawing, from the cast until the cast stops or finishes.
+    bool KeepsTicking() const override { return transition != 0; }
 
 private:
     void Claw(ActorBehaviour& zombie, ActorBehaviour& target);

@@ -36,6 +36,7 @@ void AutoplayPlayer::DescribeFields(engine::FieldList<AutoplayPlayer>&) {}
 AutoplayPlayer::AutoplayPlayer() {
     field_.reserve(FIELD_RESERVE);
     roster_.reserve(FIELD_RESERVE);
+    rosterEntries_.reserve(FIELD_RESERVE);
 }
 
 void AutoplayPlayer::Tick() {
@@ -66,20 +67,58 @@ void AutoplayPlayer::SurveyField() {
     }
 }
 
+// The pools hang their effects and projectiles under new parents as they hand them out, so in
+// a battle the structure stamp moves nearly every frame while the enemies stay the same. A
+// child seen before keeps its zombie when that behaviour still lives at the same place in the
+// child's components: components are only appended, and a removal before it would have moved
+// it, so the components ahead of it are those that held no zombie last time.
 const std::vector<ZombieBehaviour*>& AutoplayPlayer::Roster(const engine::SceneObject& enemies) {
     const uint64_t stamp = OwnerWorld()->StructureStamp();
     if (rosterOf_ == &enemies && rosterStamp_ == stamp) {
         return roster_;
     }
+    if (rosterOf_ != &enemies) {
+        rosterEntries_.clear();
+    }
     roster_.clear();
+    rosterEntries_.resize(enemies.ChildCount());
     for (size_t i = 0; i < enemies.ChildCount(); ++i) {
-        if (auto* zombie = enemies.Child(i)->FindComponent<ZombieBehaviour>()) {
+        const engine::SceneObject& child = *enemies.Child(i);
+        RosterEntry& entry = rosterEntries_[i];
+        if (entry.child != &child || !StillFirst(entry, child)) {
+            entry = FirstZombieOf(child);
+        }
+        if (ZombieBehaviour* zombie = entry.zombie.Get()) {
             roster_.push_back(zombie);
         }
     }
     rosterOf_ = &enemies;
     rosterStamp_ = stamp;
     return roster_;
+}
+
+bool AutoplayPlayer::StillFirst(const RosterEntry& entry, const engine::SceneObject& child) {
+    const ZombieBehaviour* zombie = entry.zombie.Get();
+    return zombie != nullptr && entry.index < child.ComponentCount() &&
+           child.ComponentAt(entry.index) == zombie && !zombie->IsDestroyRequested();
+}
+
+// The component FindComponent<ZombieBehaviour> gives, with its place.
+AutoplayPlayer::RosterEntry AutoplayPlayer::FirstZombieOf(const engine::SceneObject& child) {
+    RosterEntry entry;
+    entry.child = &child;
+    for (size_t i = 0; i < child.ComponentCount(); ++i) {
+        engine::Component* component = child.ComponentAt(i);
+        if (component->IsDestroyRequested()) {
+            continue;
+        }
+        if (auto* zombie = dynamic_cast<ZombieBehaviour*>(component)) {
+            entry.zombie = zombie;
+            entry.index = i;
+            break;
+        }
+    }
+    return entry;
 }
 
 AutoplayPlayer::Look AutoplayPlayer::LookAtField(const HeroBehaviour& hero) const {

@@ -15,6 +15,7 @@
 #include "game/abilities/ActorAbilityBehaviour.h"
 #include "game/abilities/StunStatusBehaviour.h"
 #include "game/actor/ActorHelpers.h"
+#include "game/actor/UnitAttribute.h"
 #include "game/actor/ZombieAttribute.h"
 #include "game/audio/SoundManager.h"
 #include "game/core/ActorAbilityEventData.h"
@@ -415,7 +416,13 @@ void ZombieBehaviour::SetAltState(STATE nState) {
 
 // --- Per-frame steps ----------------------------------------------------------------------
 
+// The AI's tick, next in the walk, first asks whether the zombie lives. Its record is far from
+// everything the move touches, so it is fetched before the move: the wait for it then overlaps
+// the move's own instead of stalling the AI.
 void ZombieBehaviour::Tick() {
+    if (const UnitAttribute* record = _attribute.Get()) {
+        __builtin_prefetch(&record->hitPoint);
+    }
     UnitBehaviour::Tick();
     const float delta = DeltaOf(OwnerWorld());
     if (timeNextGrrSound > 0.0f) {

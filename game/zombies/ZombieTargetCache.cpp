@@ -45,6 +45,10 @@ bool ZombieTargetCache::MayFind(const ZombieBehaviour& zombie, const engine::Con
         return true;
     }
     const engine::Bounds2 box = area.Bounds();
+    // Most of a crowd stands far from every candidate: one test against their joint bounds.
+    if (!Meet(reach_, box)) {
+        return false;
+    }
     for (const Candidate& c : candidates_) {
         if (Meet(c.bounds, box) && targets.Check(&zombie, c.actor) && Touches(c, area, box)) {
             return true;
@@ -73,6 +77,7 @@ bool ZombieTargetCache::Touches(const Candidate& c, const engine::ConvexShape2D&
 void ZombieTargetCache::Refresh() {
     frame_ = world_.Time().FrameCount();
     candidates_.clear();
+    reach_ = engine::Bounds2{};
     shortcut_ = true;
     if (layoutStamp_ != world_.StructureStamp()) {
         Relayout();
@@ -102,6 +107,7 @@ void ZombieTargetCache::Refresh() {
         }
         if (!c.bounds.IsEmpty()) {
             candidates_.push_back(c);
+            Grow(reach_, c.bounds);
         }
     }
 }

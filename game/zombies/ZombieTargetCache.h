@@ -77,6 +77,8 @@ private:
     bool shortcut_ = true;
     std::string zombieOwner_;
     std::vector<Candidate> candidates_;
+    // The bounds of all candidates together.
+    engine::Bounds2 reach_;
     uint64_t layoutStamp_ = ~uint64_t{0};
     std::vector<const ActorAttribute*> zombieRecords_;
     std::vector<Tracked> tracked_;

@@ -288,6 +288,45 @@ TEST_F(EnemyAbilityTest, StraggleHoldsAndClawsEachSecondByTheTargetsLevel) {
     EXPECT_EQ(grab->transition, 0) << "the clawing stops with the target";
 }
 
+// The grab with its rest in view.
+class WatchedGrab : public game::Enemy01::StraggleAbilityBehaviour {
+public:
+    bool Resting() const { return TicksAsleep(); }
+};
+
+// Between casts the grab rests out of the ticks; a cooldown shorter than the clawing must not
+// put it to rest while it still claws, and a new cast wakes it.
+TEST_F(EnemyAbilityTest, TheGrabRestsBetweenCastsButNeverWhileItClaws) {
+    PlainZombie* zombie = nullptr;
+    auto* grab = ZombieWith<WatchedGrab>(zombie);
+    grab->castType = game::ActorAbilityBehaviour::CAST_TYPE::UNIT_TARGET;
+    grab->castingTime = game::ActorAbilityBehaviour::CAST_AT_ONCE;
+    grab->cooldown = 0.25f;
+    grab->duration = 2.0f;  // over before the first victim falls
+    grab->baseDamage = 10.0f;
+    auto* first = MakeVictim(world, "first", {-0.4f, 0.0f, 0.0f}, 25.0f, 0);
+    Frames(1);
+    EXPECT_TRUE(grab->Resting()) << "no cast yet";
+    zombie->CastAbility(grab, first);
+    EXPECT_FALSE(grab->Resting());
+    Frames(8);
+    EXPECT_FALSE(grab->InCooldown());
+    EXPECT_FLOAT_EQ(first->Attribute()->hitPoint, 15.0f) << "one claw after a second";
+    EXPECT_FALSE(grab->Resting()) << "the cooldown is over, the clawing is not";
+    Frames(16);
+    EXPECT_FALSE(first->IsAlive());
+    Frames(1);
+    EXPECT_EQ(grab->transition, 0) << "the clawing stops with the target";
+    Frames(1);
+    EXPECT_TRUE(grab->Resting());
+
+    auto* second = MakeVictim(world, "second", {-0.4f, 0.5f, 0.0f}, 25.0f, 0);
+    Frames(1);
+    zombie->CastAbility(grab, second);
+    Frames(8);
+    EXPECT_FLOAT_EQ(second->Attribute()->hitPoint, 15.0f) << "the rested grab claws again";
+}
+
 // --- The rock -------------------------------------------------------------------------------
 
 TEST_F(EnemyAbilityTest, TheRocksArcRisesWithTheShareOfTheRange) {
