@@ -53,6 +53,10 @@ public:
     // Finds the parts of the effect and asks for DispatchReady on a later frame; an effect
     // waiting in the pool is inactive, so building it calls this instead of Construct.
     void ForceConstruct();
+    // Finds the parts of the effect and makes what it keeps for its whole life (its own
+    // material, its listening to the animator) without making it ready, so that its first
+    // build makes nothing new. The pool prepares every effect it makes.
+    void Prepare();
     // Listens for completed runs and, when there is a main animation, asks for Play.
     virtual void DispatchReady();
 
@@ -88,6 +92,9 @@ public:
     // Splits the drawing after `slot` into one part per layer name; nothing for an unknown
     // slot.
     void Separate(std::string_view slot, std::span<const std::string_view> layers);
+    // Makes, hidden, the parts and the room for the slot that a later Separate with the same
+    // slot and layers shows, leaving the effect unsplit; nothing while it is split.
+    void PrepareSplit(std::string_view slot, std::span<const std::string_view> layers);
     // The sorting order of the effect and of all its parts.
     void SetDepth(int32_t val);
     // Mirrors the effect along x.
@@ -126,8 +133,10 @@ public:
     // --- Inspection
     engine::SkeletonAnimator* Animator() const { return skeletonAnimator_.Get(); }
     engine::MeshDrawable* Mesh() const { return skeletonMesh_.Get(); }
+    // The part drawables of the split in use; none once the effect is cleaned up.
     std::span<const engine::Ref<engine::MeshDrawable>> SeparatedMesh() const {
-        return separatedMesh_;
+        return separated_ ? std::span<const engine::Ref<engine::MeshDrawable>>(separatedMesh_)
+                          : std::span<const engine::Ref<engine::MeshDrawable>>();
     }
     uint8_t CleanupSteps() const { return tickCleanup_; }
     float TimeLife() const { return timeLife_; }
@@ -142,9 +151,16 @@ protected:
 private:
     void BuildCommon(std::string_view animIdle, std::string_view animDeath,
                      std::shared_ptr<const engine::AudioClip> snd);
+    void FindParts();
+    void Listen();
     void RequestPlay();
     void OnTrackNotice(const engine::TrackNotice& notice);
     void ClearSeparation();
+    bool IsKeptPart(const engine::SceneObject* object) const;
+    bool ReuseParts(std::span<const std::string_view> layers, int32_t baseOrder);
+    void ShowParts(engine::SkeletonSplit& split, std::span<const std::string_view> layers,
+                   int32_t baseOrder);
+    void HideParts();
     void PlayEmpty();
     void UpdateDepth();
     void FollowBone();
@@ -163,6 +179,7 @@ private:
     engine::Ref<engine::SkeletonAnimator> skeletonAnimator_;
     engine::Ref<engine::SkeletonSplit> skeletonSeparator_;
     engine::Ref<engine::MeshDrawable> skeletonMesh_;
+    // The split's part drawables, kept (hidden) between splits; in use while separated_.
     std::vector<engine::Ref<engine::MeshDrawable>> separatedMesh_;
     bool separated_ = false;
     int32_t counter_ = -1;
