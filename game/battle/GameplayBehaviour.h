@@ -49,6 +49,11 @@ public:
     static constexpr float NUMBER_RISE = 0.75f;
     // Floating numbers made at set-up: about twice as many as a crowd's hits keep on show.
     static constexpr size_t NUMBER_RESERVE = 48;
+    // What a crowd keeps on show per zombie, measured on a crowd of 1,000 to 10,000 zombies
+    // striking the wall while the hero fires into it: at most one number for every eight
+    // zombies (a number lives 1.25 s) and one effect for every 160; the reserve is twice that.
+    static constexpr size_t ZOMBIES_PER_NUMBER = 4;
+    static constexpr size_t ZOMBIES_PER_EFFECT = 80;
     static constexpr float HERO_RESTART_X = -6.25f;
     static constexpr float HERO_RESTART_Y = -1.0f;
 
@@ -91,6 +96,10 @@ public:
     static std::string NumberText(float amount);
 
     void SetObserver(BattleObserver* observer) { observer_ = observer; }
+
+    // Readies the floating numbers and pooled effects a crowd of `zombies` keeps on show, so
+    // that a battle of that size makes none of them in its frames. Never shrinks a pool.
+    void PrepareForCrowd(size_t zombies);
 
     // --- Inspection
     bool GameReady() const { return gameReady; }
