@@ -244,7 +244,7 @@ inline void ReportSites(const char* label, long frames) {
         long count = 0;
         long bytes = 0;
     };
-    constexpr int kChainDepth = 5;
+    constexpr int kChainDepth = 6;
     std::map<std::string, Row> rows;
     std::map<std::string, long> byArea;
     long total = 0;
