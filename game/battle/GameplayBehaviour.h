@@ -49,9 +49,10 @@ public:
     static constexpr float NUMBER_RISE = 0.75f;
     // Floating numbers made at set-up: about twice as many as a crowd's hits keep on show.
     static constexpr size_t NUMBER_RESERVE = 48;
-    // What a crowd keeps on show per zombie, measured on a crowd of 1,000 to 10,000 zombies
-    // striking the wall while the hero fires into it: at most one number for every eight
-    // zombies (a number lives 1.25 s) and one effect for every 160; the reserve is twice that.
+    // The share of a crowd readied by PrepareForCrowd. Measured on crowds striking the wall
+    // while the hero fires into them: at most 238 numbers on show at once (a number lives
+    // 1.25 s) for 1,000 zombies and 804 for 10,000, and 63 effects for 10,000. A burst beyond
+    // the reserve still grows the pools.
     static constexpr size_t ZOMBIES_PER_NUMBER = 4;
     static constexpr size_t ZOMBIES_PER_EFFECT = 80;
     static constexpr float HERO_RESTART_X = -6.25f;
