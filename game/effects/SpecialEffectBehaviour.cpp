@@ -344,7 +344,7 @@ void SpecialEffectBehaviour::SetDepth(int32_t val) {
     if (engine::MeshDrawable* mesh = skeletonMesh_.Get()) {
         mesh->SetSortingOrder(val);
     }
-    for (const engine::Ref<engine::MeshDrawable>& part : separatedMesh_) {
+    for (const engine::Ref<engine::MeshDrawable>& part : SeparatedMesh()) {
         if (engine::MeshDrawable* drawable = part.Get()) {
             drawable->SetSortingOrder(val);
         }
