@@ -227,54 +227,21 @@ void SpecialEffectBehaviour::PlayEmpty() {
     }
 }
 
-// The part objects are kept, hidden, for the effect's next split: a crush of the ground is
-// taken again and again, and making its parts anew would build objects every time. Anything
-// else under the skeleton's node goes.
 void SpecialEffectBehaviour::ClearSeparation() {
     if (engine::SkeletonSplit* split = skeletonSeparator_.Get()) {
         split->ClearSlots();
+        split->ClearParts();
         split->SetEnabled(false);
     }
-    HideParts();
     if (engine::SceneObject* node = AnimatorNode()) {
         for (size_t i = 0; i < node->ChildCount(); ++i) {
-            engine::SceneObject* child = node->Child(i);
-            if (!child->IsDestroyRequested() && !IsKeptPart(child)) {
-                OwnerWorld()->Destroy(child);
+            if (!node->Child(i)->IsDestroyRequested()) {
+                OwnerWorld()->Destroy(node->Child(i));
             }
         }
     }
+    separatedMesh_.clear();
     separated_ = false;
-}
-
-bool SpecialEffectBehaviour::IsKeptPart(const engine::SceneObject* object) const {
-    return std::any_of(separatedMesh_.begin(), separatedMesh_.end(),
-                       [object](const engine::Ref<engine::MeshDrawable>& part) {
-                           const engine::MeshDrawable* drawable = part.Get();
-                           return drawable != nullptr && drawable->Owner() == object;
-                       });
-}
-
-// The kept parts serve again when there are as many as the layers asked and all are still
-// there; otherwise the split makes a new set.
-bool SpecialEffectBehaviour::ReuseParts(std::span<const std::string_view> layers,
-                                        int32_t baseOrder) {
-    if (separatedMesh_.empty() || separatedMesh_.size() != layers.size()) {
-        return false;
-    }
-    for (const engine::Ref<engine::MeshDrawable>& part : separatedMesh_) {
-        const engine::MeshDrawable* drawable = part.Get();
-        if (drawable == nullptr || drawable->IsDestroyRequested()) {
-            return false;
-        }
-    }
-    for (size_t i = 0; i < layers.size(); ++i) {
-        engine::MeshDrawable* part = separatedMesh_[i].Get();
-        part->SetSortingLayer(layers[i]);
-        part->SetSortingOrder(baseOrder + PART_ORDER_STEP * static_cast<int32_t>(i));
-        part->Owner()->SetActive(true);
-    }
-    return true;
 }
 
 void SpecialEffectBehaviour::DelayAnimation(float time) {
@@ -344,7 +311,7 @@ void SpecialEffectBehaviour::SetDepth(int32_t val) {
     if (engine::MeshDrawable* mesh = skeletonMesh_.Get()) {
         mesh->SetSortingOrder(val);
     }
-    for (const engine::Ref<engine::MeshDrawable>& part : SeparatedMesh()) {
+    for (const engine::Ref<engine::MeshDrawable>& part : separatedMesh_) {
         if (engine::MeshDrawable* drawable = part.Get()) {
             drawable->SetSortingOrder(val);
         }
@@ -436,46 +403,18 @@ void SpecialEffectBehaviour::Separate(std::string_view slot,
     if (split == nullptr || !split->AddSlot(slot)) {
         return;
     }
-    ShowParts(*split, layers, skeletonMesh_ ? skeletonMesh_->SortingOrder() : 0);
-    split->SetEnabled(true);
-    separated_ = true;
-}
-
-void SpecialEffectBehaviour::PrepareSplit(std::string_view slot,
-                                          std::span<const std::string_view> layers) {
-    engine::SkeletonSplit* split = skeletonSeparator_.Get();
-    if (split == nullptr || separated_ || !split->AddSlot(slot)) {
-        return;
-    }
-    split->ClearSlots();
-    ShowParts(*split, layers, 0);
-    HideParts();
-}
-
-void SpecialEffectBehaviour::ShowParts(engine::SkeletonSplit& split,
-                                       std::span<const std::string_view> layers,
-                                       int32_t baseOrder) {
-    if (ReuseParts(layers, baseOrder)) {
-        return;
-    }
-    split.ClearParts();
+    const int32_t base = skeletonMesh_ ? skeletonMesh_->SortingOrder() : 0;
     separatedMesh_.clear();
     for (size_t i = 0; i < layers.size(); ++i) {
         engine::MeshDrawable* part =
-            split.AddPart(layers[i], baseOrder + PART_ORDER_STEP * static_cast<int32_t>(i));
+            split->AddPart(layers[i], base + PART_ORDER_STEP * static_cast<int32_t>(i));
         if (part != nullptr && ownMaterial_) {
             part->SetMaterial(ownMaterial_);
         }
         separatedMesh_.emplace_back(part);
     }
-}
-
-void SpecialEffectBehaviour::HideParts() {
-    for (const engine::Ref<engine::MeshDrawable>& part : separatedMesh_) {
-        if (engine::MeshDrawable* drawable = part.Get()) {
-            drawable->Owner()->SetActive(false);
-        }
-    }
+    split->SetEnabled(true);
+    separated_ = true;
 }
 
 void SpecialEffectBehaviour::Flip() {

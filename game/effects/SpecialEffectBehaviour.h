@@ -92,9 +92,6 @@ public:
     // Splits the drawing after `slot` into one part per layer name; nothing for an unknown
     // slot.
     void Separate(std::string_view slot, std::span<const std::string_view> layers);
-    // Makes, hidden, the parts and the room for the slot that a later Separate with the same
-    // slot and layers shows, leaving the effect unsplit; nothing while it is split.
-    void PrepareSplit(std::string_view slot, std::span<const std::string_view> layers);
     // The sorting order of the effect and of all its parts.
     void SetDepth(int32_t val);
     // Mirrors the effect along x.
@@ -133,10 +130,8 @@ public:
     // --- Inspection
     engine::SkeletonAnimator* Animator() const { return skeletonAnimator_.Get(); }
     engine::MeshDrawable* Mesh() const { return skeletonMesh_.Get(); }
-    // The part drawables of the split in use; none once the effect is cleaned up.
     std::span<const engine::Ref<engine::MeshDrawable>> SeparatedMesh() const {
-        return separated_ ? std::span<const engine::Ref<engine::MeshDrawable>>(separatedMesh_)
-                          : std::span<const engine::Ref<engine::MeshDrawable>>();
+        return separatedMesh_;
     }
     uint8_t CleanupSteps() const { return tickCleanup_; }
     float TimeLife() const { return timeLife_; }
@@ -156,11 +151,6 @@ private:
     void RequestPlay();
     void OnTrackNotice(const engine::TrackNotice& notice);
     void ClearSeparation();
-    bool IsKeptPart(const engine::SceneObject* object) const;
-    bool ReuseParts(std::span<const std::string_view> layers, int32_t baseOrder);
-    void ShowParts(engine::SkeletonSplit& split, std::span<const std::string_view> layers,
-                   int32_t baseOrder);
-    void HideParts();
     void PlayEmpty();
     void UpdateDepth();
     void FollowBone();
@@ -179,7 +169,6 @@ private:
     engine::Ref<engine::SkeletonAnimator> skeletonAnimator_;
     engine::Ref<engine::SkeletonSplit> skeletonSeparator_;
     engine::Ref<engine::MeshDrawable> skeletonMesh_;
-    // The split's part drawables, kept (hidden) between splits; in use while separated_.
     std::vector<engine::Ref<engine::MeshDrawable>> separatedMesh_;
     bool separated_ = false;
     int32_t counter_ = -1;

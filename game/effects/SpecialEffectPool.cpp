@@ -89,7 +89,7 @@ void SpecialEffectPool::Reserve(size_t total) {
 }
 
 // A new effect waits inactive like every pooled one; building it constructs it. It is
-// prepared at once, the parts of the split profile too, so that no build makes anything.
+// prepared at once (its own material, its listening), so that no build makes those.
 SpecialEffectBehaviour* SpecialEffectPool::CreateEffect() {
     const engine::SceneObject* prototype = effectTemplate.Get();
     if (prototype == nullptr) {
@@ -108,7 +108,6 @@ SpecialEffectBehaviour* SpecialEffectPool::CreateEffect() {
     }
     copy->SetActive(false);
     sfx->Prepare();
-    sfx->PrepareSplit(SPLIT_SLOT, kSplitLayers);
     ++made_;
     return sfx;
 }

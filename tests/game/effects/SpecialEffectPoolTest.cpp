@@ -341,70 +341,26 @@ TEST_F(EffectPoolTest, CrushGroundSplitsIntoAGroundPartAndAPartOverTheUnits) {
     }
     EXPECT_TRUE(split->IsSplitting());
 
-    const std::vector<engine::MeshDrawable*> parts = {sfx->SeparatedMesh()[0].Get(),
-                                                      sfx->SeparatedMesh()[1].Get()};
-
     FramesUntilCleanup(sfx);
     EXPECT_TRUE(sfx->SeparatedMesh().empty());
     EXPECT_FALSE(split->IsEnabled());
     EXPECT_TRUE(sfx->Animator()->Separators().empty());
     Frames(1);
-    // The parts wait hidden for the effect's next crush.
-    ASSERT_EQ(sfx->Animator()->Owner()->ChildCount(), 2u);
-    for (engine::MeshDrawable* part : parts) {
-        EXPECT_FALSE(part->Owner()->IsActiveSelf());
-    }
-
-    // Back in the pool behind the other effect; the next crush it builds shows the same parts
-    // again, at its own depth.
-    Frames(10);
-    ASSERT_TRUE(InPool(sfx, pool));
-    Take(PROFILE::CLAW, 0);
-    ASSERT_EQ(Take(PROFILE::CRUSH_GROUND, 0, {0.0f, 2.0f, 0.0f}), sfx);
-    ASSERT_EQ(sfx->SeparatedMesh().size(), 2u);
-    EXPECT_EQ(sfx->Animator()->Owner()->ChildCount(), 2u);
-    Frames(2);
-    for (size_t i = 0; i < parts.size(); ++i) {
-        EXPECT_EQ(sfx->SeparatedMesh()[i].Get(), parts[i]);
-        EXPECT_TRUE(parts[i]->Owner()->IsActiveSelf());
-        EXPECT_EQ(parts[i]->SortingOrder(), -1999);
-    }
-    EXPECT_EQ(parts[0]->SortingLayer(), "Background");
-    EXPECT_EQ(parts[1]->SortingLayer(), "Actor");
-    EXPECT_TRUE(split->IsSplitting());
+    EXPECT_EQ(sfx->Animator()->Owner()->ChildCount(), 0u);
 }
 
-// A crowd's pool is readied at load: the effects it makes wait with the parts of a crush made
-// and hidden, and the first crush shows those very parts.
-TEST_F(EffectPoolTest, ReservedEffectsWaitWithTheirCrushPartsMadeAndHidden) {
+// A crowd's pool is readied at load; readying never takes effects away.
+TEST_F(EffectPoolTest, ReserveMakesIdleEffectsUpToATotal) {
     pool->Reserve(3);
     EXPECT_EQ(pool->Made(), 3u);
     EXPECT_EQ(pool->IdleCount(), 3u);
-    for (size_t i = 0; i < pool->Box()->ChildCount(); ++i) {
-        const engine::SceneObject* skeleton = pool->Box()->Child(i)->FindChild("Skeleton");
-        ASSERT_EQ(skeleton->ChildCount(), 2u);
-        EXPECT_FALSE(skeleton->Child(0)->IsActiveSelf());
-        EXPECT_FALSE(skeleton->Child(1)->IsActiveSelf());
-    }
-    const engine::SceneObject* firstGround = pool->Box()->Child(0)->FindChild("Skeleton")->Child(0);
-    SpecialEffectBehaviour* sfx = Take(PROFILE::CRUSH_GROUND, 0);
-    ASSERT_EQ(sfx->SeparatedMesh().size(), 2u);
-    EXPECT_EQ(sfx->SeparatedMesh()[0]->Owner(), firstGround);
-    EXPECT_TRUE(firstGround->IsActiveSelf());
+    SpecialEffectBehaviour* sfx = Take(PROFILE::CLAW, 0);
+    EXPECT_EQ(pool->IdleCount(), 2u);
+    EXPECT_FALSE(sfx->Ready());  // readied as any new effect, on the frame after its build
+    EXPECT_EQ(FramesUntilPlaying(sfx), 2);
 
-    pool->Reserve(2);  // never fewer
+    pool->Reserve(2);
     EXPECT_EQ(pool->Made(), 3u);
-}
-
-TEST_F(EffectPoolTest, ASplitIntoOtherLayersMakesItsOwnParts) {
-    SpecialEffectBehaviour* sfx = Take(PROFILE::CRUSH_GROUND, 0);
-    FramesUntilCleanup(sfx);
-    const std::string_view oneLayer[] = {"Foreground"};
-    sfx->Separate(SpecialEffectPool::SPLIT_SLOT, oneLayer);
-    ASSERT_EQ(sfx->SeparatedMesh().size(), 1u);
-    EXPECT_EQ(sfx->SeparatedMesh()[0]->SortingLayer(), "Foreground");
-    Frames(1);
-    EXPECT_EQ(sfx->Animator()->Owner()->ChildCount(), 1u);
 }
 
 TEST_F(EffectPoolTest, EachEffectTintsOnlyItself) {
