@@ -8,6 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 #include "support/AllocationCounter.h"
 #include "support/BattleFrameField.h"
 
@@ -19,11 +21,13 @@ void BM_BattleFrame(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     BattleFrameField field(count);
     field.WarmUp();
+    bench_support::TraceSites();
     const long allocations = bench_support::Allocations();
     for (auto _ : state) {
         field.world.Step();
     }
     const long allocated = bench_support::Allocations() - allocations;
+    bench_support::ReportSites(("BattleFrame/" + std::to_string(count)).c_str(), static_cast<long>(state.iterations()));
     state.counters["allocs_per_frame"] = benchmark::Counter(
         static_cast<double>(allocated) / static_cast<double>(state.iterations()));
     state.counters["per_zombie"] =

@@ -91,16 +91,18 @@ public:
 };
 
 template <class Run>
-void Measure(benchmark::State& state, Stage& stage, Run run) {
+void Measure(benchmark::State& state, const char* label, Stage& stage, Run run) {
     for (int i = 0; i < 120; ++i) {
         run(i);  // warm-up: pools, buffers and caches grow to size
     }
     constexpr int kCountedFrames = 100;
+    bench_support::TraceSites();
     const long before = bench_support::Allocations();
     for (int i = 0; i < kCountedFrames; ++i) {
         run(i);
     }
     const long allocated = bench_support::Allocations() - before;
+    bench_support::ReportSites(label, kCountedFrames);
     int n = 0;
     for (auto _ : state) {
         run(n++);
@@ -111,13 +113,13 @@ void Measure(benchmark::State& state, Stage& stage, Run run) {
 
 void BM_BattleScreenFrame(benchmark::State& state) {
     Stage stage;
-    Measure(state, stage, [&](int n) { stage.Frame(n); });
+    Measure(state, "BattleScreenFrame", stage, [&](int n) { stage.Frame(n); });
 }
 BENCHMARK(BM_BattleScreenFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_HUDDisplays(benchmark::State& state) {
     Stage stage;
-    Measure(state, stage, [&](int n) { stage.Displays(n); });
+    Measure(state, "HUDDisplays", stage, [&](int n) { stage.Displays(n); });
 }
 BENCHMARK(BM_HUDDisplays)->Unit(benchmark::kMicrosecond);
 

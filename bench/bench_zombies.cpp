@@ -124,11 +124,13 @@ void BM_ZombieFrame(benchmark::State& state) {
     for (int i = 0; i < kWarmUpFrames; ++i) {
         field.world.Step();
     }
+    bench_support::TraceSites();
     const long allocations = bench_support::Allocations();
     for (auto _ : state) {
         field.world.Step();
     }
     const long allocated = bench_support::Allocations() - allocations;
+    bench_support::ReportSites(("ZombieFrame/" + std::to_string(count)).c_str(), static_cast<long>(state.iterations()));
     state.counters["allocs_per_frame"] = benchmark::Counter(
         static_cast<double>(allocated) / static_cast<double>(state.iterations()));
     state.counters["per_zombie"] =

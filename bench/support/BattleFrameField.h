@@ -75,6 +75,7 @@ public:
         }
         MakeDefendersLast();
         AddCrowd(count);
+        battle()->PrepareForCrowd(static_cast<size_t>(count));
     }
 
     static game::GameplayBehaviour* battle() { return game::GameplayBehaviour::Instance(); }

@@ -17,7 +17,7 @@ class UISystem;
 // layout is therefore the authored one at every window shape, and controls anchored to the
 // corners sit over the corners of the world picture, never on the bars beside it. Screen
 // points count from the bottom-left, y up, like the input layer's.
-class UICanvas : public Component {
+class UICanvas final : public Component {
 public:
     // Data fields: "referenceResolution", "sortOrder" (higher canvases draw and take presses
     // over lower ones).

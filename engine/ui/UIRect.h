@@ -21,7 +21,7 @@ class UICanvas;
 //
 // Pointer triggers on the same object take their hit area from the rectangle, so presses on
 // the interface reach them before the world.
-class UIRect : public Component {
+class UIRect final : public Component {
 public:
     // Data fields: "anchorMin", "anchorMax", "pivot", "size", "anchoredPosition".
     static void DescribeFields(FieldList<UIRect>& f);

@@ -59,43 +59,51 @@ void UISystem::BuildOverlay(OverlayList& list, Vec2 screenSize) {
         canvas.SetScreenSize(screenSize);
         int order = kTriggerOrderBase + static_cast<int>(i) * kOrdersPerCanvas;
         const Bounds2 area = Bounds2::FromMinMax({0, 0}, canvas.ReferenceResolution());
-        Walk(*canvas.Owner(), area, list, canvas, order);
+        Walk(*canvas.Owner(), area, list, canvas, order, true);
     }
 }
 
 // Components may not be added or removed during the walk (it runs in the render phase,
 // after every behaviour's step), so it goes over them directly. Each object's rectangle is
-// placed in its parent's, handed down the walk.
+// placed in its parent's, handed down the walk. The walk runs over every interface object each
+// drawn frame, so it asks for components by exact type (rectangles and canvases have no
+// subclasses), which costs a comparison where a cast climbs the class tree; the canvas at the
+// root lays out only its children, and a child with a canvas of its own is walked by its canvas.
 void UISystem::Walk(SceneObject& object, const Bounds2& parentRect, OverlayList& list,
-                    const UICanvas& canvas, int& order) {
+                    const UICanvas& canvas, int& order, bool isCanvasRoot) {
     if (!object.IsActiveSelf()) {
         return;
     }
     Bounds2 rect = parentRect;
-    UIRect* ui = object.FindComponent<UIRect>();
-    if (ui != nullptr && ui->IsEnabled() && object.FindComponent<UICanvas>() == nullptr) {
+    UIRect* ui = object.FindExactComponent<UIRect>();
+    if (ui != nullptr && ui->IsEnabled() && !isCanvasRoot) {
         rect = ui->CanvasRectWithin(parentRect);
-        const Bounds2 screenRect =
-            Bounds2::FromMinMax(canvas.CanvasToScreen(rect.min), canvas.CanvasToScreen(rect.max));
-        for (size_t i = 0; i < object.ComponentCount(); ++i) {
-            Component* c = object.ComponentAt(i);
-            if (!c->IsActiveAndEnabled()) {
-                continue;
-            }
-            if (const auto* graphic = dynamic_cast<const UIGraphic*>(c)) {
-                graphic->Emit(list, screenRect, canvas.Scale());
-            } else if (auto* trigger = dynamic_cast<PointerTrigger*>(c)) {
-                if (!trigger->HasArea()) {
-                    ui->BindTriggers();  // added after the rectangle came to life
-                }
-                trigger->SetOrder(++order);
-            }
-        }
+        EmitComponents(object, *ui, rect, list, canvas, order);
     }
     for (size_t i = 0; i < object.ChildCount(); ++i) {
         SceneObject* child = object.Child(i);
-        if (child->FindComponent<UICanvas>() == nullptr) {
-            Walk(*child, rect, list, canvas, order);
+        if (child->FindExactComponent<UICanvas>() == nullptr) {
+            Walk(*child, rect, list, canvas, order, false);
+        }
+    }
+}
+
+void UISystem::EmitComponents(SceneObject& object, UIRect& ui, const Bounds2& rect,
+                              OverlayList& list, const UICanvas& canvas, int& order) {
+    const Bounds2 screenRect =
+        Bounds2::FromMinMax(canvas.CanvasToScreen(rect.min), canvas.CanvasToScreen(rect.max));
+    for (size_t i = 0; i < object.ComponentCount(); ++i) {
+        Component* c = object.ComponentAt(i);
+        if (c == &ui || !c->IsActiveAndEnabled()) {
+            continue;
+        }
+        if (const auto* graphic = dynamic_cast<const UIGraphic*>(c)) {
+            graphic->Emit(list, screenRect, canvas.Scale());
+        } else if (auto* trigger = dynamic_cast<PointerTrigger*>(c)) {
+            if (!trigger->HasArea()) {
+                ui.BindTriggers();  // added after the rectangle came to life
+            }
+            trigger->SetOrder(++order);
         }
     }
 }

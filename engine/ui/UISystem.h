@@ -12,6 +12,7 @@ namespace engine {
 class RenderSystem;
 class SceneObject;
 class UICanvas;
+class UIRect;
 
 // The interface layer of one World. Each drawn frame it lays every active canvas onto the
 // picture (the canvas learns the screen size), walks the canvas trees in order — canvases by
@@ -41,7 +42,10 @@ private:
     void Unregister(UICanvas& canvas);
     // parentRect: the rectangle children of this object are placed in (reference units).
     void Walk(SceneObject& object, const Bounds2& parentRect, OverlayList& list,
-              const UICanvas& canvas, int& order);
+              const UICanvas& canvas, int& order, bool isCanvasRoot);
+    // The graphics and pointer triggers of an object laid out in `rect`, in component order.
+    void EmitComponents(SceneObject& object, UIRect& ui, const Bounds2& rect, OverlayList& list,
+                        const UICanvas& canvas, int& order);
 
     World& world_;
     RenderSystem& render_;

@@ -27,6 +27,7 @@
 #include "game/defenders/ProjectilePool.h"
 #include "game/effects/FloatingTextBehaviour.h"
 #include "game/effects/SpecialEffectBehaviour.h"
+#include "game/effects/SpecialEffectPool.h"
 #include "game/frontend/GameLoadingHUDBehaviour.h"
 #include "game/frontend/GameSessionInformation.h"
 #include "game/frontend/SceneLoadBehaviour.h"
@@ -280,6 +281,17 @@ void GameplayBehaviour::ArrangeInHierarchy(engine::SceneObject* go, const std::s
 }
 
 // --- Numbers and kills ----------------------------------------------------------------------
+
+void GameplayBehaviour::PrepareForCrowd(size_t zombies) {
+    const size_t numbers = NUMBER_RESERVE + zombies / ZOMBIES_PER_NUMBER;
+    if (numbers > numbers_.Made()) {
+        numbers_.Prepare(trfDynamic.Get(), numbers - numbers_.Made());
+    }
+    if (SpecialEffectPool* effects = SpecialEffectPool::Instance()) {
+        const size_t initial = static_cast<size_t>(std::max(effects->initialQuanity, 0));
+        effects->Reserve(initial + zombies / ZOMBIES_PER_EFFECT);
+    }
+}
 
 std::string GameplayBehaviour::NumberText(float amount) {
     return std::to_string(static_cast<int64_t>(std::floor(std::fabs(amount))));

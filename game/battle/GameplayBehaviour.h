@@ -49,6 +49,12 @@ public:
     static constexpr float NUMBER_RISE = 0.75f;
     // Floating numbers made at set-up: about twice as many as a crowd's hits keep on show.
     static constexpr size_t NUMBER_RESERVE = 48;
+    // The share of a crowd readied by PrepareForCrowd. Measured on crowds striking the wall
+    // while the hero fires into them: at most 238 numbers on show at once (a number lives
+    // 1.25 s) for 1,000 zombies and 804 for 10,000, and 63 effects for 10,000. A burst beyond
+    // the reserve still grows the pools.
+    static constexpr size_t ZOMBIES_PER_NUMBER = 4;
+    static constexpr size_t ZOMBIES_PER_EFFECT = 80;
     static constexpr float HERO_RESTART_X = -6.25f;
     static constexpr float HERO_RESTART_Y = -1.0f;
 
@@ -91,6 +97,10 @@ public:
     static std::string NumberText(float amount);
 
     void SetObserver(BattleObserver* observer) { observer_ = observer; }
+
+    // Readies the floating numbers and pooled effects a crowd of `zombies` keeps on show, so
+    // that a battle of that size makes none of them in its frames. Never shrinks a pool.
+    void PrepareForCrowd(size_t zombies);
 
     // --- Inspection
     bool GameReady() const { return gameReady; }

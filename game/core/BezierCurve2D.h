@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <span>
@@ -13,6 +14,8 @@ namespace game {
 // objects. Any other number of points gives (0, 0) everywhere. t is not clamped.
 class BezierCurve2D {
 public:
+    static constexpr size_t MAX_POINTS = 5;
+
     BezierCurve2D() = default;
     static BezierCurve2D Create(std::span<const engine::Vec2> args);
     static BezierCurve2D Create(std::initializer_list<engine::Vec2> args) {
@@ -25,6 +28,10 @@ public:
     engine::Vec2 quadratic(float t) const;
     engine::Vec2 cubic(float t) const;
     engine::Vec2 hyperCubic(float t) const;
+
+    // Makes room for `count` points: a curve of up to that many assigned later takes no new
+    // storage.
+    void Reserve(size_t count) { points.reserve(count); }
 
     const std::vector<engine::Vec2>& Points() const { return points; }
     int32_t PointCount() const { return pointCount; }

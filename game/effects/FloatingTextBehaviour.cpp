@@ -64,12 +64,9 @@ void FloatingTextBehaviour::SetTimes(float timeLife, float fadeStart, float fade
     fadeStart_ = now + fadeStart;
     fadeSpeed_ = fadeSpeed;
     prevValue_ = {};
-    if (floatCurve == nullptr) {
-        floatCurve_.reset();
-    } else if (floatCurve_) {
-        *floatCurve_ = *floatCurve;  // a reused text keeps its points' storage
-    } else {
-        floatCurve_ = *floatCurve;
+    hasCurve_ = floatCurve != nullptr;
+    if (hasCurve_) {
+        floatCurve_ = *floatCurve;  // into the storage the text already has, when it is enough
     }
 }
 
@@ -256,10 +253,10 @@ bool FloatingTextBehaviour::TickDelay(float delta) {
 // The curve gives an offset from the start; only its change since the last frame is applied,
 // so others may move the text meanwhile.
 void FloatingTextBehaviour::TickMotion(float now) {
-    if (!floatCurve_ || timeLife_ <= 0.0f) {
+    if (!hasCurve_ || timeLife_ <= 0.0f) {
         return;
     }
-    const engine::Vec2 p = floatCurve_->calculatePoint((now - initialTime_) / timeLife_);
+    const engine::Vec2 p = floatCurve_.calculatePoint((now - initialTime_) / timeLife_);
     engine::Vec3 position = Owner()->LocalPosition();
     position.x += p.x - prevValue_.x;
     position.y += p.y - prevValue_.y;

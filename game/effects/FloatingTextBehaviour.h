@@ -1,7 +1,6 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -57,6 +56,9 @@ public:
     // opacity, no delay, the new curve (none: standing still) and times.
     void Restart(std::string_view text, float timeLife, float fadeStart, float fadeSpeed,
                  const BezierCurve2D* floatCurve);
+    // Makes room for a curve of `points` points, so that showing the text later on such a
+    // curve takes no new storage.
+    void ReserveCurve(size_t points) { floatCurve_.Reserve(points); }
     // A kept text hides at the end of its life, after telling its listeners, instead of being
     // destroyed.
     void SetKeptAtEnd(bool keep) { keptAtEnd_ = keep; }
@@ -117,7 +119,9 @@ private:
     float endTime_ = 0.0f;
     float fadeStart_ = -1.0f;
     float fadeSpeed_ = 0.0f;
-    std::optional<BezierCurve2D> floatCurve_;
+    // The curve keeps its points' storage while the text has none, for the next Restart.
+    BezierCurve2D floatCurve_;
+    bool hasCurve_ = false;
     float initialTime_ = 0.0f;
     float delayTime_ = 0.0f;
     engine::Vec2 prevValue_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/scene/SceneObject.h"
+#include "game/core/BezierCurve2D.h"
 #include "game/effects/FloatingTextBehaviour.h"
 
 namespace game {
@@ -37,6 +38,7 @@ FloatingTextBehaviour* FloatingTextPool::Make(engine::SceneObject* parent) {
         return nullptr;
     }
     text->SetKeptAtEnd(true);
+    text->ReserveCurve(BezierCurve2D::MAX_POINTS);
     text->AddEventHandler(FloatingTextBehaviour::Handler::Bind(this, &FloatingTextPool::Return));
     made_.emplace_back(text);
     return text;

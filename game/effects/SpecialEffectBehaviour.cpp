@@ -43,6 +43,18 @@ void SpecialEffectBehaviour::Construct() {
 }
 
 void SpecialEffectBehaviour::ForceConstruct() {
+    FindParts();
+    engine::World* world = OwnerWorld();
+    world->Deferred().Cancel(this, kDispatchReady);
+    world->CallLater(this, kDispatchReady, 0.0f, [this] { DispatchReady(); });
+}
+
+void SpecialEffectBehaviour::Prepare() {
+    FindParts();
+    Listen();
+}
+
+void SpecialEffectBehaviour::FindParts() {
     const engine::SceneObject* skeleton = Owner()->FindChild(kSkeletonNode);
     engine::SkeletonAnimator* animator =
         skeleton != nullptr ? skeleton->FindComponent<engine::SkeletonAnimator>() : nullptr;
@@ -60,9 +72,14 @@ void SpecialEffectBehaviour::ForceConstruct() {
     if (engine::MeshDrawable* mesh = skeletonMesh_.Get(); mesh != nullptr && ownMaterial_) {
         mesh->SetMaterial(ownMaterial_);
     }
-    engine::World* world = OwnerWorld();
-    world->Deferred().Cancel(this, kDispatchReady);
-    world->CallLater(this, kDispatchReady, 0.0f, [this] { DispatchReady(); });
+}
+
+void SpecialEffectBehaviour::Listen() {
+    engine::SkeletonAnimator* animator = skeletonAnimator_.Get();
+    if (animator != nullptr && !skeletonSubscription_.IsActive()) {
+        skeletonSubscription_ = animator->Subscribe(
+            [this](const engine::TrackNotice& notice) { OnTrackNotice(notice); });
+    }
 }
 
 void SpecialEffectBehaviour::Destruct() {
@@ -73,19 +90,16 @@ void SpecialEffectBehaviour::Destruct() {
 // Runs are counted from here on, so a start animation the template plays before the effect is
 // ready is not taken for one of the effect's own.
 void SpecialEffectBehaviour::DispatchReady() {
-    engine::SkeletonAnimator* animator = skeletonAnimator_.Get();
-    if (animator != nullptr && !skeletonSubscription_.IsActive()) {
-        skeletonSubscription_ = animator->Subscribe(
-            [this](const engine::TrackNotice& notice) { OnTrackNotice(notice); });
-    }
+    Listen();
     ready_ = true;
     if (!animIdle_.empty()) {
         RequestPlay();
     }
 }
 
+// An effect prepared early already listens; what completes before it is ready is not its own.
 void SpecialEffectBehaviour::OnTrackNotice(const engine::TrackNotice& notice) {
-    if (notice.kind == engine::TrackNotice::Kind::COMPLETE && notice.entry != nullptr) {
+    if (ready_ && notice.kind == engine::TrackNotice::Kind::COMPLETE && notice.entry != nullptr) {
         EffectPlayingFinished(*notice.entry);
     }
 }

@@ -53,6 +53,10 @@ public:
     // Finds the parts of the effect and asks for DispatchReady on a later frame; an effect
     // waiting in the pool is inactive, so building it calls this instead of Construct.
     void ForceConstruct();
+    // Finds the parts of the effect and makes what it keeps for its whole life (its own
+    // material, its listening to the animator) without making it ready, so that its first
+    // build makes nothing new. The pool prepares every effect it makes.
+    void Prepare();
     // Listens for completed runs and, when there is a main animation, asks for Play.
     virtual void DispatchReady();
 
@@ -142,6 +146,8 @@ protected:
 private:
     void BuildCommon(std::string_view animIdle, std::string_view animDeath,
                      std::shared_ptr<const engine::AudioClip> snd);
+    void FindParts();
+    void Listen();
     void RequestPlay();
     void OnTrackNotice(const engine::TrackNotice& notice);
     void ClearSeparation();

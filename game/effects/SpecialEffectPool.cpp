@@ -71,15 +71,25 @@ void SpecialEffectPool::Construct() {
     Owner()->SetName("SpecialEffectPool");
     OwnerWorld()->KeepAcrossLoads(Owner());
     boxFx_ = Owner();
-    poolFx_.reserve(static_cast<size_t>(std::max(initialQuanity, 0)));
-    for (int32_t i = 0; i < initialQuanity; ++i) {
-        if (SpecialEffectBehaviour* sfx = CreateEffect()) {
-            poolFx_.emplace_back(sfx);
+    Reserve(static_cast<size_t>(std::max(initialQuanity, 0)));
+}
+
+void SpecialEffectPool::Reserve(size_t total) {
+    if (total <= made_) {
+        return;
+    }
+    poolFx_.reserve(poolFx_.size() + total - made_);
+    while (made_ < total) {
+        SpecialEffectBehaviour* sfx = CreateEffect();
+        if (sfx == nullptr) {
+            return;
         }
+        poolFx_.emplace_back(sfx);
     }
 }
 
-// A new effect waits inactive like every pooled one; building it constructs it.
+// A new effect waits inactive like every pooled one; building it constructs it. It is
+// prepared at once (its own material, its listening), so that no build makes those.
 SpecialEffectBehaviour* SpecialEffectPool::CreateEffect() {
     const engine::SceneObject* prototype = effectTemplate.Get();
     if (prototype == nullptr) {
@@ -97,19 +107,31 @@ SpecialEffectBehaviour* SpecialEffectPool::CreateEffect() {
         return nullptr;
     }
     copy->SetActive(false);
+    sfx->Prepare();
+    ++made_;
     return sfx;
 }
 
 // First in, first out; effects destroyed by someone else are dropped on the way.
 SpecialEffectBehaviour* SpecialEffectPool::TakeIdle() {
-    while (!poolFx_.empty()) {
-        SpecialEffectBehaviour* sfx = poolFx_.front().Get();
-        poolFx_.erase(poolFx_.begin());
+    while (front_ < poolFx_.size()) {
+        SpecialEffectBehaviour* sfx = poolFx_[front_].Get();
+        poolFx_[front_++] = nullptr;
         if (sfx != nullptr && !sfx->IsDestroyRequested()) {
             return sfx;
         }
     }
     return CreateEffect();
+}
+
+// The taken places are given back only when the list is full: it then needs no more room
+// than the most effects that were ever idle at once.
+void SpecialEffectPool::Append(SpecialEffectBehaviour* sfx) {
+    if (front_ > 0 && poolFx_.size() == poolFx_.capacity()) {
+        poolFx_.erase(poolFx_.begin(), poolFx_.begin() + static_cast<std::ptrdiff_t>(front_));
+        front_ = 0;
+    }
+    poolFx_.emplace_back(sfx);
 }
 
 SpecialEffectBehaviour* SpecialEffectPool::Take(PROFILE profile, const engine::Vec3& position,
@@ -156,8 +178,9 @@ void SpecialEffectPool::Put(SpecialEffectBehaviour* sfx) {
     object->SetParent(boxFx_.Get(), false);
     object->SetLocalPosition({});
     object->SetActive(false);
-    if (std::find(poolFx_.begin(), poolFx_.end(), sfx) == poolFx_.end()) {
-        poolFx_.emplace_back(sfx);
+    const auto idle = poolFx_.begin() + static_cast<std::ptrdiff_t>(front_);
+    if (std::find(idle, poolFx_.end(), sfx) == poolFx_.end()) {
+        Append(sfx);
     }
 }
 

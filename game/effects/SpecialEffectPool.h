@@ -84,7 +84,13 @@ public:
     // Takes an effect back: inactive, under the pool's node, last in the queue.
     void Put(SpecialEffectBehaviour* sfx);
 
-    size_t IdleCount() const { return poolFx_.size(); }
+    // Makes idle effects until the pool holds `total` effects, lent or idle: a scene that
+    // expects a crowd readies its effects at load instead of in the crowd's first frames.
+    void Reserve(size_t total);
+
+    size_t IdleCount() const { return poolFx_.size() - front_; }
+    // Effects this pool made, lent or idle.
+    size_t Made() const { return made_; }
     engine::SceneObject* Box() const { return boxFx_.Get(); }
 
 protected:
@@ -95,7 +101,13 @@ private:
     SpecialEffectBehaviour* TakeIdle();
     static void BuildProfile(SpecialEffectBehaviour& sfx, PROFILE profile, int32_t loop);
 
+    void Append(SpecialEffectBehaviour* sfx);
+
+    // The idle effects from front_ on, oldest first: taking one moves the front instead of
+    // shifting every other.
     std::vector<engine::Ref<SpecialEffectBehaviour>> poolFx_;
+    size_t front_ = 0;
+    size_t made_ = 0;
     engine::Ref<engine::SceneObject> boxFx_;
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/data/AssetFiles.h"
@@ -321,6 +322,35 @@ TEST_F(BattleScene, NumbersTakeCurvesFromTheFrontAndTheListIsRefilledAfterSix) {
     events->DispatchEvent("RestoreDamage",
                           {game::EventValue(game::ActorDamageEventData::Create(hero, hero, 2.9f))});
     EXPECT_EQ(CountNamed(dynamic, "ActorHeal"), heals + 1);
+}
+
+// A battle readied for a crowd has its numbers and effects made before the crowd's hits: the
+// numbers it shows come from that set, and readying for a smaller crowd takes nothing away.
+TEST_F(BattleScene, ACrowdsNumbersAndEffectsAreMadeBeforeItsHits) {
+    game::SpecialEffectPool* effects = game::SpecialEffectPool::Instance();
+    ASSERT_NE(effects, nullptr);
+    const size_t effectsBefore = effects->Made();
+    controller->PrepareForCrowd(1000);
+    const size_t numbers =
+        GameplayBehaviour::NUMBER_RESERVE + 1000 / GameplayBehaviour::ZOMBIES_PER_NUMBER;
+    EXPECT_EQ(controller->Numbers().Made(), numbers);
+    const size_t wantedEffects = static_cast<size_t>(effects->initialQuanity) +
+                                 1000 / GameplayBehaviour::ZOMBIES_PER_EFFECT;
+    EXPECT_EQ(effects->Made(), std::max(effectsBefore, wantedEffects));
+
+    game::GlobalEventBehaviour* events = game::GlobalEventBehaviour::Instance();
+    const size_t shown = CountNamed(controller->Dynamic(), "ActorDamage");
+    for (int i = 0; i < 100; ++i) {
+        events->DispatchEvent(
+            "DealtDamage",
+            {game::EventValue(game::ActorDamageEventData::Create(hero, hero, 7.0f))});
+    }
+    EXPECT_EQ(controller->Numbers().Made(), numbers);
+    EXPECT_EQ(CountNamed(controller->Dynamic(), "ActorDamage"), shown + 100);
+
+    controller->PrepareForCrowd(10);
+    EXPECT_EQ(controller->Numbers().Made(), numbers);
+    EXPECT_EQ(effects->Made(), std::max(effectsBefore, wantedEffects));
 }
 
 }  // namespace

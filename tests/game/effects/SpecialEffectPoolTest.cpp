@@ -349,6 +349,20 @@ TEST_F(EffectPoolTest, CrushGroundSplitsIntoAGroundPartAndAPartOverTheUnits) {
     EXPECT_EQ(sfx->Animator()->Owner()->ChildCount(), 0u);
 }
 
+// A crowd's pool is readied at load; readying never takes effects away.
+TEST_F(EffectPoolTest, ReserveMakesIdleEffectsUpToATotal) {
+    pool->Reserve(3);
+    EXPECT_EQ(pool->Made(), 3u);
+    EXPECT_EQ(pool->IdleCount(), 3u);
+    SpecialEffectBehaviour* sfx = Take(PROFILE::CLAW, 0);
+    EXPECT_EQ(pool->IdleCount(), 2u);
+    EXPECT_FALSE(sfx->Ready());  // readied as any new effect, on the frame after its build
+    EXPECT_EQ(FramesUntilPlaying(sfx), 2);
+
+    pool->Reserve(2);
+    EXPECT_EQ(pool->Made(), 3u);
+}
+
 TEST_F(EffectPoolTest, EachEffectTintsOnlyItself) {
     SpecialEffectBehaviour* first = Take(PROFILE::CLAW, -1);
     SpecialEffectBehaviour* second = Take(PROFILE::CLAW, -1);
