@@ -15,10 +15,6 @@ namespace {
 // Room for the notices and ended entries of a busy frame, so that ordinary frames never grow
 // the buffers.
 constexpr size_t kReservedNotices = 16;
-constexpr size_t kReservedEntries = 8;
-// A playing track, the one it fades from and one queued behind it: entries made up front so
-// that a skeleton's first mixes take them instead of allocating mid-battle.
-constexpr size_t kPrimedEntries = 3;
 }  // namespace
 
 AnimationTracks::AnimationTracks(SkeletonPose& pose, std::shared_ptr<TrackSubscribers> subscribers)
@@ -26,24 +22,27 @@ AnimationTracks::AnimationTracks(SkeletonPose& pose, std::shared_ptr<TrackSubscr
       subscribers_(subscribers != nullptr ? std::move(subscribers) : TrackSubscribers::Create()) {
     pending_.reserve(kReservedNotices);
     delivering_.reserve(kReservedNotices);
-    retired_.reserve(kReservedEntries);
-    releasing_.reserve(kReservedEntries);
-    free_.reserve(kReservedEntries);
-    pool_.reserve(kReservedEntries);
+    retired_.reserve(kBlockEntries);
+    releasing_.reserve(kBlockEntries);
+    free_.reserve(kBlockEntries);
     size_t channels = 0;
     for (const KeyframeAnimation& animation : pose_.Model().Animations()) {
         channels = std::max(channels, animation.Channels().size());
     }
     heldCapacity_ = channels;
-    for (size_t i = 0; i < kPrimedEntries; ++i) {
-        free_.push_back(NewEntry());
+    // Every entry can be a layer of a deferred pose, each with its held flags.
+    pose_.ReserveDeferredLayers(kBlockEntries, kBlockEntries * heldCapacity_);
+    // Taken from the back: the first entry of the block is the first one played.
+    for (size_t i = kBlockEntries; i-- > 0;) {
+        block_[i].held_.reserve(heldCapacity_);
+        free_.push_back(&block_[i]);
     }
 }
 
 TrackPlayback* AnimationTracks::NewEntry() {
-    pool_.push_back(std::unique_ptr<TrackPlayback>(new TrackPlayback()));
-    pool_.back()->held_.reserve(heldCapacity_);
-    return pool_.back().get();
+    extra_.push_back(std::unique_ptr<TrackPlayback>(new TrackPlayback()));
+    extra_.back()->held_.reserve(heldCapacity_);
+    return extra_.back().get();
 }
 
 AnimationTracks::~AnimationTracks() = default;
@@ -106,13 +105,13 @@ void AnimationTracks::ClearTrack(int track) {
 }
 
 void AnimationTracks::ClearAll() {
-    for (size_t t = 0; t < tracks_.size(); ++t) {
-        ClearTrack(static_cast<int>(t));
+    for (int t = 0; t < trackCount_; ++t) {
+        ClearTrack(t);
     }
 }
 
 TrackPlayback* AnimationTracks::Current(int track) const {
-    return track >= 0 && track < static_cast<int>(tracks_.size()) ? tracks_[track] : nullptr;
+    return track >= 0 && track < trackCount_ ? tracks_[track] : nullptr;
 }
 
 // --- Settings ------------------------------------------------------------------------------
@@ -146,9 +145,7 @@ bool AnimationTracks::CheckTrack(int track, std::string_view call) {
             fmt::format("{0}: track {1} is outside 0 to {2}", call, track, kMaxTracks - 1));
         return false;
     }
-    if (static_cast<int>(tracks_.size()) <= track) {
-        tracks_.resize(static_cast<size_t>(track) + 1, nullptr);
-    }
+    trackCount_ = std::max(trackCount_, track + 1);
     return true;
 }
 
@@ -336,8 +333,8 @@ void AnimationTracks::Advance(float delta) {
         return;
     }
     const double scaled = static_cast<double>(delta > 0.0f ? delta : 0.0f) * timeScale_;
-    for (size_t t = 0; t < tracks_.size(); ++t) {
-        AdvanceTrack(static_cast<int>(t), scaled);
+    for (int t = 0; t < trackCount_; ++t) {
+        AdvanceTrack(t, scaled);
     }
     Deliver();
 }
@@ -458,6 +455,10 @@ void AnimationTracks::ReportLooping(TrackPlayback& entry, double from, double to
 // Notices are handed out from a second buffer so handlers can call in freely; entries that
 // ended stay allocated until their END has been delivered.
 void AnimationTracks::Deliver() {
+    // Every ended entry has its END waiting, so no notice means nothing to hand back either.
+    if (pending_.empty()) {
+        return;
+    }
     inDelivery_ = true;
     subscribers_->BeginDelivery();
     delivering_.swap(pending_);
@@ -481,8 +482,8 @@ void AnimationTracks::Deliver() {
 
 void AnimationTracks::Apply() {
     pose_.BeginAnimationPass();
-    for (TrackPlayback* entry : tracks_) {
-        if (entry != nullptr) {
+    for (int t = 0; t < trackCount_; ++t) {
+        if (TrackPlayback* entry = tracks_[t]) {
             ApplyEntry(*entry, nullptr);
         }
     }
@@ -490,8 +491,8 @@ void AnimationTracks::Apply() {
 
 void AnimationTracks::ApplyDeferringBones() {
     PendingBonePose& bones = pose_.DeferBones();
-    for (TrackPlayback* entry : tracks_) {
-        if (entry != nullptr) {
+    for (int t = 0; t < trackCount_; ++t) {
+        if (TrackPlayback* entry = tracks_[t]) {
             ApplyEntry(*entry, &bones);
         }
     }

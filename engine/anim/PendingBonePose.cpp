@@ -4,6 +4,11 @@
 
 namespace engine {
 
+void PendingBonePose::Reserve(size_t layers, size_t heldFlags) {
+    layers_.reserve(layers);
+    held_.reserve(heldFlags);
+}
+
 void PendingBonePose::Start(const Placement& placement) {
     placement_ = placement;
     layers_.clear();

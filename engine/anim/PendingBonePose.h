@@ -24,6 +24,8 @@ public:
         bool mirrored = false;
     };
 
+    // Room for that many layers and held flags in all, so noting them never allocates.
+    void Reserve(size_t layers, size_t heldFlags);
     // Empties the layers and notes the placement the bones will be composed at.
     void Start(const Placement& placement);
     // Notes one layer. The held flags are copied: the tracks may replace theirs before the

@@ -98,6 +98,10 @@ public:
     // A deferral still waiting is dropped unposed: this pass replaces the whole pose.
     PendingBonePose& DeferBones();
     bool BonesDeferred() const { return bonesDeferred_; }
+    // Room for the layers a deferral may note, so that deferring never allocates.
+    void ReserveDeferredLayers(size_t layers, size_t heldFlags) {
+        deferred_.Reserve(layers, heldFlags);
+    }
     // Poses deferred bones now; nothing when none wait.
     void SettleBones() const {
         if (bonesDeferred_) {
