@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 
 #include <fmt/format.h>
 
@@ -403,21 +404,28 @@ void AnimationTracks::FinishFadeOut(int track) {
 
 // Reports what the entry passed on its way from `from` to `to` (track times). Its very first
 // stretch includes time 0, so a cue at 0 fires when the entry starts playing; a stretch that
-// does not move (time scale 0) reports nothing.
+// does not move (time scale 0) reports nothing. Most steps pass no cue and end no run: those
+// stop at the entry's quiet time, found after the stretch that last reported.
 void AnimationTracks::Report(TrackPlayback& entry, double from, double to) {
     if (to <= from) {
         return;
     }
     const bool inclusive = !entry.advanced_;
     entry.advanced_ = true;
-    if (entry.animation_ == nullptr) {
+    if (entry.animation_ == nullptr || (!inclusive && to < entry.quietUntil_)) {
         return;
     }
     const double duration = entry.animation_->Duration();
     if (entry.loop_ && duration > 0.0) {
         ReportLooping(entry, from, to, inclusive);
-        return;
+    } else {
+        ReportOnce(entry, from, to, inclusive);
     }
+    entry.quietUntil_ = NextReportAfter(entry, to);
+}
+
+void AnimationTracks::ReportOnce(TrackPlayback& entry, double from, double to, bool inclusive) {
+    const double duration = entry.animation_->Duration();
     const auto inWindow = [&](double t) { return (inclusive ? t >= from : t > from) && t <= to; };
     for (const KeyframeAnimation::Cue& cue : entry.animation_->Cues()) {
         // A zero-length loop completes once per advance, with its cues.
@@ -429,6 +437,44 @@ void AnimationTracks::Report(TrackPlayback& entry, double from, double to) {
         ++entry.completedRuns_;
         Notify(TrackNotice::Kind::COMPLETE, entry);
     }
+}
+
+// The earliest time after `to` that the next stretch (starting at `to`) would report, computed
+// as the reports compute it so that skipping up to it skips exactly the stretches that report
+// nothing. The next stretch of a loop looks from the loop before the one `to` lies in: any
+// occurrence of a later loop than the three from there lies after the third loop's end.
+// -infinity (never quiet) for a zero-length loop, which reports every advance, and for cues
+// before 0, which would break that ordering.
+double AnimationTracks::NextReportAfter(const TrackPlayback& entry, double to) {
+    constexpr double kNever = std::numeric_limits<double>::infinity();
+    const KeyframeAnimation& animation = *entry.animation_;
+    const double duration = animation.Duration();
+    const auto& cues = animation.Cues();
+    if ((entry.loop_ && duration <= 0.0) || (!cues.empty() && cues.front().time < 0.0f)) {
+        return -kNever;
+    }
+    double next = kNever;
+    const auto consider = [&](double t) {
+        if (t > to && t < next) {
+            next = t;
+        }
+    };
+    if (!entry.loop_) {
+        for (const KeyframeAnimation::Cue& cue : cues) {
+            consider(cue.time);
+        }
+        consider(duration);
+        return next;
+    }
+    const double firstLoop = std::max(0.0, std::floor(to / duration) - 1.0);
+    for (double loop = firstLoop; loop <= firstLoop + 2.0; loop += 1.0) {
+        const double start = loop * duration;
+        for (const KeyframeAnimation::Cue& cue : cues) {
+            consider(start + cue.time);
+        }
+        consider((loop + 1.0) * duration);
+    }
+    return next;
 }
 
 // Each occurrence (loop k, cue c) sits at k * duration + c.time whatever the frame steps, so

@@ -131,6 +131,8 @@ private:
     void FinishFadeOut(int track);
     void Report(TrackPlayback& entry, double from, double to);
     void ReportLooping(TrackPlayback& entry, double from, double to, bool inclusive);
+    void ReportOnce(TrackPlayback& entry, double from, double to, bool inclusive);
+    static double NextReportAfter(const TrackPlayback& entry, double to);
     void Deliver();
 
     void ApplyEntry(TrackPlayback& entry, PendingBonePose* bones);
@@ -138,20 +140,21 @@ private:
     void ApplyLayer(const KeyframeAnimation& animation, float time,
                     const KeyframeAnimation::Weights& weights, PendingBonePose* bones);
 
+    // What every step reads comes first.
     SkeletonPose& pose_;
-    std::array<TrackPlayback*, kMaxTracks> tracks_{};
     int trackCount_ = 0;
-    // The most channels an animation of the model has: room each entry's held flags take.
-    size_t heldCapacity_ = 0;
-    std::vector<TrackPlayback*> free_;
-    std::vector<TrackPlayback*> retired_;    // ended; returned to the pool after the next delivery
-    std::vector<TrackPlayback*> releasing_;  // ended entries whose END is being delivered
-    std::vector<TrackNotice> pending_;
-    std::vector<TrackNotice> delivering_;
-    std::shared_ptr<TrackSubscribers> subscribers_;
     float timeScale_ = 1.0f;
     float defaultMix_ = 0.0f;
     bool inDelivery_ = false;
+    std::array<TrackPlayback*, kMaxTracks> tracks_{};
+    std::vector<TrackNotice> pending_;
+    std::vector<TrackPlayback*> retired_;    // ended; returned to the pool after the next delivery
+    std::vector<TrackPlayback*> free_;
+    std::vector<TrackPlayback*> releasing_;  // ended entries whose END is being delivered
+    std::vector<TrackNotice> delivering_;
+    std::shared_ptr<TrackSubscribers> subscribers_;
+    // The most channels an animation of the model has: room each entry's held flags take.
+    size_t heldCapacity_ = 0;
     // The entries live beside the tracks that point at them, so a step reads one place.
     std::array<TrackPlayback, kBlockEntries> block_;
     std::vector<std::unique_ptr<TrackPlayback>> extra_;

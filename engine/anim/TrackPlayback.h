@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,7 @@ namespace engine {
 // queue, or one fading out beneath its successor. A fade-out entry has no animation and only
 // takes the track's influence away. The tracks own their entries: a pointer to one stays
 // valid until its END notice has been delivered, so keep it no longer than that.
-class TrackPlayback {
+class alignas(64) TrackPlayback {
 public:
     // Null for a fade-out entry.
     const KeyframeAnimation* Animation() const { return animation_; }
@@ -25,7 +26,7 @@ public:
     TrackPlayback* Next() const { return next_; }
 
     bool Loops() const { return loop_; }
-    void SetLoops(bool loop) { loop_ = loop; }
+    void SetLoops(bool loop);
     // This entry's own speed, multiplied with the tracks' overall scale. Negative values are
     // taken as 0 (frozen).
     float TimeScale() const { return timeScale_; }
@@ -54,7 +55,10 @@ private:
     // 0 to 1: how far this entry has blended in.
     float MixProgress() const;
 
+    // What a step reads comes first, in one cache line.
     const KeyframeAnimation* animation_ = nullptr;
+    TrackPlayback* next_ = nullptr;
+    TrackPlayback* from_ = nullptr;  // fading out beneath this one
     int track_ = 0;
     bool loop_ = false;
     bool current_ = false;
@@ -64,12 +68,13 @@ private:
     float timeScale_ = 1.0f;
     float mixDuration_ = 0.0f;
     float mixTime_ = 0.0f;
-    float delay_ = 0.0f;
-    double startAt_ = 0.0;  // queued: the previous entry's track time at which this one starts
     double time_ = 0.0;
+    // The track time of the first cue or run's end still ahead of the last stretch reported;
+    // until the entry reaches it a step has nothing to report. -infinity when not known.
+    double quietUntil_ = -std::numeric_limits<double>::infinity();
+    double startAt_ = 0.0;  // queued: the previous entry's track time at which this one starts
+    float delay_ = 0.0f;
     int completedRuns_ = 0;
-    TrackPlayback* next_ = nullptr;
-    TrackPlayback* from_ = nullptr;  // fading out beneath this one
     // For an entry fading out: per channel, whether its successor keys the same property.
     std::vector<uint8_t> held_;
 };

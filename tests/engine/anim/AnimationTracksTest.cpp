@@ -113,6 +113,24 @@ TEST_F(Tracks, OneShotCompletesOnceAndHoldsItsLastFrame) {
     EXPECT_EQ(tracks.Current(1)->CompletedRuns(), 1);
 }
 
+// A step that passes nothing reports nothing; switching the loop flag changes what lies ahead.
+TEST_F(Tracks, SwitchingTheLoopFlagChangesWhatIsStillToCome) {
+    TrackPlayback* attack = tracks.Play(1, "attack", false);
+    EXPECT_THAT(Step(0.1f), ElementsAre("1 START attack"));
+    EXPECT_THAT(Step(0.5f), ElementsAre("1 CUE attack attack_point", "1 COMPLETE attack"));
+    EXPECT_THAT(Step(0.2f), IsEmpty());
+    attack->SetLoops(true);  // at 0.8 s: the second loop ends at 1 s
+    EXPECT_THAT(Step(0.3f), ElementsAre("1 COMPLETE attack"));
+    EXPECT_EQ(attack->CompletedRuns(), 2);
+
+    tracks.ClearTrack(1);
+    TrackPlayback* walk = tracks.Play(0, "walk", true);
+    EXPECT_THAT(Step(0.3f), ElementsAre("1 END attack", "0 START walk", "0 CUE walk step"));
+    walk->SetLoops(false);
+    EXPECT_THAT(Step(1.0f), ElementsAre("0 CUE walk step", "0 COMPLETE walk"));
+    EXPECT_THAT(Step(1.0f), IsEmpty());
+}
+
 TEST_F(Tracks, ZeroLengthAnimationsReportOnceTheyMove) {
     tracks.Play(0, "blink", false);
     EXPECT_THAT(Step(0.0f), ElementsAre("0 START blink"));  // a step that moves nothing
