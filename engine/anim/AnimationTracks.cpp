@@ -33,16 +33,18 @@ AnimationTracks::AnimationTracks(SkeletonPose& pose, std::shared_ptr<TrackSubscr
     heldCapacity_ = channels;
     // Every entry can be a layer of a deferred pose, each with its held flags.
     pose_.ReserveDeferredLayers(kBlockEntries, kBlockEntries * heldCapacity_);
+    heldFlags_ = std::make_unique<uint8_t[]>(kBlockEntries * heldCapacity_);
     // Taken from the back: the first entry of the block is the first one played.
     for (size_t i = kBlockEntries; i-- > 0;) {
-        block_[i].held_.reserve(heldCapacity_);
+        block_[i].heldRoom_ = heldFlags_.get() + i * heldCapacity_;
         free_.push_back(&block_[i]);
     }
 }
 
 TrackPlayback* AnimationTracks::NewEntry() {
+    extraHeld_.push_back(std::make_unique<uint8_t[]>(heldCapacity_));
     extra_.push_back(std::unique_ptr<TrackPlayback>(new TrackPlayback()));
-    extra_.back()->held_.reserve(heldCapacity_);
+    extra_.back()->heldRoom_ = extraHeld_.back().get();
     return extra_.back().get();
 }
 
@@ -256,14 +258,14 @@ void AnimationTracks::MakeCurrent(int track, TrackPlayback& entry) {
 }
 
 void AnimationTracks::MarkHeld(TrackPlayback& fading, const TrackPlayback& successor) {
-    fading.held_.clear();
+    fading.heldCount_ = 0;
     if (fading.animation_ == nullptr) {
         return;
     }
     for (const KeyframeAnimation::Channel& channel : fading.animation_->Channels()) {
         const bool held = successor.animation_ != nullptr &&
                           successor.animation_->HasChannel(channel.target, channel.index);
-        fading.held_.push_back(held ? 1 : 0);
+        fading.heldRoom_[fading.heldCount_++] = held ? 1 : 0;
     }
 }
 
@@ -565,7 +567,7 @@ void AnimationTracks::ApplyFading(TrackPlayback& entry, float successorMix,
     }
     if (entry.animation_ != nullptr) {
         ApplyLayer(*entry.animation_, entry.AnimationTime(),
-                   {mix, mix * (1.0f - successorMix), entry.held_}, bones);
+                   {mix, mix * (1.0f - successorMix), entry.Held()}, bones);
     }
     entry.applied_ = true;
 }

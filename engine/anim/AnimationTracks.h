@@ -158,6 +158,9 @@ private:
     // The entries live beside the tracks that point at them, so a step reads one place.
     std::array<TrackPlayback, kBlockEntries> block_;
     std::vector<std::unique_ptr<TrackPlayback>> extra_;
+    // The held flags of the block's entries, side by side, and of each extra entry.
+    std::unique_ptr<uint8_t[]> heldFlags_;
+    std::vector<std::unique_ptr<uint8_t[]>> extraHeld_;
 };
 
 }  // namespace engine

@@ -50,7 +50,7 @@ void TrackPlayback::Reset(int track, const KeyframeAnimation* animation, bool lo
     completedRuns_ = 0;
     next_ = nullptr;
     from_ = nullptr;
-    held_.clear();
+    heldCount_ = 0;
 }
 
 float TrackPlayback::MixProgress() const {

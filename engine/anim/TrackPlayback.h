@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,7 @@ private:
     void Reset(int track, const KeyframeAnimation* animation, bool loop);
     // 0 to 1: how far this entry has blended in.
     float MixProgress() const;
+    std::span<const uint8_t> Held() const { return {heldRoom_, heldCount_}; }
 
     // What a step reads comes first, in one cache line.
     const KeyframeAnimation* animation_ = nullptr;
@@ -76,7 +78,9 @@ private:
     float delay_ = 0.0f;
     int completedRuns_ = 0;
     // For an entry fading out: per channel, whether its successor keys the same property.
-    std::vector<uint8_t> held_;
+    // The room (one flag per channel of the model's busiest animation) is the tracks'.
+    uint8_t* heldRoom_ = nullptr;
+    uint32_t heldCount_ = 0;
 };
 
 }  // namespace engine

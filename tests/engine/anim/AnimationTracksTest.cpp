@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -305,6 +306,25 @@ TEST_F(Tracks, ReplacingBlendsSharedPropertiesAndEasesTheRestBack) {
 
     tracks.ClearTrack(0);  // reach ends: the slot it coloured returns to its setup colour
     EXPECT_EQ(pose.SlotByName("back")->Tint(), pose.SlotByName("back")->Setup().color);
+}
+
+// Each mix cut short by the next keeps its entry fading: more entries alive at once than the
+// tracks are made with.
+TEST_F(Tracks, MixesCutShortManyTimesOverAllEndAndLeaveTheLastPose) {
+    const char* const names[] = {"lean", "reach"};
+    constexpr int kPlays = 12;
+    for (int i = 0; i < kPlays; ++i) {
+        tracks.Play(0, names[i % 2], true)->SetMixDuration(1.0f);
+        tracks.Advance(0.01f);
+        tracks.Apply();
+    }
+    const std::vector<std::string> notices = Step(1.0f);
+    EXPECT_EQ(std::count(notices.begin(), notices.end(), "0 END lean") +
+                  std::count(notices.begin(), notices.end(), "0 END reach"),
+              kPlays - 1);
+    tracks.Apply();
+    EXPECT_NEAR(Rotation("hip"), -20.0f, 1e-4f);
+    EXPECT_EQ(pose.BoneByName("hand")->Position(), engine::Vec2(0.5f, 0.0f));
 }
 
 TEST_F(Tracks, AnEntryNeverShownIsReplacedWithoutAMix) {
