@@ -146,8 +146,8 @@ private:
     float timeScale_ = 1.0f;
     float defaultMix_ = 0.0f;
     bool inDelivery_ = false;
-    std::array<TrackPlayback*, kMaxTracks> tracks_{};
     std::vector<TrackNotice> pending_;
+    std::array<TrackPlayback*, kMaxTracks> tracks_{};
     std::vector<TrackPlayback*> retired_;    // ended; returned to the pool after the next delivery
     std::vector<TrackPlayback*> free_;
     std::vector<TrackPlayback*> releasing_;  // ended entries whose END is being delivered

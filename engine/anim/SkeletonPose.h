@@ -132,23 +132,25 @@ private:
     void ComposeWorld(const PendingBonePose::Placement& at);
     const ShapeAttachment* FindPoint(int slot, int nameId) const;
 
+    // What every deferring step writes comes first, in the pose's first two cache lines.
+    Vec2 position_;
+    float rotation_ = 0.0f;
+    Vec2 scale_{1.0f, 1.0f};
+    bool mirrored_ = false;
+    // Filled by DeferBones and carried out by SettleBones, which the accessors call: posing
+    // then is the late half of a pass already made, not a change a reader could tell.
+    mutable bool bonesDeferred_ = false;
+    uint32_t pass_ = 0;
+    uint32_t poseVersion_ = 0;
+    PendingBonePose deferred_;
+
     std::shared_ptr<const SkeletonModel> model_;
     std::vector<Bone> bones_;
     std::vector<Slot> slots_;
     int skin_ = -1;
     Color tint_;
-    Vec2 position_;
-    float rotation_ = 0.0f;
-    Vec2 scale_{1.0f, 1.0f};
-    bool mirrored_ = false;
-    uint32_t pass_ = 0;
     uint64_t serial_;
     uint32_t lookVersion_ = 0;
-    uint32_t poseVersion_ = 0;
-    // Filled by DeferBones and carried out by SettleBones, which the accessors call: posing
-    // then is the late half of a pass already made, not a change a reader could tell.
-    mutable bool bonesDeferred_ = false;
-    PendingBonePose deferred_;
 };
 
 }  // namespace engine
