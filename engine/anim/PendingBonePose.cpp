@@ -33,4 +33,11 @@ void PendingBonePose::ApplyTo(SkeletonPose& pose) const {
     }
 }
 
+void PendingBonePose::ApplyTo(SkeletonPose& pose, std::span<const uint8_t> chosen) const {
+    for (const Layer& layer : layers_) {
+        const std::span<const uint8_t> held(held_.data() + layer.heldFirst, layer.heldCount);
+        layer.animation->ApplyBonesOf(pose, layer.time, {layer.full, layer.fading, held}, chosen);
+    }
+}
+
 }  // namespace engine

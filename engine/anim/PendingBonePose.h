@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/anim/KeyframeAnimation.h"
@@ -36,6 +37,8 @@ public:
     const Placement& At() const { return placement_; }
     // Applies the bone channels of every layer, in the order noted, to `pose`.
     void ApplyTo(SkeletonPose& pose) const;
+    // The same for the bones `chosen` marks (one flag per bone) alone.
+    void ApplyTo(SkeletonPose& pose, std::span<const uint8_t> chosen) const;
 
 private:
     struct Layer {

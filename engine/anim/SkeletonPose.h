@@ -45,6 +45,15 @@ public:
         return bones_[index];
     }
     Bone* BoneByName(std::string_view name);
+    // The bone with its world placement, for a reader of that one bone: while the bones wait
+    // to be posed, only the bone and its ancestors are posed, exactly as posing them all would
+    // pose them, and the rest still waits. The next read of any other kind poses them all.
+    const Bone& PosedBone(int index) const {
+        if (bonesDeferred_) {
+            PoseDeferredChain(index);
+        }
+        return bones_[index];
+    }
     int SlotCount() const { return static_cast<int>(slots_.size()); }
     Slot& SlotAt(int index) { return slots_[index]; }
     const Slot& SlotAt(int index) const { return slots_[index]; }
@@ -129,7 +138,9 @@ private:
     void SetSlotColor(Slot& slot, const Color& color);
     void Show(Slot& slot, int nameId);
     void PoseDeferredBones() const;
+    void PoseDeferredChain(int index) const;
     void ComposeWorld(const PendingBonePose::Placement& at);
+    static Affine2 RootMap(const PendingBonePose::Placement& at);
     const ShapeAttachment* FindPoint(int slot, int nameId) const;
 
     // What every deferring step writes comes first, in the pose's first two cache lines.
@@ -151,6 +162,8 @@ private:
     Color tint_;
     uint64_t serial_;
     uint32_t lookVersion_ = 0;
+    // Per bone: whether it is in the chain PoseDeferredChain poses (room made with the pose).
+    mutable std::vector<uint8_t> chain_;
 };
 
 }  // namespace engine
