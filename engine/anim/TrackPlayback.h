@@ -14,7 +14,7 @@ namespace engine {
 // queue, or one fading out beneath its successor. A fade-out entry has no animation and only
 // takes the track's influence away. The tracks own their entries: a pointer to one stays
 // valid until its END notice has been delivered, so keep it no longer than that.
-class alignas(64) TrackPlayback {
+class TrackPlayback {
 public:
     // Null for a fade-out entry.
     const KeyframeAnimation* Animation() const { return animation_; }
@@ -57,7 +57,7 @@ private:
     float MixProgress() const;
     std::span<const uint8_t> Held() const { return {heldRoom_, heldCount_}; }
 
-    // What a step reads comes first, in one cache line.
+    // What a step reads comes first, together.
     const KeyframeAnimation* animation_ = nullptr;
     TrackPlayback* next_ = nullptr;
     TrackPlayback* from_ = nullptr;  // fading out beneath this one
