@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 
 #include <fmt/format.h>
 
@@ -15,10 +16,6 @@ namespace {
 // Room for the notices and ended entries of a busy frame, so that ordinary frames never grow
 // the buffers.
 constexpr size_t kReservedNotices = 16;
-constexpr size_t kReservedEntries = 8;
-// A playing track, the one it fades from and one queued behind it: entries made up front so
-// that a skeleton's first mixes take them instead of allocating mid-battle.
-constexpr size_t kPrimedEntries = 3;
 }  // namespace
 
 AnimationTracks::AnimationTracks(SkeletonPose& pose, std::shared_ptr<TrackSubscribers> subscribers)
@@ -26,24 +23,29 @@ AnimationTracks::AnimationTracks(SkeletonPose& pose, std::shared_ptr<TrackSubscr
       subscribers_(subscribers != nullptr ? std::move(subscribers) : TrackSubscribers::Create()) {
     pending_.reserve(kReservedNotices);
     delivering_.reserve(kReservedNotices);
-    retired_.reserve(kReservedEntries);
-    releasing_.reserve(kReservedEntries);
-    free_.reserve(kReservedEntries);
-    pool_.reserve(kReservedEntries);
+    retired_.reserve(kBlockEntries);
+    releasing_.reserve(kBlockEntries);
+    free_.reserve(kBlockEntries);
     size_t channels = 0;
     for (const KeyframeAnimation& animation : pose_.Model().Animations()) {
         channels = std::max(channels, animation.Channels().size());
     }
     heldCapacity_ = channels;
-    for (size_t i = 0; i < kPrimedEntries; ++i) {
-        free_.push_back(NewEntry());
+    // Every entry can be a layer of a deferred pose, each with its held flags.
+    pose_.ReserveDeferredLayers(kBlockEntries, kBlockEntries * heldCapacity_);
+    heldFlags_ = std::make_unique<uint8_t[]>(kBlockEntries * heldCapacity_);
+    // Taken from the back: the first entry of the block is the first one played.
+    for (size_t i = kBlockEntries; i-- > 0;) {
+        block_[i].heldRoom_ = heldFlags_.get() + i * heldCapacity_;
+        free_.push_back(&block_[i]);
     }
 }
 
 TrackPlayback* AnimationTracks::NewEntry() {
-    pool_.push_back(std::unique_ptr<TrackPlayback>(new TrackPlayback()));
-    pool_.back()->held_.reserve(heldCapacity_);
-    return pool_.back().get();
+    extraHeld_.push_back(std::make_unique<uint8_t[]>(heldCapacity_));
+    extra_.push_back(std::unique_ptr<TrackPlayback>(new TrackPlayback()));
+    extra_.back()->heldRoom_ = extraHeld_.back().get();
+    return extra_.back().get();
 }
 
 AnimationTracks::~AnimationTracks() = default;
@@ -106,13 +108,13 @@ void AnimationTracks::ClearTrack(int track) {
 }
 
 void AnimationTracks::ClearAll() {
-    for (size_t t = 0; t < tracks_.size(); ++t) {
-        ClearTrack(static_cast<int>(t));
+    for (int t = 0; t < trackCount_; ++t) {
+        ClearTrack(t);
     }
 }
 
 TrackPlayback* AnimationTracks::Current(int track) const {
-    return track >= 0 && track < static_cast<int>(tracks_.size()) ? tracks_[track] : nullptr;
+    return track >= 0 && track < trackCount_ ? tracks_[track] : nullptr;
 }
 
 // --- Settings ------------------------------------------------------------------------------
@@ -146,9 +148,7 @@ bool AnimationTracks::CheckTrack(int track, std::string_view call) {
             fmt::format("{0}: track {1} is outside 0 to {2}", call, track, kMaxTracks - 1));
         return false;
     }
-    if (static_cast<int>(tracks_.size()) <= track) {
-        tracks_.resize(static_cast<size_t>(track) + 1, nullptr);
-    }
+    trackCount_ = std::max(trackCount_, track + 1);
     return true;
 }
 
@@ -258,14 +258,14 @@ void AnimationTracks::MakeCurrent(int track, TrackPlayback& entry) {
 }
 
 void AnimationTracks::MarkHeld(TrackPlayback& fading, const TrackPlayback& successor) {
-    fading.held_.clear();
+    fading.heldCount_ = 0;
     if (fading.animation_ == nullptr) {
         return;
     }
     for (const KeyframeAnimation::Channel& channel : fading.animation_->Channels()) {
         const bool held = successor.animation_ != nullptr &&
                           successor.animation_->HasChannel(channel.target, channel.index);
-        fading.held_.push_back(held ? 1 : 0);
+        fading.heldRoom_[fading.heldCount_++] = held ? 1 : 0;
     }
 }
 
@@ -336,8 +336,8 @@ void AnimationTracks::Advance(float delta) {
         return;
     }
     const double scaled = static_cast<double>(delta > 0.0f ? delta : 0.0f) * timeScale_;
-    for (size_t t = 0; t < tracks_.size(); ++t) {
-        AdvanceTrack(static_cast<int>(t), scaled);
+    for (int t = 0; t < trackCount_; ++t) {
+        AdvanceTrack(t, scaled);
     }
     Deliver();
 }
@@ -406,21 +406,28 @@ void AnimationTracks::FinishFadeOut(int track) {
 
 // Reports what the entry passed on its way from `from` to `to` (track times). Its very first
 // stretch includes time 0, so a cue at 0 fires when the entry starts playing; a stretch that
-// does not move (time scale 0) reports nothing.
+// does not move (time scale 0) reports nothing. Most steps pass no cue and end no run: those
+// stop at the entry's quiet time, found after the stretch that last reported.
 void AnimationTracks::Report(TrackPlayback& entry, double from, double to) {
     if (to <= from) {
         return;
     }
     const bool inclusive = !entry.advanced_;
     entry.advanced_ = true;
-    if (entry.animation_ == nullptr) {
+    if (entry.animation_ == nullptr || (!inclusive && to < entry.quietUntil_)) {
         return;
     }
     const double duration = entry.animation_->Duration();
     if (entry.loop_ && duration > 0.0) {
         ReportLooping(entry, from, to, inclusive);
-        return;
+    } else {
+        ReportOnce(entry, from, to, inclusive);
     }
+    entry.quietUntil_ = NextReportAfter(entry, to);
+}
+
+void AnimationTracks::ReportOnce(TrackPlayback& entry, double from, double to, bool inclusive) {
+    const double duration = entry.animation_->Duration();
     const auto inWindow = [&](double t) { return (inclusive ? t >= from : t > from) && t <= to; };
     for (const KeyframeAnimation::Cue& cue : entry.animation_->Cues()) {
         // A zero-length loop completes once per advance, with its cues.
@@ -432,6 +439,44 @@ void AnimationTracks::Report(TrackPlayback& entry, double from, double to) {
         ++entry.completedRuns_;
         Notify(TrackNotice::Kind::COMPLETE, entry);
     }
+}
+
+// The earliest time after `to` that the next stretch (starting at `to`) would report, computed
+// as the reports compute it so that skipping up to it skips exactly the stretches that report
+// nothing. The next stretch of a loop looks from the loop before the one `to` lies in: any
+// occurrence of a later loop than the three from there lies after the third loop's end.
+// -infinity (never quiet) for a zero-length loop, which reports every advance, and for cues
+// before 0, which would break that ordering.
+double AnimationTracks::NextReportAfter(const TrackPlayback& entry, double to) {
+    constexpr double kNever = std::numeric_limits<double>::infinity();
+    const KeyframeAnimation& animation = *entry.animation_;
+    const double duration = animation.Duration();
+    const auto& cues = animation.Cues();
+    if ((entry.loop_ && duration <= 0.0) || (!cues.empty() && cues.front().time < 0.0f)) {
+        return -kNever;
+    }
+    double next = kNever;
+    const auto consider = [&](double t) {
+        if (t > to && t < next) {
+            next = t;
+        }
+    };
+    if (!entry.loop_) {
+        for (const KeyframeAnimation::Cue& cue : cues) {
+            consider(cue.time);
+        }
+        consider(duration);
+        return next;
+    }
+    const double firstLoop = std::max(0.0, std::floor(to / duration) - 1.0);
+    for (double loop = firstLoop; loop <= firstLoop + 2.0; loop += 1.0) {
+        const double start = loop * duration;
+        for (const KeyframeAnimation::Cue& cue : cues) {
+            consider(start + cue.time);
+        }
+        consider((loop + 1.0) * duration);
+    }
+    return next;
 }
 
 // Each occurrence (loop k, cue c) sits at k * duration + c.time whatever the frame steps, so
@@ -458,6 +503,10 @@ void AnimationTracks::ReportLooping(TrackPlayback& entry, double from, double to
 // Notices are handed out from a second buffer so handlers can call in freely; entries that
 // ended stay allocated until their END has been delivered.
 void AnimationTracks::Deliver() {
+    // Every ended entry has its END waiting, so no notice means nothing to hand back either.
+    if (pending_.empty()) {
+        return;
+    }
     inDelivery_ = true;
     subscribers_->BeginDelivery();
     delivering_.swap(pending_);
@@ -481,8 +530,8 @@ void AnimationTracks::Deliver() {
 
 void AnimationTracks::Apply() {
     pose_.BeginAnimationPass();
-    for (TrackPlayback* entry : tracks_) {
-        if (entry != nullptr) {
+    for (int t = 0; t < trackCount_; ++t) {
+        if (TrackPlayback* entry = tracks_[t]) {
             ApplyEntry(*entry, nullptr);
         }
     }
@@ -490,8 +539,8 @@ void AnimationTracks::Apply() {
 
 void AnimationTracks::ApplyDeferringBones() {
     PendingBonePose& bones = pose_.DeferBones();
-    for (TrackPlayback* entry : tracks_) {
-        if (entry != nullptr) {
+    for (int t = 0; t < trackCount_; ++t) {
+        if (TrackPlayback* entry = tracks_[t]) {
             ApplyEntry(*entry, &bones);
         }
     }
@@ -518,7 +567,7 @@ void AnimationTracks::ApplyFading(TrackPlayback& entry, float successorMix,
     }
     if (entry.animation_ != nullptr) {
         ApplyLayer(*entry.animation_, entry.AnimationTime(),
-                   {mix, mix * (1.0f - successorMix), entry.held_}, bones);
+                   {mix, mix * (1.0f - successorMix), entry.Held()}, bones);
     }
     entry.applied_ = true;
 }

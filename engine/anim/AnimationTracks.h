@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -38,6 +39,10 @@ class AnimationTracks {
 public:
     using Handler = TrackSubscribers::Handler;
     static constexpr int kMaxTracks = 16;
+    // Entries the tracks are made with: two tracks, each with a current entry, one queued, one
+    // fading beneath and one ended whose END waits for the next delivery. A skeleton that keeps
+    // more alive at once gets further entries as it needs them.
+    static constexpr size_t kBlockEntries = 8;
 
     // The tracks animate `pose`, which must outlive them, and tell `subscribers` (a list of
     // their own when none is given).
@@ -72,7 +77,7 @@ public:
     // The current entry of `track`, null when the track is empty.
     TrackPlayback* Current(int track) const;
     // One more than the highest track ever used: Current is null from there on.
-    int TrackCount() const { return static_cast<int>(tracks_.size()); }
+    int TrackCount() const { return trackCount_; }
 
     // --- Settings
     // Overall speed of every track; negative values are taken as 0 (frozen).
@@ -126,6 +131,8 @@ private:
     void FinishFadeOut(int track);
     void Report(TrackPlayback& entry, double from, double to);
     void ReportLooping(TrackPlayback& entry, double from, double to, bool inclusive);
+    void ReportOnce(TrackPlayback& entry, double from, double to, bool inclusive);
+    static double NextReportAfter(const TrackPlayback& entry, double to);
     void Deliver();
 
     void ApplyEntry(TrackPlayback& entry, PendingBonePose* bones);
@@ -133,20 +140,27 @@ private:
     void ApplyLayer(const KeyframeAnimation& animation, float time,
                     const KeyframeAnimation::Weights& weights, PendingBonePose* bones);
 
+    // What every step reads comes first.
     SkeletonPose& pose_;
-    std::vector<TrackPlayback*> tracks_;
-    std::vector<std::unique_ptr<TrackPlayback>> pool_;
-    // The most channels an animation of the model has: room each entry's held flags take.
-    size_t heldCapacity_ = 0;
-    std::vector<TrackPlayback*> free_;
-    std::vector<TrackPlayback*> retired_;    // ended; returned to the pool after the next delivery
-    std::vector<TrackPlayback*> releasing_;  // ended entries whose END is being delivered
-    std::vector<TrackNotice> pending_;
-    std::vector<TrackNotice> delivering_;
-    std::shared_ptr<TrackSubscribers> subscribers_;
+    int trackCount_ = 0;
     float timeScale_ = 1.0f;
     float defaultMix_ = 0.0f;
     bool inDelivery_ = false;
+    std::vector<TrackNotice> pending_;
+    std::array<TrackPlayback*, kMaxTracks> tracks_{};
+    std::vector<TrackPlayback*> retired_;    // ended; returned to the pool after the next delivery
+    std::vector<TrackPlayback*> free_;
+    std::vector<TrackPlayback*> releasing_;  // ended entries whose END is being delivered
+    std::vector<TrackNotice> delivering_;
+    std::shared_ptr<TrackSubscribers> subscribers_;
+    // The most channels an animation of the model has: room each entry's held flags take.
+    size_t heldCapacity_ = 0;
+    // The entries live beside the tracks that point at them, so a step reads one place.
+    std::array<TrackPlayback, kBlockEntries> block_;
+    std::vector<std::unique_ptr<TrackPlayback>> extra_;
+    // The held flags of the block's entries, side by side, and of each extra entry.
+    std::unique_ptr<uint8_t[]> heldFlags_;
+    std::vector<std::unique_ptr<uint8_t[]>> extraHeld_;
 };
 
 }  // namespace engine

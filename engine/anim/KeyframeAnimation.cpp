@@ -88,9 +88,19 @@ void KeyframeAnimation::ApplyBones(SkeletonPose& pose, float time, const Weights
     ApplyListed(boneChannels_, pose, time, weights);
 }
 
+void KeyframeAnimation::ApplyBonesOf(SkeletonPose& pose, float time, const Weights& weights,
+                                     std::span<const uint8_t> chosen) const {
+    ApplyListed(boneChannels_, pose, time, weights, chosen);
+}
+
+// Without `chosen` every listed channel applies.
 void KeyframeAnimation::ApplyListed(const std::vector<uint32_t>& listed, SkeletonPose& pose,
-                                    float time, const Weights& weights) const {
+                                    float time, const Weights& weights,
+                                    std::span<const uint8_t> chosen) const {
     for (const uint32_t i : listed) {
+        if (!chosen.empty() && chosen[static_cast<size_t>(channels_[i].index)] == 0) {
+            continue;
+        }
         const bool held = i < weights.held.size() && weights.held[i] != 0;
         const float weight = weights.held.empty() || held ? weights.full : weights.fading;
         if (weight > 0.0f) {

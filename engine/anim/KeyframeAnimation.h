@@ -68,12 +68,15 @@ public:
     // never touch each other's targets, so the two halves in either order equal Apply.
     void ApplySlots(SkeletonPose& pose, float time, const Weights& weights) const;
     void ApplyBones(SkeletonPose& pose, float time, const Weights& weights) const;
+    // The bone channels of the bones `chosen` marks (one flag per bone of the model) alone.
+    void ApplyBonesOf(SkeletonPose& pose, float time, const Weights& weights,
+                      std::span<const uint8_t> chosen) const;
     bool KeysBones() const { return !boneChannels_.empty(); }
 
 private:
     static void ApplyChannel(const Channel& channel, SkeletonPose& pose, float time, float weight);
     void ApplyListed(const std::vector<uint32_t>& listed, SkeletonPose& pose, float time,
-                     const Weights& weights) const;
+                     const Weights& weights, std::span<const uint8_t> chosen = {}) const;
 
     std::string name_;
     float duration_;

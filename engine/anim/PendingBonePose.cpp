@@ -4,6 +4,11 @@
 
 namespace engine {
 
+void PendingBonePose::Reserve(size_t layers, size_t heldFlags) {
+    layers_.reserve(layers);
+    held_.reserve(heldFlags);
+}
+
 void PendingBonePose::Start(const Placement& placement) {
     placement_ = placement;
     layers_.clear();
@@ -25,6 +30,13 @@ void PendingBonePose::ApplyTo(SkeletonPose& pose) const {
     for (const Layer& layer : layers_) {
         const std::span<const uint8_t> held(held_.data() + layer.heldFirst, layer.heldCount);
         layer.animation->ApplyBones(pose, layer.time, {layer.full, layer.fading, held});
+    }
+}
+
+void PendingBonePose::ApplyTo(SkeletonPose& pose, std::span<const uint8_t> chosen) const {
+    for (const Layer& layer : layers_) {
+        const std::span<const uint8_t> held(held_.data() + layer.heldFirst, layer.heldCount);
+        layer.animation->ApplyBonesOf(pose, layer.time, {layer.full, layer.fading, held}, chosen);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/anim/KeyframeAnimation.h"
@@ -24,6 +25,8 @@ public:
         bool mirrored = false;
     };
 
+    // Room for that many layers and held flags in all, so noting them never allocates.
+    void Reserve(size_t layers, size_t heldFlags);
     // Empties the layers and notes the placement the bones will be composed at.
     void Start(const Placement& placement);
     // Notes one layer. The held flags are copied: the tracks may replace theirs before the
@@ -34,6 +37,8 @@ public:
     const Placement& At() const { return placement_; }
     // Applies the bone channels of every layer, in the order noted, to `pose`.
     void ApplyTo(SkeletonPose& pose) const;
+    // The same for the bones `chosen` marks (one flag per bone) alone.
+    void ApplyTo(SkeletonPose& pose, std::span<const uint8_t> chosen) const;
 
 private:
     struct Layer {

@@ -95,16 +95,18 @@ void SkeletonAnimator::SetModel(std::shared_ptr<const SkeletonModel> model) {
         Log::Warning("SkeletonAnimator::SetModel called from a notice handler; ignored", OwnerPath());
         return;
     }
-    tracks_.reset();
-    pose_.reset();
+    tracks_ = nullptr;
+    pose_ = nullptr;
+    animated_.reset();
     separators_.clear();
     soleAnimation_ = nullptr;
     skeleton_.name = model != nullptr ? model->Name() : std::string();
     skeleton_.asset = model;
     placementStale_ = true;
     if (model != nullptr) {
-        pose_ = std::make_unique<SkeletonPose>(std::move(model));
-        tracks_ = std::make_unique<AnimationTracks>(*pose_, subscribers_);
+        animated_ = std::make_unique<Animated>(std::move(model), subscribers_);
+        pose_ = &animated_->pose;
+        tracks_ = &animated_->tracks;
     }
 }
 

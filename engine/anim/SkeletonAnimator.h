@@ -55,8 +55,8 @@ public:
     // The skeleton's name; also set while a skeleton named by data is not loaded yet.
     const std::string& SkeletonName() const { return skeleton_.name; }
     // Both null until a model is set.
-    SkeletonPose* Pose() const { return pose_.get(); }
-    AnimationTracks* Tracks() const { return tracks_.get(); }
+    SkeletonPose* Pose() const { return pose_; }
+    AnimationTracks* Tracks() const { return tracks_; }
 
     // Hears every notice of the tracks (START, INTERRUPT, COMPLETE, END and the cues), of this
     // model and of any model set later, until the returned handle is destroyed or reset. May
@@ -120,9 +120,21 @@ private:
     // The model the data names, when it loads; null otherwise.
     const SkeletonModel* CheckedModel() const;
 
+    // The pose and the tracks that animate it, made together so that a step finds them side
+    // by side in memory.
+    struct Animated {
+        Animated(std::shared_ptr<const SkeletonModel> model,
+                 std::shared_ptr<TrackSubscribers> subscribers)
+            : pose(std::move(model)), tracks(pose, std::move(subscribers)) {}
+        SkeletonPose pose;
+        AnimationTracks tracks;  // refers to pose, so declared (and gone) after
+    };
+
     std::shared_ptr<TrackSubscribers> subscribers_ = TrackSubscribers::Create();
-    std::unique_ptr<SkeletonPose> pose_;
-    std::unique_ptr<AnimationTracks> tracks_;  // refers to pose_, so declared (and gone) after
+    std::unique_ptr<Animated> animated_;
+    // Both in animated_, or null without a model.
+    SkeletonPose* pose_ = nullptr;
+    AnimationTracks* tracks_ = nullptr;
     PoseHook hook_;
     std::vector<int> separators_;
 

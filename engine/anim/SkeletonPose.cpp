@@ -32,6 +32,7 @@ SkeletonPose::SkeletonPose(std::shared_ptr<const SkeletonModel> model)
     for (size_t i = 0; i < slotSetups.size(); ++i) {
         slots_.emplace_back(slotSetups[i], static_cast<int>(i), bones_[slotSetups[i].bone], *this);
     }
+    chain_.assign(bones_.size(), 0);
     skin_ = model_->DefaultSkin();
     ResetSlots();
     ComputeWorld();
@@ -153,9 +154,13 @@ void SkeletonPose::ComputeWorld() {
     ComposeWorld({position_, rotation_, scale_, mirrored_});
 }
 
-void SkeletonPose::ComposeWorld(const PendingBonePose::Placement& at) {
+Affine2 SkeletonPose::RootMap(const PendingBonePose::Placement& at) {
     const Vec2 scale{at.mirrored ? -at.scale.x : at.scale.x, at.scale.y};
-    const Affine2 root = Affine2::FromPlacement(at.position, at.rotation, scale);
+    return Affine2::FromPlacement(at.position, at.rotation, scale);
+}
+
+void SkeletonPose::ComposeWorld(const PendingBonePose::Placement& at) {
+    const Affine2 root = RootMap(at);
     for (Bone& bone : bones_) {
         bone.ComputeWorld(root);
     }
@@ -185,6 +190,28 @@ void SkeletonPose::PoseDeferredBones() const {
     }
     deferred_.ApplyTo(self);
     self.ComposeWorld(deferred_.At());
+}
+
+// The chain's bones take the same steps as in PoseDeferredBones, in the same order (bones list
+// their parents before themselves), and no step of another bone touches them: the same floats.
+// The bones stay deferred, so a later full read poses every bone again from the layers.
+void SkeletonPose::PoseDeferredChain(int index) const {
+    auto& self = const_cast<SkeletonPose&>(*this);
+    for (Bone* bone = &self.bones_[index]; bone != nullptr; bone = bone->Parent()) {
+        chain_[bone->Index()] = 1;
+        bone->ResetToSetup();
+    }
+    // The layers write through the bone accessors, which must not pose everything meanwhile.
+    bonesDeferred_ = false;
+    deferred_.ApplyTo(self, chain_);
+    bonesDeferred_ = true;
+    const Affine2 root = RootMap(deferred_.At());
+    for (size_t i = 0; i < chain_.size(); ++i) {
+        if (chain_[i] != 0) {
+            self.bones_[i].ComputeWorld(root);
+            chain_[i] = 0;
+        }
+    }
 }
 
 void SkeletonPose::BlendSlotColor(int slot, const Color& target, float weight) {

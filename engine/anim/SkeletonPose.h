@@ -45,6 +45,15 @@ public:
         return bones_[index];
     }
     Bone* BoneByName(std::string_view name);
+    // The bone with its world placement, for a reader of that one bone: while the bones wait
+    // to be posed, only the bone and its ancestors are posed, exactly as posing them all would
+    // pose them, and the rest still waits. The next read of any other kind poses them all.
+    const Bone& PosedBone(int index) const {
+        if (bonesDeferred_) {
+            PoseDeferredChain(index);
+        }
+        return bones_[index];
+    }
     int SlotCount() const { return static_cast<int>(slots_.size()); }
     Slot& SlotAt(int index) { return slots_[index]; }
     const Slot& SlotAt(int index) const { return slots_[index]; }
@@ -98,6 +107,10 @@ public:
     // A deferral still waiting is dropped unposed: this pass replaces the whole pose.
     PendingBonePose& DeferBones();
     bool BonesDeferred() const { return bonesDeferred_; }
+    // Room for the layers a deferral may note, so that deferring never allocates.
+    void ReserveDeferredLayers(size_t layers, size_t heldFlags) {
+        deferred_.Reserve(layers, heldFlags);
+    }
     // Poses deferred bones now; nothing when none wait.
     void SettleBones() const {
         if (bonesDeferred_) {
@@ -125,26 +138,32 @@ private:
     void SetSlotColor(Slot& slot, const Color& color);
     void Show(Slot& slot, int nameId);
     void PoseDeferredBones() const;
+    void PoseDeferredChain(int index) const;
     void ComposeWorld(const PendingBonePose::Placement& at);
+    static Affine2 RootMap(const PendingBonePose::Placement& at);
     const ShapeAttachment* FindPoint(int slot, int nameId) const;
+
+    // What every deferring step writes comes first, in the pose's first two cache lines.
+    Vec2 position_;
+    float rotation_ = 0.0f;
+    Vec2 scale_{1.0f, 1.0f};
+    bool mirrored_ = false;
+    // Filled by DeferBones and carried out by SettleBones, which the accessors call: posing
+    // then is the late half of a pass already made, not a change a reader could tell.
+    mutable bool bonesDeferred_ = false;
+    uint32_t pass_ = 0;
+    uint32_t poseVersion_ = 0;
+    PendingBonePose deferred_;
 
     std::shared_ptr<const SkeletonModel> model_;
     std::vector<Bone> bones_;
     std::vector<Slot> slots_;
     int skin_ = -1;
     Color tint_;
-    Vec2 position_;
-    float rotation_ = 0.0f;
-    Vec2 scale_{1.0f, 1.0f};
-    bool mirrored_ = false;
-    uint32_t pass_ = 0;
     uint64_t serial_;
     uint32_t lookVersion_ = 0;
-    uint32_t poseVersion_ = 0;
-    // Filled by DeferBones and carried out by SettleBones, which the accessors call: posing
-    // then is the late half of a pass already made, not a change a reader could tell.
-    mutable bool bonesDeferred_ = false;
-    PendingBonePose deferred_;
+    // Per bone: whether it is in the chain PoseDeferredChain poses (room made with the pose).
+    mutable std::vector<uint8_t> chain_;
 };
 
 }  // namespace engine

@@ -10,6 +10,12 @@ const std::string& TrackPlayback::AnimationName() const {
     return animation_ != nullptr ? animation_->Name() : kNone;
 }
 
+// Looping moves the reports still ahead.
+void TrackPlayback::SetLoops(bool loop) {
+    loop_ = loop;
+    quietUntil_ = -std::numeric_limits<double>::infinity();
+}
+
 void TrackPlayback::SetTimeScale(float scale) {
     timeScale_ = scale > 0.0f ? scale : 0.0f;
 }
@@ -40,10 +46,11 @@ void TrackPlayback::Reset(int track, const KeyframeAnimation* animation, bool lo
     delay_ = 0.0f;
     startAt_ = 0.0;
     time_ = 0.0;
+    quietUntil_ = -std::numeric_limits<double>::infinity();
     completedRuns_ = 0;
     next_ = nullptr;
     from_ = nullptr;
-    held_.clear();
+    heldCount_ = 0;
 }
 
 float TrackPlayback::MixProgress() const {

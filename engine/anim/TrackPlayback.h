@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -25,7 +27,7 @@ public:
     TrackPlayback* Next() const { return next_; }
 
     bool Loops() const { return loop_; }
-    void SetLoops(bool loop) { loop_ = loop; }
+    void SetLoops(bool loop);
     // This entry's own speed, multiplied with the tracks' overall scale. Negative values are
     // taken as 0 (frozen).
     float TimeScale() const { return timeScale_; }
@@ -53,8 +55,12 @@ private:
     void Reset(int track, const KeyframeAnimation* animation, bool loop);
     // 0 to 1: how far this entry has blended in.
     float MixProgress() const;
+    std::span<const uint8_t> Held() const { return {heldRoom_, heldCount_}; }
 
+    // What a step reads comes first, together.
     const KeyframeAnimation* animation_ = nullptr;
+    TrackPlayback* next_ = nullptr;
+    TrackPlayback* from_ = nullptr;  // fading out beneath this one
     int track_ = 0;
     bool loop_ = false;
     bool current_ = false;
@@ -64,14 +70,17 @@ private:
     float timeScale_ = 1.0f;
     float mixDuration_ = 0.0f;
     float mixTime_ = 0.0f;
-    float delay_ = 0.0f;
-    double startAt_ = 0.0;  // queued: the previous entry's track time at which this one starts
     double time_ = 0.0;
+    // The track time of the first cue or run's end still ahead of the last stretch reported;
+    // until the entry reaches it a step has nothing to report. -infinity when not known.
+    double quietUntil_ = -std::numeric_limits<double>::infinity();
+    double startAt_ = 0.0;  // queued: the previous entry's track time at which this one starts
+    float delay_ = 0.0f;
     int completedRuns_ = 0;
-    TrackPlayback* next_ = nullptr;
-    TrackPlayback* from_ = nullptr;  // fading out beneath this one
     // For an entry fading out: per channel, whether its successor keys the same property.
-    std::vector<uint8_t> held_;
+    // The room (one flag per channel of the model's busiest animation) is the tracks'.
+    uint8_t* heldRoom_ = nullptr;
+    uint32_t heldCount_ = 0;
 };
 
 }  // namespace engine

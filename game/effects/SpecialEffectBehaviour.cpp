@@ -320,14 +320,15 @@ void SpecialEffectBehaviour::SetDepth(int32_t val) {
 
 // --- Placement
 
-engine::Bone* SpecialEffectBehaviour::FollowedBone() const {
+// Only the bone's own chain is posed for it: most of a followed skeleton is never read.
+const engine::Bone* SpecialEffectBehaviour::FollowedBone() const {
     const engine::SkeletonAnimator* skeleton = athSkeleton_.Get();
     engine::SkeletonPose* pose = skeleton != nullptr ? skeleton->Pose() : nullptr;
     if (pose == nullptr || athBone_ < 0 || &pose->Model() != athModel_ ||
         athBone_ >= pose->BoneCount()) {
         return nullptr;
     }
-    return &pose->BoneAt(athBone_);
+    return &pose->PosedBone(athBone_);
 }
 
 // The effect stands at the skeleton's feet (or under the bone, for a one-time placement) and

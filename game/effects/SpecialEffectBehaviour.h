@@ -157,7 +157,7 @@ private:
     void TickLife(float delta);
     void SetSkeletonAlpha(float alpha);
     engine::SceneObject* AnimatorNode() const;
-    engine::Bone* FollowedBone() const;
+    const engine::Bone* FollowedBone() const;
     engine::AnimationTracks* Tracks() const;
     void TakeBoneScale(const engine::Bone& bone);
     void PlaceOnBone(const engine::SkeletonAnimator& skeleton, const engine::Bone& bone,

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -111,6 +112,24 @@ TEST_F(Tracks, OneShotCompletesOnceAndHoldsItsLastFrame) {
     ASSERT_NE(tracks.Current(1), nullptr);
     EXPECT_FLOAT_EQ(tracks.Current(1)->AnimationTime(), 0.5f);
     EXPECT_EQ(tracks.Current(1)->CompletedRuns(), 1);
+}
+
+// A step that passes nothing reports nothing; switching the loop flag changes what lies ahead.
+TEST_F(Tracks, SwitchingTheLoopFlagChangesWhatIsStillToCome) {
+    TrackPlayback* attack = tracks.Play(1, "attack", false);
+    EXPECT_THAT(Step(0.1f), ElementsAre("1 START attack"));
+    EXPECT_THAT(Step(0.5f), ElementsAre("1 CUE attack attack_point", "1 COMPLETE attack"));
+    EXPECT_THAT(Step(0.2f), IsEmpty());
+    attack->SetLoops(true);  // at 0.8 s: the second loop ends at 1 s
+    EXPECT_THAT(Step(0.3f), ElementsAre("1 COMPLETE attack"));
+    EXPECT_EQ(attack->CompletedRuns(), 2);
+
+    tracks.ClearTrack(1);
+    TrackPlayback* walk = tracks.Play(0, "walk", true);
+    EXPECT_THAT(Step(0.3f), ElementsAre("1 END attack", "0 START walk", "0 CUE walk step"));
+    walk->SetLoops(false);
+    EXPECT_THAT(Step(1.0f), ElementsAre("0 CUE walk step", "0 COMPLETE walk"));
+    EXPECT_THAT(Step(1.0f), IsEmpty());
 }
 
 TEST_F(Tracks, ZeroLengthAnimationsReportOnceTheyMove) {
@@ -287,6 +306,25 @@ TEST_F(Tracks, ReplacingBlendsSharedPropertiesAndEasesTheRestBack) {
 
     tracks.ClearTrack(0);  // reach ends: the slot it coloured returns to its setup colour
     EXPECT_EQ(pose.SlotByName("back")->Tint(), pose.SlotByName("back")->Setup().color);
+}
+
+// Each mix cut short by the next keeps its entry fading: more entries alive at once than the
+// tracks are made with.
+TEST_F(Tracks, MixesCutShortManyTimesOverAllEndAndLeaveTheLastPose) {
+    const char* const names[] = {"lean", "reach"};
+    constexpr int kPlays = 12;
+    for (int i = 0; i < kPlays; ++i) {
+        tracks.Play(0, names[i % 2], true)->SetMixDuration(1.0f);
+        tracks.Advance(0.01f);
+        tracks.Apply();
+    }
+    const std::vector<std::string> notices = Step(1.0f);
+    EXPECT_EQ(std::count(notices.begin(), notices.end(), "0 END lean") +
+                  std::count(notices.begin(), notices.end(), "0 END reach"),
+              kPlays - 1);
+    tracks.Apply();
+    EXPECT_NEAR(Rotation("hip"), -20.0f, 1e-4f);
+    EXPECT_EQ(pose.BoneByName("hand")->Position(), engine::Vec2(0.5f, 0.0f));
 }
 
 TEST_F(Tracks, AnEntryNeverShownIsReplacedWithoutAMix) {

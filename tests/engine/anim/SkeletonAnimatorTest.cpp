@@ -319,6 +319,36 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+std::vector<float> WorldNumbers(const engine::Bone& bone) {
+    const engine::Affine2& world = bone.World();
+    return {bone.Rotation(),  world.origin.x, world.origin.y, world.axisX.x,
+            world.axisX.y,    world.axisY.x,  world.axisY.y};
+}
+
+// A reader of one bone poses only its chain, with the very numbers of posing every bone, and
+// leaves the rest waiting: the full read after it still matches too.
+TEST(BonesOnDemandReads, OneBonePosesItsChainAlone) {
+    engine::World world;
+    ScriptedSkeleton eager(world, false);
+    ScriptedSkeleton lazy(world, true);
+    const int hand = lazy.animator->Pose()->Model().BoneIndex("hand");
+    for (int frame = 0; frame < 90; ++frame) {
+        for (ScriptedSkeleton* s : {&eager, &lazy}) {
+            s->BeforeStep(frame);
+            s->animator->Step(1.0f / 60.0f);
+            s->AfterStep(frame);
+        }
+        const engine::SkeletonPose& pose = *lazy.animator->Pose();
+        const bool deferred = pose.BonesDeferred();
+        EXPECT_EQ(WorldNumbers(pose.PosedBone(hand)), WorldNumbers(eager.animator->Pose()->BoneAt(hand)))
+            << "frame " << frame;
+        EXPECT_EQ(pose.BonesDeferred(), deferred) << "frame " << frame;
+        if (frame % 9 == 8) {
+            EXPECT_EQ(BoneNumbers(pose), BoneNumbers(*eager.animator->Pose())) << "frame " << frame;
+        }
+    }
+}
+
 // A point attachment and a slot's bone are read through the pose, so they see the new frame too.
 TEST(BonesOnDemandReads, SlotsAndPointsPoseDeferredBones) {
     engine::World world;
