@@ -169,10 +169,9 @@ private:
                std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z);
     }
 
-    // Laid out by use, for nodes starting on a cache line: the first line (with the Object
-    // header) holds what the mark walk and the queries read of every node (flags, layer,
-    // parent, watched links), the next two what the notification and a refresh of the world
-    // placement read and write; names, scenes and components come last.
+    // Laid out by use: first (with the Object header) what a walk over the tree reads of
+    // every node, then the watcher lists and components, then the local and the cached world
+    // placement.
     mutable bool worldDirty_ = true;
     // This node or a descendant watches its placement; set up the parent chain, never cleared.
     bool placementWatched_ = false;
@@ -182,8 +181,6 @@ private:
     bool watchedChildrenStale_ = true;
     // On a list of nodes whose watchers are about to hear of a change (nextToNotify_ links it).
     bool notifyQueued_ = false;
-    bool activeSelf_ = true;
-    bool activeInHierarchy_ = true;
     // At least as many children as are clean now (their world read since their last change),
     // and exactly the number of watched children, kManyChildren meaning too many to count: a
     // walk over the children stops once it has seen them all, without touching the dirty,
@@ -191,15 +188,20 @@ private:
     static constexpr uint8_t kManyChildren = 255;
     uint8_t cleanChildren_ = 0;
     uint8_t watchedChildren_ = 0;
-    int layer_ = 0;
     SceneObject* parent_ = nullptr;
+    std::vector<std::unique_ptr<SceneObject>> children_;
+
     SceneObject* firstWatchedChild_ = nullptr;
     SceneObject* nextWatchedSibling_ = nullptr;
-
     SceneObject* nextToNotify_ = nullptr;
+    std::vector<std::unique_ptr<Component>> components_;
     // The one component that hears of placement changes, when only one asked to.
     Component* soleWatcher_ = nullptr;
-    std::vector<std::unique_ptr<SceneObject>> children_;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    World* world_;
+    Scene* scene_ = nullptr;
+
     Vec3 localPosition_;
     Vec3 localScale_{1.0f, 1.0f, 1.0f};
     Quat localRotation_;
@@ -207,10 +209,8 @@ private:
     mutable Affine3 worldMap_;
     mutable Quat worldRotation_;
     mutable Vec3 worldScale_{1.0f, 1.0f, 1.0f};
+    int layer_ = 0;
 
-    std::vector<std::unique_ptr<Component>> components_;
-    World* world_;
-    Scene* scene_ = nullptr;
     Vec3 localEuler_;
     std::string name_;
 };
