@@ -125,7 +125,7 @@ void Collider::LogRefusal(std::string_view reason) const {
 }
 
 void Collider::OnCreated() {
-    Owner()->WatchPlacement();
+    Owner()->WatchPlacement(*this);
     watchingPlacement_ = true;
     shapeStale_ = true;
 }

@@ -107,6 +107,9 @@ private:
 
     // Bookkeeping of the PhysicsWorld2D while the collider is in its broadphase.
     PhysicsWorld2D* physics_ = nullptr;
+    // The box the broadphase keeps for this collider (its world box plus a margin), as the
+    // broadphase last set it: a move that keeps within it is settled without asking the tree.
+    Bounds2 proxyBox_;
     int proxyId_ = -1;
     int heardProxyId_ = -1;
     int memberSlot_ = -1;

@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld2D.h"
 
 #include <box2d/b2_collision.h>
+#include <box2d/b2_common.h>
 #include <box2d/b2_dynamic_tree.h>
 
 #include <algorithm>
@@ -27,6 +28,26 @@ b2AABB ToB2(const Bounds2& box) {
     b.lowerBound.Set(box.min.x, box.min.y);
     b.upperBound.Set(box.max.x, box.max.y);
     return b;
+}
+
+Bounds2 FromB2(const b2AABB& box) {
+    return Bounds2::FromMinMax({box.lowerBound.x, box.lowerBound.y},
+                               {box.upperBound.x, box.upperBound.y});
+}
+
+// Whether the broadphase tree would keep a proxy whose stored box is `kept` where it is when
+// moved to `box` (no displacement): the box still lies inside, and the stored box is not grown
+// far beyond it. The same test, in the same arithmetic, that b2DynamicTree::MoveProxy makes
+// before it touches the tree, so leaving the call out changes nothing in it.
+bool ProxyStays(const b2AABB& kept, const b2AABB& box) {
+    if (!kept.Contains(box)) {
+        return false;
+    }
+    const b2Vec2 r(b2_aabbExtension, b2_aabbExtension);
+    b2AABB huge;
+    huge.lowerBound = (box.lowerBound - r) - 4.0f * r;
+    huge.upperBound = (box.upperBound + r) + 4.0f * r;
+    return huge.Contains(kept);
 }
 
 // Whether two boxes overlap or lie closer than the exact test's tolerance for touching.
@@ -176,6 +197,7 @@ void PhysicsWorld2D::Add(Collider& collider) {
     collider.contactLayer_ = collider.Layer();
     members_.push_back(&collider);
     collider.proxyId_ = broadphase_->tree.CreateProxy(ToB2(collider.WorldAabb()), &collider);
+    collider.proxyBox_ = FromB2(broadphase_->tree.GetFatAABB(collider.proxyId_));
     SetHeard(collider, HasListener(*collider.Owner()));
     QueueSearch(collider);
 }
@@ -197,6 +219,7 @@ void PhysicsWorld2D::SetHeard(Collider& collider, bool heard) {
     const b2AABB box = ToB2(collider.WorldAabb());
     tree.DestroyProxy(collider.proxyId_);
     collider.proxyId_ = tree.CreateProxy(box, &collider);
+    collider.proxyBox_ = FromB2(tree.GetFatAABB(collider.proxyId_));
     collider.heardProxyId_ = broadphase_->heard.CreateProxy(box, &collider);
     QueueSearch(collider);  // its pairs with unheard neighbours begin to count
 }
@@ -257,11 +280,17 @@ void PhysicsWorld2D::SyncMoved() {
         }
         collider->movedSlot_ = -1;
         // A box that left its margin is re-inserted; only then can new pairs have appeared.
+        // Most moves of a crowd stay within the margin: the tree is not touched for them.
         const b2AABB box = ToB2(collider->WorldAabb());
+        if (ProxyStays(ToB2(collider->proxyBox_), box)) {
+            continue;
+        }
         if (collider->heardProxyId_ >= 0) {
             broadphase_->heard.MoveProxy(collider->heardProxyId_, box, b2Vec2_zero);
         }
-        if (broadphase_->tree.MoveProxy(collider->proxyId_, box, b2Vec2_zero)) {
+        b2DynamicTree& tree = broadphase_->tree;
+        if (tree.MoveProxy(collider->proxyId_, box, b2Vec2_zero)) {
+            collider->proxyBox_ = FromB2(tree.GetFatAABB(collider->proxyId_));
             QueueSearch(*collider);
         }
     }
@@ -428,7 +457,7 @@ void PhysicsWorld2D::FindNewContacts() {
         };
         // A heard collider pairs with anyone, an unheard one only with heard ones.
         const b2DynamicTree& among = collider->heard_ ? broadphase_->tree : broadphase_->heard;
-        VisitTree(among, broadphase_->tree.GetFatAABB(collider->proxyId_), visit);
+        VisitTree(among, ToB2(collider->proxyBox_), visit);
     }
     search_.clear();
 }
@@ -446,9 +475,7 @@ void PhysicsWorld2D::RefreshContact(int index) {
     Contact& contact = contacts_[index];
     Collider* a = contact.a;
     Collider* b = contact.b;
-    const b2DynamicTree& tree = broadphase_->tree;
-    if (!KeepsPair(*a, *b) ||
-        !b2TestOverlap(tree.GetFatAABB(a->proxyId_), tree.GetFatAABB(b->proxyId_))) {
+    if (!KeepsPair(*a, *b) || !b2TestOverlap(ToB2(a->proxyBox_), ToB2(b->proxyBox_))) {
         const bool wasTouching = contact.touching;
         RemoveContact(index);
         if (wasTouching) {

@@ -256,7 +256,36 @@ Vec3 SceneObject::WorldToLocal(const Vec3& world) const {
 
 void SceneObject::WatchPlacement() {
     watchesOwnPlacement_ = true;
+    soleWatcher_ = nullptr;
     MarkPlacementWatched();
+}
+
+void SceneObject::WatchPlacement(Component& watcher) {
+    if (!watchesOwnPlacement_) {
+        soleWatcher_ = &watcher;
+    } else if (soleWatcher_ != &watcher) {
+        soleWatcher_ = nullptr;
+    }
+    watchesOwnPlacement_ = true;
+    MarkPlacementWatched();
+}
+
+void SceneObject::ForgetWatcher(const Component& component) {
+    if (soleWatcher_ == &component) {
+        soleWatcher_ = nullptr;
+        watchesOwnPlacement_ = false;
+    }
+}
+
+void SceneObject::NotifyPlacementWatchers() {
+    if (soleWatcher_ != nullptr) {
+        soleWatcher_->OnPlacementChanged();
+        return;
+    }
+    // Index loop: a hook may add components while this runs.
+    for (size_t i = 0; i < components_.size(); ++i) {
+        components_[i]->OnPlacementChanged();
+    }
 }
 
 void SceneObject::MarkPlacementWatched() {
@@ -294,10 +323,7 @@ void SceneObject::MarkMovedAndNotify() {
         // Unlinked before its hooks run: a hook may move things and queue this node again.
         SceneObject* next = node->nextToNotify_;
         node->notifyQueued_ = false;
-        // Index loop: a hook may add components while this runs.
-        for (size_t i = 0; i < node->components_.size(); ++i) {
-            node->components_[i]->OnPlacementChanged();
-        }
+        node->NotifyPlacementWatchers();
         node = next;
     }
 }

@@ -98,6 +98,10 @@ public:
     // Watched or not, a change walks only the part of the subtree read since, plus the
     // watched nodes.
     void WatchPlacement();
+    // The same for one component of this node: while it is the only one that asked, only it
+    // hears, and a change reaches it without a look at the node's other components. Once a
+    // second one asks (or WatchPlacement() is called) every component hears.
+    void WatchPlacement(Component& watcher);
 
     // --- Components
     template <class T, class... Args>
@@ -155,6 +159,9 @@ private:
     // children nobody watches without touching them.
     void RefreshWatchedChildren();
     void MarkPlacementWatched();
+    // A component leaving this node stops hearing; when it was the only watcher, nobody hears.
+    void ForgetWatcher(const Component& component);
+    void NotifyPlacementWatchers();
     // Exactly the same numbers (a store of them changes nothing), -0 and 0 told apart.
     static bool SameBits(const Vec3& a, const Vec3& b) {
         return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
@@ -168,7 +175,8 @@ private:
     mutable bool worldDirty_ = true;
     // This node or a descendant watches its placement; set up the parent chain, never cleared.
     bool placementWatched_ = false;
-    // A component of this very node asked to hear of its placement changes.
+    // A component of this very node asked to hear of its placement changes (every component
+    // hears unless soleWatcher_ is set).
     bool watchesOwnPlacement_ = false;
     bool watchedChildrenStale_ = true;
     // On a list of nodes whose watchers are about to hear of a change (nextToNotify_ links it).
@@ -187,6 +195,8 @@ private:
     SceneObject* nextWatchedSibling_ = nullptr;
     SceneObject* nextToNotify_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
+    // The one component that hears of placement changes, when only one asked to.
+    Component* soleWatcher_ = nullptr;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     World* world_;

@@ -395,6 +395,7 @@ void World::DestroyComponentNow(Component& component) {
         component.OnDestroyed();
     }
     UnregisterFromWalk(component);
+    component.owner_->ForgetWatcher(component);
     auto& list = component.owner_->components_;
     auto it = std::find_if(list.begin(), list.end(),
                            [&](const auto& c) { return c.get() == &component; });

@@ -62,3 +62,31 @@ TEST_F(PhysicsTest, SceneUnloadEmptiesTheBroadphase) {
 
 }  // namespace
 }  // namespace physics_test
+
+namespace physics_test {
+
+// A box creeping far in steps shorter than the broadphase margin, then back over its old
+// ground: most steps leave its broadphase box alone, and after every step the queries must
+// still find it exactly where it stands and nowhere it stood.
+TEST_F(PhysicsTest, CreepingColliderIsFoundWhereItStandsAfterEveryStep) {
+    engine::Collider* box = Place(Box({.size = {0.4f, 0.4f}}));
+    constexpr float kStep = 0.03f;
+    float x = 0.0f;
+    auto stepTo = [&](float to) {
+        x = to;
+        box->Owner()->SetLocalPosition({x, 0.0f, 0.0f});
+        SCOPED_TRACE(x);
+        EXPECT_EQ(InCircle({x + 0.19f, 0.0f}, 0.005f), std::vector<engine::Collider*>{box});
+        EXPECT_EQ(InCircle({x - 0.19f, 0.0f}, 0.005f), std::vector<engine::Collider*>{box});
+        EXPECT_TRUE(InCircle({x + 0.25f, 0.0f}, 0.02f).empty());
+        EXPECT_TRUE(InCircle({x - 0.25f, 0.0f}, 0.02f).empty());
+    };
+    for (int i = 1; i <= 100; ++i) {
+        stepTo(kStep * static_cast<float>(i));
+    }
+    for (int i = 99; i >= -100; --i) {
+        stepTo(kStep * static_cast<float>(i));
+    }
+}
+
+}  // namespace physics_test

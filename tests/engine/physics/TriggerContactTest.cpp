@@ -158,6 +158,32 @@ TEST_F(TriggerContactTest, ColliderBeingDestroyedBeginsNothing) {
     EXPECT_EQ(Frame(), Journal{});
 }
 
+// A walker creeping away from a zone and back in steps shorter than the broadphase margin:
+// the pair ends once the two part and begins again once they meet, at the step where it
+// happens, however seldom the walker's broadphase box is renewed on the way.
+TEST_F(TriggerContactTest, CreepingWalkerEndsAndBeginsAtTheRightStep) {
+    Body("zone", {0, 0}, true);
+    Collider* walker = Body("walker", {0.5f, 0}, false);
+    EXPECT_EQ(Frame(), (Journal{"began walker-zone", "began zone-walker"}));
+    const Journal began{"began walker-zone", "began zone-walker"};
+    const Journal ended{"ended walker-zone", "ended zone-walker"};
+    bool touching = true;
+    auto creep = [&](int from, int to) {
+        const int step = from < to ? 1 : -1;
+        for (int i = from; i != to + step; i += step) {
+            const float x = 0.5f + 0.03f * static_cast<float>(i);
+            walker->Owner()->SetLocalPosition({x, 0, 0});
+            // Radii 0.5 and 0.5: the circles touch up to a distance of 1.
+            const bool touches = x <= 1.0f;
+            SCOPED_TRACE(x);
+            EXPECT_EQ(Frame(), touches == touching ? Journal{} : touches ? began : ended);
+            touching = touches;
+        }
+    };
+    creep(1, 100);
+    creep(99, 0);
+}
+
 TEST_F(TriggerContactTest, ListenerThatDisablesAColliderSeesAnOrderlyEnd) {
     Collider* zone = Body("zone", {0, 0}, true);
     Collider* walker = Body("walker", {0.5f, 0}, false);

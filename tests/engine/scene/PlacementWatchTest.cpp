@@ -191,3 +191,81 @@ TEST(PlacementWatch, HooksThatMoveNodesDuringTheReport) {
     EXPECT_GE(secondProbe->changes, 1);
     EXPECT_GE(deepProbe->changes, 1);
 }
+
+namespace {
+
+// Asks to hear of its own node's placement changes by name, as a collider does.
+class OwnWatchProbe : public engine::Component {
+public:
+    int changes = 0;
+
+protected:
+    void OnCreated() override { Owner()->WatchPlacement(*this); }
+    void OnPlacementChanged() override { ++changes; }
+};
+
+// Never asks; counts what reaches it anyway.
+class Bystander : public engine::Component {
+public:
+    int changes = 0;
+
+protected:
+    void OnPlacementChanged() override { ++changes; }
+};
+
+}  // namespace
+
+// Who on a node hears a change, as components ask to watch in their own name or for the
+// whole node, and as the one that asked goes.
+TEST(PlacementWatch, ComponentsThatWatchInTheirOwnName) {
+    struct Case {
+        const char* name;
+        int ownWatchers;
+        bool wholeNodeToo;
+        int watcherChanges;
+        int bystanderChanges;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"one in its own name", 1, false, 1, 0},
+        {"two in their own names", 2, false, 1, 1},
+        {"one in its own name and one for the node", 1, true, 1, 1},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::World world;
+        engine::SceneObject* root = world.CreateObject("root");
+        engine::SceneObject* leaf = world.CreateObject("leaf", root);
+        auto* bystander = leaf->AddComponent<Bystander>();
+        std::vector<OwnWatchProbe*> watchers;
+        for (int i = 0; i < c.ownWatchers; ++i) {
+            watchers.push_back(leaf->AddComponent<OwnWatchProbe>());
+        }
+        if (c.wholeNodeToo) {
+            leaf->AddComponent<PlacementProbe>();
+        }
+        root->SetLocalPosition({1, 0, 0});
+        for (const OwnWatchProbe* watcher : watchers) {
+            EXPECT_EQ(watcher->changes, c.watcherChanges);
+        }
+        EXPECT_EQ(bystander->changes, c.bystanderChanges);
+    }
+}
+
+TEST(PlacementWatch, TheOnlyWatcherGoingLeavesTheOthersDeaf) {
+    engine::World world;
+    engine::SceneObject* leaf = world.CreateObject("leaf", world.CreateObject("root"));
+    auto* bystander = leaf->AddComponent<Bystander>();
+    auto* watcher = leaf->AddComponent<OwnWatchProbe>();
+    world.Destroy(watcher);
+    world.Step();
+    leaf->SetLocalPosition({1, 0, 0});
+    leaf->Parent()->SetLocalPosition({2, 0, 0});
+    EXPECT_EQ(bystander->changes, 0);
+    // A new watcher in its own name hears alone again.
+    auto* late = leaf->AddComponent<OwnWatchProbe>();
+    leaf->SetLocalPosition({3, 0, 0});
+    EXPECT_EQ(late->changes, 1);
+    EXPECT_EQ(bystander->changes, 0);
+}
