@@ -236,7 +236,8 @@ void SkeletonAnimator::PlaceAtOwner() {
         return;
     }
     if (!watchingPlacement_) {
-        owner->WatchPlacement();
+        // Only the animator hears: the node's other components do nothing on a move.
+        owner->WatchPlacement(*this);
         watchingPlacement_ = true;
         placementStale_ = true;
     }
