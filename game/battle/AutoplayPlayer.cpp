@@ -33,10 +33,8 @@ ActorAbilityBehaviour* AbilityAt(const HeroBehaviour& hero, const char* path) {
 
 void AutoplayPlayer::DescribeFields(engine::FieldList<AutoplayPlayer>&) {}
 
-AutoplayPlayer::AutoplayPlayer() {
+AutoplayPlayer::AutoplayPlayer() : roster_(FIELD_RESERVE) {
     field_.reserve(FIELD_RESERVE);
-    roster_.reserve(FIELD_RESERVE);
-    rosterEntries_.reserve(FIELD_RESERVE);
 }
 
 void AutoplayPlayer::Tick() {
@@ -61,64 +59,10 @@ void AutoplayPlayer::SurveyField() {
     if (enemies == nullptr) {
         return;
     }
-    for (ZombieBehaviour* zombie : Roster(*enemies)) {
+    for (ZombieBehaviour* zombie : roster_.Of(*enemies, OwnerWorld()->StructureStamp())) {
         field_.push_back(
             {zombie, zombie->Owner()->WorldPosition(), zombie->Ready(), zombie->IsAlive()});
     }
-}
-
-// The pools hang their effects and projectiles under new parents as they hand them out, so in
-// a battle the structure stamp moves nearly every frame while the enemies stay the same. A
-// child seen before keeps its zombie when that behaviour still lives at the same place in the
-// child's components: components are only appended, and a removal before it would have moved
-// it, so the components ahead of it are those that held no zombie last time.
-const std::vector<ZombieBehaviour*>& AutoplayPlayer::Roster(const engine::SceneObject& enemies) {
-    const uint64_t stamp = OwnerWorld()->StructureStamp();
-    if (rosterOf_ == &enemies && rosterStamp_ == stamp) {
-        return roster_;
-    }
-    if (rosterOf_ != &enemies) {
-        rosterEntries_.clear();
-    }
-    roster_.clear();
-    rosterEntries_.resize(enemies.ChildCount());
-    for (size_t i = 0; i < enemies.ChildCount(); ++i) {
-        const engine::SceneObject& child = *enemies.Child(i);
-        RosterEntry& entry = rosterEntries_[i];
-        if (entry.child != &child || !StillFirst(entry, child)) {
-            entry = FirstZombieOf(child);
-        }
-        if (ZombieBehaviour* zombie = entry.zombie.Get()) {
-            roster_.push_back(zombie);
-        }
-    }
-    rosterOf_ = &enemies;
-    rosterStamp_ = stamp;
-    return roster_;
-}
-
-bool AutoplayPlayer::StillFirst(const RosterEntry& entry, const engine::SceneObject& child) {
-    const ZombieBehaviour* zombie = entry.zombie.Get();
-    return zombie != nullptr && entry.index < child.ComponentCount() &&
-           child.ComponentAt(entry.index) == zombie && !zombie->IsDestroyRequested();
-}
-
-// The component FindComponent<ZombieBehaviour> gives, with its place.
-AutoplayPlayer::RosterEntry AutoplayPlayer::FirstZombieOf(const engine::SceneObject& child) {
-    RosterEntry entry;
-    entry.child = &child;
-    for (size_t i = 0; i < child.ComponentCount(); ++i) {
-        engine::Component* component = child.ComponentAt(i);
-        if (component->IsDestroyRequested()) {
-            continue;
-        }
-        if (auto* zombie = dynamic_cast<ZombieBehaviour*>(component)) {
-            entry.zombie = zombie;
-            entry.index = i;
-            break;
-        }
-    }
-    return entry;
 }
 
 AutoplayPlayer::Look AutoplayPlayer::LookAtField(const HeroBehaviour& hero) const {

@@ -7,6 +7,7 @@
 #include "engine/math/Vec2.h"
 #include "engine/math/Vec3.h"
 #include "engine/object/Ref.h"
+#include "game/battle/EnemyRoster.h"
 #include "game/core/BehaviourBase.h"
 
 namespace engine {
@@ -87,19 +88,6 @@ private:
     };
     // Notes every zombie once a frame, for the looks below to share.
     void SurveyField();
-    // A child of the enemies' node as the roster last saw it: its first zombie behaviour
-    // (empty for a child without one) and where that stands among the child's components.
-    struct RosterEntry {
-        const engine::SceneObject* child = nullptr;
-        engine::Ref<ZombieBehaviour> zombie;
-        size_t index = 0;
-    };
-    // The zombies under the enemies' node in child order, looked at again only after the
-    // world's structure changed (until then no zombie can come or go).
-    const std::vector<ZombieBehaviour*>& Roster(const engine::SceneObject& enemies);
-    // Whether `entry` still names the first zombie behaviour of `child`.
-    static bool StillFirst(const RosterEntry& entry, const engine::SceneObject& child);
-    static RosterEntry FirstZombieOf(const engine::SceneObject& child);
     Look LookAtField(const HeroBehaviour& hero) const;
     bool WallUnderAttack() const;
     BuildingBehaviour* SegmentToRepair() const;
@@ -119,10 +107,7 @@ private:
     bool walking_ = false;
     float walkAngle_ = 0.0f;
     std::vector<Sighting> field_;
-    std::vector<ZombieBehaviour*> roster_;
-    std::vector<RosterEntry> rosterEntries_;
-    const engine::SceneObject* rosterOf_ = nullptr;
-    uint64_t rosterStamp_ = 0;
+    EnemyRoster roster_;
 };
 
 }  // namespace game
