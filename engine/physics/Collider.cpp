@@ -30,7 +30,7 @@ void Collider::DescribeFields(FieldList<Collider>& f) {
     f.Add("offset", &Collider::offset_).Add("trigger", &Collider::trigger_);
 }
 
-Collider::Collider(Vec2 offset, bool trigger, bool enabled) : offset_(offset), trigger_(trigger) {
+Collider::Collider(Vec2 offset, bool trigger, bool enabled) : trigger_(trigger), offset_(offset) {
     SetEnabled(enabled);
 }
 

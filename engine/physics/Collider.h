@@ -28,7 +28,10 @@ enum class ColliderShape : uint8_t { BOX, CIRCLE, CAPSULE, POLYGON, OTHER };
 // the broadphase of its World's PhysicsWorld2D, where the queries find it, and follows its
 // node as it moves. Pairs of overlapping colliders with at least one trigger among them are
 // reported to TriggerContactListener components on the two objects.
-class Collider : public Component {
+//
+// Colliders start on a cache line of their own, so the state a move or a query reads first
+// comes in one line.
+class alignas(64) Collider : public Component {
 public:
     // Data fields: "offset", "trigger".
     static void DescribeFields(FieldList<Collider>& f);
@@ -95,31 +98,35 @@ private:
     // The bounding box of WorldShape(), as the broadphase keeps it.
     const Bounds2& WorldAabb() const;
 
-    Vec2 offset_;
+    // Laid out by use: first what a move and a query read of every collider (beside the
+    // component header on the same line), then the shape, then the broadphase bookkeeping.
     bool trigger_;
     // Until the node reports placement changes, the shape is rebuilt on every read.
     bool watchingPlacement_ = false;
     mutable bool shapeStale_ = true;
+    // A TriggerContactListener sits on the object, so its pairs are kept.
+    bool heard_ = false;
+    int movedSlot_ = -1;
+    // Bookkeeping of the PhysicsWorld2D while the collider is in its broadphase.
+    PhysicsWorld2D* physics_ = nullptr;
+    int proxyId_ = -1;
     // Counts rebuilds of the shape, so contacts retest only pairs that changed.
     mutable uint32_t shapeStamp_ = 0;
+    Vec2 offset_;
     mutable ConvexShape2D shape_;
     mutable Bounds2 aabb_;
 
-    // Bookkeeping of the PhysicsWorld2D while the collider is in its broadphase.
-    PhysicsWorld2D* physics_ = nullptr;
     // The box the broadphase keeps for this collider (its world box plus a margin), as the
     // broadphase last set it: a move that keeps within it is settled without asking the tree.
     Bounds2 proxyBox_;
-    int proxyId_ = -1;
     int heardProxyId_ = -1;
     int memberSlot_ = -1;
-    int movedSlot_ = -1;
     int searchSlot_ = -1;
     int firstContact_ = -1;
-    // A TriggerContactListener sits on the object, so its pairs are kept.
-    bool heard_ = false;
     // The layer as the contacts last read it: on joining and whenever its pairs are looked for.
     int contactLayer_ = 0;
+    // Counted by the PhysicsWorld2D among the members whose shape is rebuilt on every read.
+    bool countedUnwatched_ = false;
     // Structure stamps start at 1, so a fresh slot holds nothing.
     mutable Component* lookup_ = nullptr;
     mutable uint64_t lookupStamp_ = 0;

@@ -71,6 +71,59 @@ void VisitTree(const b2DynamicTree& tree, const b2AABB& box, Visit& visit) {
     tree.Query(&callback, box);
 }
 
+// Calls visit(id) with the proxy id of every leaf whose broadphase box overlaps `box`, while it
+// answers true.
+template <class Visit>
+void VisitTreeIds(const b2DynamicTree& tree, const b2AABB& box, Visit& visit) {
+    struct Callback {
+        Visit& visit;
+        bool QueryCallback(int32 id) { return visit(id); }
+    } callback{visit};
+    tree.Query(&callback, box);
+}
+
+// The leaves a tree walk reported, held back on their way to the exact tests so that the
+// memory each step reads is on its way by the time it runs: a leaf's entry in the proxy table
+// is read BOX_DELAY leaves after the tree reported it, and its collider is tested SIZE leaves
+// after. They leave in the order they came.
+struct PendingLeaves {
+    struct Entry {
+        int32 id;
+        bool boxMeets;
+        Collider* collider;
+    };
+    static constexpr unsigned SIZE = 16;
+    static constexpr unsigned BOX_DELAY = 6;
+    Entry entries[SIZE];
+    unsigned first = 0;
+    unsigned count = 0;
+    // How many leaves from the first had their box read.
+    unsigned boxed = 0;
+
+    bool Full() const { return count == SIZE; }
+    bool Empty() const { return count == 0; }
+    void Push(int32 id) { entries[(first + count++) % SIZE].id = id; }
+    // The oldest leaf whose box is still to be read, once BOX_DELAY leaves came after it; or
+    // any such leaf when `all`.
+    Entry* NextToBox(bool all) {
+        if (boxed == count || (!all && count - boxed <= BOX_DELAY)) {
+            return nullptr;
+        }
+        return &entries[(first + boxed++) % SIZE];
+    }
+    Entry Pop() {
+        const Entry entry = entries[first];
+        first = (first + 1) % SIZE;
+        --count;
+        --boxed;
+        return entry;
+    }
+};
+
+void Prefetch(const void* address) {
+    __builtin_prefetch(address);
+}
+
 bool OnLayers(const Collider& collider, LayerMask mask) {
     return (LayerBit(collider.Layer()) & mask) != 0;
 }
@@ -157,6 +210,7 @@ PhysicsWorld2D::~PhysicsWorld2D() {
         collider->firstContact_ = -1;
         collider->heard_ = false;
         collider->heardProxyId_ = -1;
+        collider->countedUnwatched_ = false;
     }
     if (registered_) {
         world_.RemoveSystem(this);
@@ -198,6 +252,11 @@ void PhysicsWorld2D::Add(Collider& collider) {
     members_.push_back(&collider);
     collider.proxyId_ = broadphase_->tree.CreateProxy(ToB2(collider.WorldAabb()), &collider);
     collider.proxyBox_ = FromB2(broadphase_->tree.GetFatAABB(collider.proxyId_));
+    StoreProxy(collider);
+    if (!collider.watchingPlacement_) {
+        collider.countedUnwatched_ = true;
+        ++unwatchedMembers_;
+    }
     SetHeard(collider, HasListener(*collider.Owner()));
     QueueSearch(collider);
 }
@@ -220,14 +279,20 @@ void PhysicsWorld2D::SetHeard(Collider& collider, bool heard) {
     tree.DestroyProxy(collider.proxyId_);
     collider.proxyId_ = tree.CreateProxy(box, &collider);
     collider.proxyBox_ = FromB2(tree.GetFatAABB(collider.proxyId_));
+    StoreProxy(collider);
     collider.heardProxyId_ = broadphase_->heard.CreateProxy(box, &collider);
     QueueSearch(collider);  // its pairs with unheard neighbours begin to count
 }
 
 void PhysicsWorld2D::Remove(Collider& collider) {
     SetHeard(collider, false);
+    proxies_[collider.proxyId_].collider = nullptr;
     broadphase_->tree.DestroyProxy(collider.proxyId_);
     collider.proxyId_ = -1;
+    if (collider.countedUnwatched_) {
+        collider.countedUnwatched_ = false;
+        --unwatchedMembers_;
+    }
     Collider* last = members_.back();
     members_[collider.memberSlot_] = last;
     last->memberSlot_ = collider.memberSlot_;
@@ -273,15 +338,42 @@ void PhysicsWorld2D::QueueSearch(Collider& collider) {
     }
 }
 
+void PhysicsWorld2D::StoreProxy(const Collider& collider) {
+    const size_t id = static_cast<size_t>(collider.proxyId_);
+    if (id >= proxies_.size()) {
+        proxies_.resize(id + 1);
+    }
+    proxies_[id] = {collider.WorldAabb(), const_cast<Collider*>(&collider)};
+}
+
 void PhysicsWorld2D::SyncMoved() {
-    for (Collider* collider : moved_) {
+    // The moved colliders and their nodes lie all over memory: each is asked for a few
+    // colliders ahead of its turn, its node once the collider itself has come in.
+    constexpr size_t AHEAD = 8;
+    const size_t count = moved_.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + 2 * AHEAD < count && moved_[i + 2 * AHEAD] != nullptr) {
+            const char* next = reinterpret_cast<const char*>(moved_[i + 2 * AHEAD]);
+            for (size_t line = 0; line < sizeof(Collider); line += 64) {
+                Prefetch(next + line);
+            }
+        }
+        if (i + AHEAD < count && moved_[i + AHEAD] != nullptr) {
+            const char* node = reinterpret_cast<const char*>(moved_[i + AHEAD]->Owner());
+            for (size_t line = 0; line < sizeof(SceneObject); line += 64) {
+                Prefetch(node + line);
+            }
+        }
+        Collider* collider = moved_[i];
         if (collider == nullptr) {
             continue;
         }
         collider->movedSlot_ = -1;
         // A box that left its margin is re-inserted; only then can new pairs have appeared.
         // Most moves of a crowd stay within the margin: the tree is not touched for them.
-        const b2AABB box = ToB2(collider->WorldAabb());
+        const Bounds2& aabb = collider->WorldAabb();
+        proxies_[collider->proxyId_].box = aabb;
+        const b2AABB box = ToB2(aabb);
         if (ProxyStays(ToB2(collider->proxyBox_), box)) {
             continue;
         }
@@ -303,16 +395,56 @@ template <class Accept, class Found>
 void PhysicsWorld2D::VisitOverlapping(const ConvexShape2D& shape, const Collider* skip,
                                       Accept accept, Found found) const {
     const b2AABB box = ToB2(shape.Bounds());
-    // The box test reads only the collider itself; the filter reaches its node.
-    auto visit = [&](Collider& candidate) {
-        if (&candidate == skip || !b2TestOverlap(ToB2(candidate.WorldAabb()), box) ||
-            candidate.IsDestroyRequested() || !accept(candidate) ||
+    PendingLeaves pending;
+    // Reads a leaf's exact box from proxies_: most leaves of a crowd overlap only by their
+    // margin and are settled here, without a visit to the collider.
+    auto readBox = [&](PendingLeaves::Entry& leaf) {
+        const Proxy& proxy = proxies_[static_cast<size_t>(leaf.id)];
+        leaf.collider = proxy.collider;
+        leaf.boxMeets = proxy.collider != skip && b2TestOverlap(ToB2(proxy.box), box);
+        if (leaf.boxMeets) {
+            const Collider& c = *proxy.collider;
+            Prefetch(&c);
+            Prefetch(&c.shape_);
+            Prefetch(&c.shape_.count);
+            Prefetch(&c.lookup_);
+        }
+    };
+    // The tests of one leaf, in the order the tree reported them. When something moved since
+    // the boxes were stored (a caller's pick may move things), the box test is made again
+    // from the collider as it stands now.
+    auto test = [&](const PendingLeaves::Entry& leaf) {
+        if (leaf.collider == skip) {
+            return true;
+        }
+        Collider& candidate = *leaf.collider;
+        const bool boxMeets =
+            ProxiesCurrent() ? leaf.boxMeets : b2TestOverlap(ToB2(candidate.WorldAabb()), box);
+        if (!boxMeets || candidate.IsDestroyRequested() || !accept(candidate) ||
             !candidate.WorldShape().Overlaps(shape)) {
             return true;
         }
         return found(candidate);
     };
-    VisitTree(broadphase_->tree, box, visit);
+    bool going = true;
+    auto visit = [&](int32 id) {
+        Prefetch(&proxies_[static_cast<size_t>(id)]);
+        pending.Push(id);
+        if (PendingLeaves::Entry* leaf = pending.NextToBox(false)) {
+            readBox(*leaf);
+        }
+        if (pending.Full()) {
+            going = test(pending.Pop());
+        }
+        return going;
+    };
+    VisitTreeIds(broadphase_->tree, box, visit);
+    while (PendingLeaves::Entry* leaf = pending.NextToBox(true)) {
+        readBox(*leaf);
+    }
+    while (going && !pending.Empty()) {
+        going = test(pending.Pop());
+    }
 }
 
 template <class Accept>
@@ -390,9 +522,15 @@ size_t PhysicsWorld2D::SweepCircle(Vec2 origin, float radius, Vec2 direction, fl
     swept.lowerBound = b2Min(start, end);
     swept.upperBound = b2Max(start, end);
     size_t count = 0;
-    auto visit = [&](Collider& candidate) {
-        if (candidate.IsDestroyRequested() || !OnLayers(candidate, mask) ||
-            !SegmentMeetsBox(start, end, Grown(ToB2(candidate.WorldAabb()), radius))) {
+    const bool current = ProxiesCurrent();
+    auto visit = [&](int32 id) {
+        const Proxy& proxy = proxies_[static_cast<size_t>(id)];
+        const Bounds2& aabb = current ? proxy.box : proxy.collider->WorldAabb();
+        if (!SegmentMeetsBox(start, end, Grown(ToB2(aabb), radius))) {
+            return true;
+        }
+        Collider& candidate = *proxy.collider;
+        if (candidate.IsDestroyRequested() || !OnLayers(candidate, mask)) {
             return true;
         }
         SweepHit hit;
@@ -402,7 +540,7 @@ size_t PhysicsWorld2D::SweepCircle(Vec2 origin, float radius, Vec2 direction, fl
         }
         return true;
     };
-    VisitTree(broadphase_->tree, Grown(swept, radius), visit);
+    VisitTreeIds(broadphase_->tree, Grown(swept, radius), visit);
     return count;
 }
 

@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/math/Bounds2.h"
 #include "engine/math/Vec2.h"
 #include "engine/physics/ColliderFilter.h"
 #include "engine/physics/ColliderPick.h"
@@ -98,6 +99,13 @@ private:
         bool touching = false;
         bool live = false;
     };
+    // What a query reads of a collider in the broadphase before it reads the collider itself:
+    // its exact world box as of its last move, so that the colliders the tree reports only by
+    // their margin are passed over without a visit to their memory.
+    struct Proxy {
+        Bounds2 box;
+        Collider* collider = nullptr;
+    };
     struct ContactEvent {
         Collider* a;
         Collider* b;
@@ -113,6 +121,11 @@ private:
     void SetHeard(Collider& collider, bool heard);
     // Moves the broadphase boxes of the colliders whose node or shape changed.
     void SyncMoved();
+    // Notes the collider's current world box under its proxy id.
+    void StoreProxy(const Collider& collider);
+    // Whether every member's box in proxies_ is the one it would compute now: nothing moved
+    // since the last SyncMoved, and no member rebuilds its shape on every read.
+    bool ProxiesCurrent() const { return moved_.empty() && unwatchedMembers_ == 0; }
 
     // Calls found(collider) for every collider overlapping `shape` that `accept` lets through,
     // `skip` and colliders being destroyed left out, while it answers true.
@@ -145,6 +158,9 @@ private:
     PhysicsLayers layers_;
     std::unique_ptr<Broadphase> broadphase_;
     std::vector<Collider*> members_;
+    // Indexed by proxy id in the main tree; entries of ids that are no leaf are unused.
+    std::vector<Proxy> proxies_;
+    size_t unwatchedMembers_ = 0;
     // How many members are heard; while none is, nobody needs new pairs.
     size_t heardCount_ = 0;
     // Colliders to bring up to date, and colliders whose broadphase box changed (new pairs to

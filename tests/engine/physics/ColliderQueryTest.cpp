@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "PhysicsFixture.h"
 
@@ -128,6 +129,101 @@ TEST_F(PhysicsTest, FirstTouchingIsTheFirstPickedAmongTheBufferedResults) {
     PickByName none("nobody");
     EXPECT_EQ(physics.FirstTouching(*probe, {}, 32, none), nullptr);
     EXPECT_EQ(none.asked, 12);
+}
+
+// Notes every collider it is asked about; picks the one asked at `pickAt` (1-based), if any.
+struct PickInTurn final : engine::ColliderPick {
+    size_t pickAt = 0;
+    std::vector<engine::Collider*> asked;
+    std::function<void()> onFirstAsk;
+    bool Picks(engine::Collider& collider) override {
+        asked.push_back(&collider);
+        if (asked.size() == 1 && onFirstAsk) {
+            onFirstAsk();
+        }
+        return asked.size() == pickAt;
+    }
+};
+
+class PileTest : public PhysicsTest {
+protected:
+    engine::Collider* probe = Place(Box({.size = {1, 1}, .trigger = true}), {}, "probe");
+    std::vector<engine::Collider*> pile;
+
+    void SetUp() override {
+        // Far more colliders than a query holds back at once, with colliders between them that
+        // the broadphase reports by their margin only, and some on a layer the filter refuses.
+        for (int i = 0; i < 60; ++i) {
+            const float x = 0.01f * static_cast<float>(i) - 0.3f;
+            pile.push_back(CircleAt({x, 0.005f * static_cast<float>(i)}, 0.2f, "pile"));
+            CircleAt({0.75f, 0.01f * static_cast<float>(i) - 0.3f}, 0.2f, "in the margin");
+            if (i % 7 == 0) {
+                CircleAt({x, 0.0f}, 0.2f, "platform")->Owner()->SetLayer(PhysicsLayers::PLATFORM);
+            }
+        }
+    }
+    static ColliderFilter ActorsAndDefault() {
+        return {.useLayerMask = true,
+                .layerMask = LayerBit(PhysicsLayers::DEFAULT) | LayerBit(PhysicsLayers::ACTOR)};
+    }
+};
+
+TEST_F(PileTest, FirstTouchingAsksInTheOrderTouchingWrites) {
+    std::vector<engine::Collider*> written(64);
+    written.resize(physics.CollidersTouching(*probe, ActorsAndDefault(), written));
+    ASSERT_EQ(Names(written), Names(pile));
+    struct Case {
+        const char* name;
+        size_t within;
+        size_t pickAt;
+        size_t asked;
+    };
+    const Case cases[] = {
+        {"nothing picked", 64, 0, 60},
+        {"the buffer ends first", 25, 0, 25},
+        {"picked deep in the pile", 64, 41, 41},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PickInTurn pick;
+        pick.pickAt = c.pickAt;
+        engine::Collider* first = physics.FirstTouching(*probe, ActorsAndDefault(), c.within, pick);
+        ASSERT_EQ(pick.asked.size(), c.asked);
+        EXPECT_TRUE(std::equal(pick.asked.begin(), pick.asked.end(), written.begin()));
+        EXPECT_EQ(first, c.pickAt > 0 ? written[c.pickAt - 1] : nullptr);
+    }
+}
+
+TEST_F(PileTest, PickThatMovesCollidersMeetsThemWhereTheyStandNow) {
+    // The tree's order, which every query follows.
+    std::vector<engine::Collider*> order(256);
+    order.resize(physics.CollidersInCircle({}, 5.0f, engine::ALL_LAYERS, order));
+    const auto named = [](engine::Collider* c, const char* name) {
+        return c->Owner()->Name() == name;
+    };
+    // Whoever is asked first brings the colliders lying in the margin into the probe: those
+    // the query had not reached yet are asked about too, where they stand now.
+    std::vector<engine::Collider*> margin;
+    std::vector<engine::Collider*> expected;
+    for (engine::Collider* c : order) {
+        if (named(c, "in the margin")) {
+            margin.push_back(c);
+            if (!expected.empty()) {
+                expected.push_back(c);
+            }
+        } else if (named(c, "pile")) {
+            expected.push_back(c);
+        }
+    }
+    PickInTurn pick;
+    pick.onFirstAsk = [&] {
+        for (engine::Collider* c : margin) {
+            c->Owner()->SetLocalPosition({0, 0, 0});
+        }
+    };
+    EXPECT_EQ(physics.FirstTouching(*probe, ActorsAndDefault(), 256, pick), nullptr);
+    EXPECT_GT(expected.size(), pile.size());
+    EXPECT_EQ(pick.asked, expected);
 }
 
 TEST_F(PhysicsTest, QueriesFollowMovedNodesAtOnce) {
