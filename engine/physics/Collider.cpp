@@ -68,10 +68,6 @@ void Collider::SetOffset(Vec2 offset) {
     ShapeChanged();
 }
 
-int Collider::Layer() const {
-    return Owner() != nullptr ? Owner()->Layer() : 0;
-}
-
 const ConvexShape2D& Collider::WorldShape() const {
     if (shapeStale_ || !watchingPlacement_) {
         const Affine2 placement = Owner() != nullptr ? Owner()->PlaneMap() : Affine2{};
@@ -103,7 +99,8 @@ float Collider::DistanceToPoint(Vec2 point) const {
 
 void Collider::ShapeChanged() {
     shapeStale_ = true;
-    if (physics_ != nullptr) {
+    // Only the first change in a frame queues the collider.
+    if (physics_ != nullptr && movedSlot_ < 0) {
         physics_->QueueMove(*this);
     }
 }

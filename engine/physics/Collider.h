@@ -10,11 +10,11 @@
 #include "engine/physics/ColliderGap.h"
 #include "engine/physics/ConvexShape2D.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/SceneObject.h"
 
 namespace engine {
 
 class PhysicsWorld2D;
-class SceneObject;
 template <class T>
 class FieldList;
 
@@ -50,7 +50,7 @@ public:
     Vec2 Offset() const { return offset_; }
     void SetOffset(Vec2 offset);
     // The scene object's layer number.
-    int Layer() const;
+    int Layer() const { return Owner() != nullptr ? Owner()->Layer() : 0; }
 
     // The shape where it stands now, in world coordinates; also while inactive.
     const ConvexShape2D& WorldShape() const;
@@ -98,17 +98,20 @@ private:
     // The bounding box of WorldShape(), as the broadphase keeps it.
     const Bounds2& WorldAabb() const;
 
-    // Laid out by use: first what a move and a query read of every collider (beside the
-    // component header on the same line), then the shape, then the broadphase bookkeeping.
-    bool trigger_;
-    // Until the node reports placement changes, the shape is rebuilt on every read.
-    bool watchingPlacement_ = false;
+    // Laid out by use. A move reads and writes only the first line, beside the component
+    // header: the stale flag, the slot in the list of moved colliders and the physics. Then
+    // what the move sync and the queries read: flags, the shape and its box.
     mutable bool shapeStale_ = true;
-    // A TriggerContactListener sits on the object, so its pairs are kept.
-    bool heard_ = false;
     int movedSlot_ = -1;
     // Bookkeeping of the PhysicsWorld2D while the collider is in its broadphase.
     PhysicsWorld2D* physics_ = nullptr;
+    bool trigger_;
+    // Until the node reports placement changes, the shape is rebuilt on every read.
+    bool watchingPlacement_ = false;
+    // A TriggerContactListener sits on the object, so its pairs are kept.
+    bool heard_ = false;
+    // Counted by the PhysicsWorld2D among the members whose shape is rebuilt on every read.
+    bool countedUnwatched_ = false;
     int proxyId_ = -1;
     // Counts rebuilds of the shape, so contacts retest only pairs that changed.
     mutable uint32_t shapeStamp_ = 0;
@@ -125,8 +128,6 @@ private:
     int firstContact_ = -1;
     // The layer as the contacts last read it: on joining and whenever its pairs are looked for.
     int contactLayer_ = 0;
-    // Counted by the PhysicsWorld2D among the members whose shape is rebuilt on every read.
-    bool countedUnwatched_ = false;
     // Structure stamps start at 1, so a fresh slot holds nothing.
     mutable Component* lookup_ = nullptr;
     mutable uint64_t lookupStamp_ = 0;

@@ -92,8 +92,8 @@ struct PendingLeaves {
         bool boxMeets;
         Collider* collider;
     };
-    static constexpr unsigned SIZE = 16;
-    static constexpr unsigned BOX_DELAY = 6;
+    static constexpr unsigned SIZE = 8;
+    static constexpr unsigned BOX_DELAY = 3;
     Entry entries[SIZE];
     unsigned first = 0;
     unsigned count = 0;
@@ -343,7 +343,7 @@ void PhysicsWorld2D::StoreProxy(const Collider& collider) {
     if (id >= proxies_.size()) {
         proxies_.resize(id + 1);
     }
-    proxies_[id] = {collider.WorldAabb(), const_cast<Collider*>(&collider)};
+    proxies_[id] = {collider.WorldAabb(), const_cast<Collider*>(&collider), collider.Owner()};
 }
 
 void PhysicsWorld2D::SyncMoved() {
@@ -408,6 +408,10 @@ void PhysicsWorld2D::VisitOverlapping(const ConvexShape2D& shape, const Collider
             Prefetch(&c.shape_);
             Prefetch(&c.shape_.count);
             Prefetch(&c.lookup_);
+            const char* node = reinterpret_cast<const char*>(proxy.node);
+            for (size_t line = 0; line < sizeof(SceneObject); line += 64) {
+                Prefetch(node + line);
+            }
         }
     };
     // The tests of one leaf, in the order the tree reported them. When something moved since

@@ -19,6 +19,7 @@
 namespace engine {
 
 class Collider;
+class SceneObject;
 
 // The 2D physics of one World: a broadphase of its active and enabled colliders, the queries
 // over it and the trigger contacts. Create it after its World and destroy it before; it
@@ -105,6 +106,8 @@ private:
     struct Proxy {
         Bounds2 box;
         Collider* collider = nullptr;
+        // The collider's node, whose layer the queries read.
+        const SceneObject* node = nullptr;
     };
     struct ContactEvent {
         Collider* a;
