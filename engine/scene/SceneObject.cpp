@@ -190,10 +190,12 @@ void SceneObject::SetWorldPosition(const Vec3& p) {
 }
 
 Quat SceneObject::WorldRotation() const {
-    if (worldDirty_) {
-        RefreshWorld();
+    // The same products, in the same order, as a cached composition down the chain would take.
+    if (parent_ == nullptr) {
+        return localRotation_;
     }
-    return worldRotation_;
+    const Quat parentRotation = parent_->WorldRotation();
+    return localRotation_.IsUnturned() ? parentRotation : parentRotation * localRotation_;
 }
 
 void SceneObject::SetWorldEulerAngles(const Vec3& degrees) {
@@ -208,10 +210,7 @@ void SceneObject::SetWorldEulerAngles(const Vec3& degrees) {
 }
 
 Vec3 SceneObject::WorldScale() const {
-    if (worldDirty_) {
-        RefreshWorld();
-    }
-    return worldScale_;
+    return parent_ != nullptr ? parent_->WorldScale().Scaled(localScale_) : localScale_;
 }
 
 Vec3 SceneObject::LocalToWorld(const Vec3& local) const { return WorldMap().Apply(local); }
@@ -219,18 +218,12 @@ Vec3 SceneObject::LocalToWorld(const Vec3& local) const { return WorldMap().Appl
 void SceneObject::RefreshWorld() const {
     if (parent_ == nullptr) {
         worldMap_ = Affine3::FromPlacement(localPosition_, localRotation_, localScale_);
-        worldRotation_ = localRotation_;
-        worldScale_ = localScale_;
     } else {
         // A dirty node may have dirty ancestors: the chain is brought up to date from the top.
         if (parent_->worldDirty_) {
             parent_->RefreshWorld();
         }
         worldMap_ = parent_->worldMap_.Then(localPosition_, localRotation_, localScale_);
-        const bool turned = localRotation_.x != 0.0f || localRotation_.y != 0.0f ||
-                            localRotation_.z != 0.0f;
-        worldRotation_ = turned ? parent_->worldRotation_ * localRotation_ : parent_->worldRotation_;
-        worldScale_ = parent_->worldScale_.Scaled(localScale_);
         if (parent_->cleanChildren_ < kManyChildren) {
             ++parent_->cleanChildren_;
         }
@@ -328,6 +321,14 @@ void SceneObject::MarkMovedAndNotify() {
     }
 }
 
+void SceneObject::PrefetchChildren() const {
+    // The children lie apart in memory: asking for all their flag lines at once lets the
+    // misses overlap instead of waiting for each child in turn.
+    for (const auto& child : children_) {
+        __builtin_prefetch(&child->worldDirty_, 1);
+    }
+}
+
 void SceneObject::MarkMoved(SceneObject**& tail) {
     // A node already queued (a hook moved it again before it heard) hears once, later.
     if (watchesOwnPlacement_ && !notifyQueued_) {
@@ -344,6 +345,9 @@ void SceneObject::MarkMoved(SceneObject**& tail) {
         size_t cleanLeft = cleanChildren_ == kManyChildren ? SIZE_MAX : cleanChildren_;
         size_t watchedLeft = watchedChildren_ == kManyChildren ? SIZE_MAX : watchedChildren_;
         cleanChildren_ = 0;
+        if (cleanLeft > 0 || watchedLeft > 0) {
+            PrefetchChildren();
+        }
         for (size_t i = 0; i < children_.size() && (cleanLeft > 0 || watchedLeft > 0); ++i) {
             SceneObject* child = children_[i].get();
             const bool clean = !child->worldDirty_;
