@@ -14,6 +14,7 @@
 #include "engine/math/Quat.h"
 #include "engine/math/Vec3.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/NodeStore.h"
 #include "engine/object/Object.h"
 
 namespace engine {
@@ -120,6 +121,12 @@ public:
     T* FindComponentInChildren(bool includeInactive = false) const;
     size_t ComponentCount() const { return components_.size(); }
     Component* ComponentAt(size_t index) const { return components_[index].get(); }
+
+    // Nodes live in their world's node store (see World::CreateObject); a node given back
+    // returns its slot there.
+    static void* operator new(size_t bytes, NodeStore& store) { return store.Take(bytes); }
+    static void operator delete(void* slot, NodeStore&) { NodeStore::Give(slot); }
+    static void operator delete(void* slot) { NodeStore::Give(slot); }
 
 private:
     friend class World;
