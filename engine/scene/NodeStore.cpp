@@ -3,6 +3,10 @@
 #include <cstdlib>
 #include <new>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
 #define ENGINE_NODE_STORE_ASAN 1
@@ -11,6 +15,10 @@
 namespace engine {
 
 namespace {
+
+// A block is one huge page where the system offers them: a crowd's nodes then cost no
+// page-table walks, which on small pages a walk over thousands of nodes pays at each one.
+constexpr size_t kBlockSize = size_t{1} << 21;
 
 #if defined(ENGINE_NODE_STORE_ASAN)
 // Under the address sanitizer a freed slot stays poisoned and is never handed out again while
@@ -23,6 +31,13 @@ constexpr bool kReuseSlots = true;
 void Poison(void*, size_t) {}
 void Unpoison(void*, size_t) {}
 #endif
+
+// Asks for the block to be backed by one huge page (the sanitizer's heap keeps its own pages).
+void PreferHugePage([[maybe_unused]] void* block) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE) && !defined(ENGINE_NODE_STORE_ASAN)
+    madvise(block, kBlockSize, MADV_HUGEPAGE);
+#endif
+}
 
 size_t RoundUpToLines(size_t bytes) {
     return (bytes + NodeStore::kLineBytes - 1) / NodeStore::kLineBytes * NodeStore::kLineBytes;
@@ -54,7 +69,7 @@ static_assert(sizeof(void*) * 4 + 20 <= NodeStore::kLineBytes);
 
 NodeStore::NodeStore(size_t slotBytes)
     : slotBytes_(RoundUpToLines(slotBytes)),
-      slotsPerBlock_((kBlockBytes - kLineBytes) / RoundUpToLines(slotBytes)) {}
+      slotsPerBlock_((kBlockSize - kLineBytes) / RoundUpToLines(slotBytes)) {}
 
 NodeStore::~NodeStore() {
     // Blocks still holding nodes are left to their last node; empty ones go now.
@@ -74,10 +89,11 @@ NodeStore::Block* NodeStore::NewBlock() {
         spare_ = nullptr;
         return block;
     }
-    void* memory = std::aligned_alloc(kBlockBytes, kBlockBytes);
+    void* memory = std::aligned_alloc(kBlockSize, kBlockSize);
     if (memory == nullptr) {
         throw std::bad_alloc();
     }
+    PreferHugePage(memory);
     auto* block = new (memory) Block{this,    nullptr, nullptr, nullptr, 0, 0,
                                      static_cast<uint32_t>(slotBytes_),
                                      static_cast<uint32_t>(blocks_.size()), false};
@@ -130,7 +146,7 @@ void NodeStore::Give(void* slot) {
     if (slot == nullptr) {
         return;
     }
-    auto* block = reinterpret_cast<Block*>(reinterpret_cast<uintptr_t>(slot) & ~(kBlockBytes - 1));
+    auto* block = reinterpret_cast<Block*>(reinterpret_cast<uintptr_t>(slot) & ~(kBlockSize - 1));
     *static_cast<void**>(slot) = block->freeSlots;
     block->freeSlots = slot;
     Poison(slot, block->slotSize);
@@ -138,7 +154,7 @@ void NodeStore::Give(void* slot) {
     NodeStore* store = block->store;
     if (store == nullptr) {
         if (block->live == 0) {
-            Unpoison(block, kBlockBytes);
+            Unpoison(block, kBlockSize);
             std::free(block);
         }
         return;

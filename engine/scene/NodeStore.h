@@ -7,9 +7,10 @@
 namespace engine {
 
 // Memory for the scene objects of one World: fixed-size slots, each starting on a cache line,
-// cut from large blocks aligned to their own size. A tree built in one go (an instantiated
-// template) takes consecutive slots, so its nodes lie side by side and a walk over them reads
-// neighbouring lines instead of lines strewn over the heap.
+// cut from large blocks aligned to their own size (a huge page where the system offers them).
+// A tree built in one go (an instantiated template) takes consecutive slots, so its nodes lie
+// side by side and a walk over them reads neighbouring lines instead of lines strewn over the
+// heap, without a page-table walk at each.
 //
 // A slot goes back through Give, which finds its block from its address alone. A block whose
 // slots are all free is handed back to the heap (one empty block is kept, so a frame that
@@ -18,7 +19,6 @@ namespace engine {
 class NodeStore {
 public:
     static constexpr size_t kLineBytes = 64;
-    static constexpr size_t kBlockBytes = size_t{1} << 16;
 
     // Slots of at least slotBytes each (rounded up to whole lines).
     explicit NodeStore(size_t slotBytes);

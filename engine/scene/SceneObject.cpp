@@ -316,6 +316,10 @@ void SceneObject::MarkMovedAndNotify() {
         // Unlinked before its hooks run: a hook may move things and queue this node again.
         SceneObject* next = node->nextToNotify_;
         node->notifyQueued_ = false;
+        // A watcher reads its node's new placement soon (a collider when the physics syncs),
+        // by when the chain's lines are long gone: they are in cache now, so it is worked out
+        // now. The same arithmetic from the same values as a later read would take.
+        node->WorldMap();
         node->NotifyPlacementWatchers();
         node = next;
     }
@@ -335,6 +339,10 @@ void SceneObject::MarkMoved(SceneObject**& tail) {
         notifyQueued_ = true;
         *tail = this;
         tail = &nextToNotify_;
+        // Heard once the whole subtree is marked: its line is on its way by then.
+        if (soleWatcher_ != nullptr) {
+            __builtin_prefetch(soleWatcher_);
+        }
     }
     if (!worldDirty_) {
         worldDirty_ = true;
