@@ -190,10 +190,12 @@ void SceneObject::SetWorldPosition(const Vec3& p) {
 }
 
 Quat SceneObject::WorldRotation() const {
-    if (worldDirty_) {
-        RefreshWorld();
+    // The same products, in the same order, as a cached composition down the chain would take.
+    if (parent_ == nullptr) {
+        return localRotation_;
     }
-    return worldRotation_;
+    const Quat parentRotation = parent_->WorldRotation();
+    return localRotation_.IsUnturned() ? parentRotation : parentRotation * localRotation_;
 }
 
 void SceneObject::SetWorldEulerAngles(const Vec3& degrees) {
@@ -208,10 +210,7 @@ void SceneObject::SetWorldEulerAngles(const Vec3& degrees) {
 }
 
 Vec3 SceneObject::WorldScale() const {
-    if (worldDirty_) {
-        RefreshWorld();
-    }
-    return worldScale_;
+    return parent_ != nullptr ? parent_->WorldScale().Scaled(localScale_) : localScale_;
 }
 
 Vec3 SceneObject::LocalToWorld(const Vec3& local) const { return WorldMap().Apply(local); }
@@ -219,18 +218,12 @@ Vec3 SceneObject::LocalToWorld(const Vec3& local) const { return WorldMap().Appl
 void SceneObject::RefreshWorld() const {
     if (parent_ == nullptr) {
         worldMap_ = Affine3::FromPlacement(localPosition_, localRotation_, localScale_);
-        worldRotation_ = localRotation_;
-        worldScale_ = localScale_;
     } else {
         // A dirty node may have dirty ancestors: the chain is brought up to date from the top.
         if (parent_->worldDirty_) {
             parent_->RefreshWorld();
         }
         worldMap_ = parent_->worldMap_.Then(localPosition_, localRotation_, localScale_);
-        const bool turned = localRotation_.x != 0.0f || localRotation_.y != 0.0f ||
-                            localRotation_.z != 0.0f;
-        worldRotation_ = turned ? parent_->worldRotation_ * localRotation_ : parent_->worldRotation_;
-        worldScale_ = parent_->worldScale_.Scaled(localScale_);
         if (parent_->cleanChildren_ < kManyChildren) {
             ++parent_->cleanChildren_;
         }
@@ -323,8 +316,20 @@ void SceneObject::MarkMovedAndNotify() {
         // Unlinked before its hooks run: a hook may move things and queue this node again.
         SceneObject* next = node->nextToNotify_;
         node->notifyQueued_ = false;
+        // A watcher reads its node's new placement soon (a collider when the physics syncs),
+        // by when the chain's lines are long gone: they are in cache now, so it is worked out
+        // now. The same arithmetic from the same values as a later read would take.
+        node->WorldMap();
         node->NotifyPlacementWatchers();
         node = next;
+    }
+}
+
+void SceneObject::PrefetchChildren() const {
+    // The children lie apart in memory: asking for all their flag lines at once lets the
+    // misses overlap instead of waiting for each child in turn.
+    for (const auto& child : children_) {
+        __builtin_prefetch(&child->worldDirty_, 1);
     }
 }
 
@@ -334,6 +339,10 @@ void SceneObject::MarkMoved(SceneObject**& tail) {
         notifyQueued_ = true;
         *tail = this;
         tail = &nextToNotify_;
+        // Heard once the whole subtree is marked: its line is on its way by then.
+        if (soleWatcher_ != nullptr) {
+            __builtin_prefetch(soleWatcher_);
+        }
     }
     if (!worldDirty_) {
         worldDirty_ = true;
@@ -344,6 +353,9 @@ void SceneObject::MarkMoved(SceneObject**& tail) {
         size_t cleanLeft = cleanChildren_ == kManyChildren ? SIZE_MAX : cleanChildren_;
         size_t watchedLeft = watchedChildren_ == kManyChildren ? SIZE_MAX : watchedChildren_;
         cleanChildren_ = 0;
+        if (cleanLeft > 0 || watchedLeft > 0) {
+            PrefetchChildren();
+        }
         for (size_t i = 0; i < children_.size() && (cleanLeft > 0 || watchedLeft > 0); ++i) {
             SceneObject* child = children_[i].get();
             const bool clean = !child->worldDirty_;

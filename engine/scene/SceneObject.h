@@ -14,6 +14,7 @@
 #include "engine/math/Quat.h"
 #include "engine/math/Vec3.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/NodeStore.h"
 #include "engine/object/Object.h"
 
 namespace engine {
@@ -121,6 +122,12 @@ public:
     size_t ComponentCount() const { return components_.size(); }
     Component* ComponentAt(size_t index) const { return components_[index].get(); }
 
+    // Nodes live in their world's node store (see World::CreateObject); a node given back
+    // returns its slot there.
+    static void* operator new(size_t bytes, NodeStore& store) { return store.Take(bytes); }
+    static void operator delete(void* slot, NodeStore&) { NodeStore::Give(slot); }
+    static void operator delete(void* slot) { NodeStore::Give(slot); }
+
 private:
     friend class World;
     friend class Scene;
@@ -145,6 +152,7 @@ private:
     // watch to the list ending at `tail`, in depth-first order. Walks the whole clean part of
     // the subtree and, below nodes already dirty, only the watched children.
     void MarkMoved(SceneObject**& tail);
+    void PrefetchChildren() const;
     // Marks the subtree dirty without telling anyone (the caller tells them afterwards).
     void InvalidateWorld();
     // The cached world placement, recomputed first when dirty.
@@ -169,9 +177,18 @@ private:
                std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z);
     }
 
-    // Laid out by use: first (with the Object header) what a walk over the tree reads of
-    // every node, then the watcher lists and components, then the local and the cached world
-    // placement.
+    // Laid out by use, in 64-byte lines counted from the start of the object (the Object
+    // header takes the first 25 bytes). Line 0: the activation flags and layer in the header's
+    // tail, then the children a mark walk goes through. Line 1, what every placement read and
+    // mark walk reads of a node: the flags, the parent and the cached world map, so a read of
+    // a clean node touches this one line. Line 2: the local placement a refresh composes, and
+    // the links of the watcher lists. Then what the frame hardly reads.
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    int layer_ = 0;
+    std::vector<std::unique_ptr<SceneObject>> children_;
+    SceneObject* firstWatchedChild_ = nullptr;
+
     mutable bool worldDirty_ = true;
     // This node or a descendant watches its placement; set up the parent chain, never cleared.
     bool placementWatched_ = false;
@@ -189,28 +206,21 @@ private:
     uint8_t cleanChildren_ = 0;
     uint8_t watchedChildren_ = 0;
     SceneObject* parent_ = nullptr;
-    std::vector<std::unique_ptr<SceneObject>> children_;
-
-    SceneObject* firstWatchedChild_ = nullptr;
-    SceneObject* nextWatchedSibling_ = nullptr;
-    SceneObject* nextToNotify_ = nullptr;
-    std::vector<std::unique_ptr<Component>> components_;
-    // The one component that hears of placement changes, when only one asked to.
-    Component* soleWatcher_ = nullptr;
-    bool activeSelf_ = true;
-    bool activeInHierarchy_ = true;
-    World* world_;
-    Scene* scene_ = nullptr;
+    // The world placement as of the last read; stale while worldDirty_. The world rotation
+    // and scale are not kept: few read them, and they follow from the chain's local values.
+    mutable Affine3 worldMap_;
 
     Vec3 localPosition_;
     Vec3 localScale_{1.0f, 1.0f, 1.0f};
     Quat localRotation_;
-    // The world placement as of the last read; stale while worldDirty_.
-    mutable Affine3 worldMap_;
-    mutable Quat worldRotation_;
-    mutable Vec3 worldScale_{1.0f, 1.0f, 1.0f};
-    int layer_ = 0;
+    SceneObject* nextToNotify_ = nullptr;
+    SceneObject* nextWatchedSibling_ = nullptr;
+    // The one component that hears of placement changes, when only one asked to.
+    Component* soleWatcher_ = nullptr;
 
+    std::vector<std::unique_ptr<Component>> components_;
+    World* world_;
+    Scene* scene_ = nullptr;
     Vec3 localEuler_;
     std::string name_;
 };

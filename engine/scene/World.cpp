@@ -171,7 +171,7 @@ void World::RunLateTicks() {
 // --- Objects -------------------------------------------------------------------------------
 
 SceneObject* World::CreateObject(std::string name, SceneObject* parent) {
-    std::unique_ptr<SceneObject> object(new SceneObject(this, std::move(name)));
+    std::unique_ptr<SceneObject> object(new (nodes_) SceneObject(this, std::move(name)));
     SceneObject* raw = object.get();
     if (parent != nullptr) {
         raw->parent_ = parent;
@@ -186,7 +186,7 @@ SceneObject* World::CreateObject(std::string name, SceneObject* parent) {
 }
 
 SceneObject* World::CreateRootIn(Scene& scene, std::string name) {
-    std::unique_ptr<SceneObject> object(new SceneObject(this, std::move(name)));
+    std::unique_ptr<SceneObject> object(new (nodes_) SceneObject(this, std::move(name)));
     SceneObject* raw = object.get();
     raw->scene_ = &scene;
     scene.AddRoot(std::move(object));
@@ -210,7 +210,7 @@ void World::MoveRoot(SceneObject& root, Scene& to) {
 }
 
 SceneObject* World::CloneShape(const SceneObject& source, Scene* scene) {
-    std::unique_ptr<SceneObject> copy(new SceneObject(this, source.name_));
+    std::unique_ptr<SceneObject> copy(new (nodes_) SceneObject(this, source.name_));
     copy->scene_ = scene;
     copy->localPosition_ = source.localPosition_;
     copy->localEuler_ = source.localEuler_;
@@ -218,6 +218,7 @@ SceneObject* World::CloneShape(const SceneObject& source, Scene* scene) {
     copy->localScale_ = source.localScale_;
     copy->layer_ = source.layer_;
     copy->activeSelf_ = source.activeSelf_;
+    copy->children_.reserve(source.children_.size());
     for (const auto& child : source.children_) {
         SceneObject* childCopy = CloneShape(*child, scene);
         std::unique_ptr<SceneObject> owned = scene->TakeRoot(childCopy);

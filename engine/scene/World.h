@@ -126,6 +126,8 @@ public:
     // or an object or component is destroyed: a lookup through the hierarchy made at one stamp
     // gives the same answer for as long as the stamp stays.
     uint64_t StructureStamp() const { return structureStamp_; }
+    // Where this world's scene objects live.
+    const NodeStore& Nodes() const { return nodes_; }
 
     // --- Scenes
     Scene* ActiveScene() const;
@@ -186,6 +188,8 @@ private:
     Random random_;
     Scheduler scheduler_;
     RoutineRunner routines_{clock_};
+    // Before the scenes, so it ends after every node they own.
+    NodeStore nodes_{sizeof(SceneObject)};
 
     std::vector<std::unique_ptr<Scene>> scenes_;
     std::unique_ptr<Scene> persistent_;
