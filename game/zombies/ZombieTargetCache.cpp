@@ -38,9 +38,7 @@ ZombieTargetCache& ZombieTargetCache::For(engine::World& world) {
 
 bool ZombieTargetCache::MayFind(const ZombieBehaviour& zombie, const engine::ConvexShape2D& area,
                                 TargetCategory targets) {
-    if (frame_ != world_.Time().FrameCount()) {
-        Refresh();
-    }
+    RefreshForFrame();
     if (!shortcut_) {
         return true;
     }
@@ -55,6 +53,22 @@ bool ZombieTargetCache::MayFind(const ZombieBehaviour& zombie, const engine::Con
         }
     }
     return false;
+}
+
+// A scan for enemies only turns away an actor of its own owner, whatever else it asks. The set
+// holds addresses: it is trusted only while no object was made or destroyed since it was filled,
+// since a new actor may take the place of a destroyed zombie.
+const ActorSet* ZombieTargetCache::FellowsTurnedAway(const ZombieBehaviour& zombie,
+                                                     TargetCategory targets) {
+    using F = TargetCategory::FLAGS;
+    RefreshForFrame();
+    const bool enemiesOnly =
+        targets.Include(F::ENEMY) && !targets.Include(F::ALLIED) && !targets.Include(F::PLAYER_UNIT);
+    if (!enemiesOnly || !shortcut_ || !fellowsRecorded_ ||
+        world_.StructureStamp() != layoutStamp_ || !fellows_.Contains(&zombie)) {
+        return nullptr;
+    }
+    return &fellows_;
 }
 
 // The scans find a collider when its box meets the area's and the shapes overlap; the shapes
@@ -118,15 +132,21 @@ void ZombieTargetCache::Relayout() {
     tracked_.clear();
     colliders_.clear();
     zombieOwner_.clear();
+    fellows_.Clear();
+    fellowsRecorded_ = true;
     ActorRoster* roster = ActorRoster::Of(world_);
     if (roster == nullptr) {
         return;
     }
     roster->Prune();
+    fellows_.Reserve(roster->Actors().size());
     for (const auto& entry : roster->Actors()) {
         ActorBehaviour* actor = entry.Get();
         if (auto* zombie = dynamic_cast<ZombieBehaviour*>(actor)) {
-            zombieRecords_.push_back(zombie->GetAttribute<ActorAttribute>());
+            const ActorAttribute* record = zombie->GetAttribute<ActorAttribute>();
+            zombieRecords_.push_back(record);
+            fellows_.Insert(zombie);
+            fellowsRecorded_ = fellowsRecorded_ && record != nullptr;
         } else if (actor != nullptr) {
             Track(*actor);
         }

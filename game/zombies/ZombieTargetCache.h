@@ -8,6 +8,7 @@
 #include "engine/physics/ConvexShape2D.h"
 #include "engine/object/Ref.h"
 #include "engine/scene/World.h"
+#include "game/actor/ActorSet.h"
 #include "game/actor/TargetCategory.h"
 
 namespace engine {
@@ -28,7 +29,9 @@ class ZombieBehaviour;
 // that may find something run as before, so every result is the query's own.
 //
 // The shortcut assumes that zombies never target each other: it stands aside for the frame
-// when it sees zombies of more than one owner.
+// when it sees zombies of more than one owner. For the scans that do run, it also names the
+// zombies, which every scan for enemies turns away, so the query can pass over their bodies
+// without reading them.
 class ZombieTargetCache final : public engine::WorldSystem {
 public:
     static ZombieTargetCache& For(engine::World& world);
@@ -38,6 +41,11 @@ public:
     // whose area only comes near such an actor.
     bool MayFind(const ZombieBehaviour& zombie, const engine::ConvexShape2D& area,
                  TargetCategory targets);
+
+    // The zombies on the field when they all share `zombie`'s owner and `targets` accepts
+    // enemies only, so that it turns every one of them away; null when that is not certain,
+    // or once actors may have come or gone since the zombies were counted.
+    const ActorSet* FellowsTurnedAway(const ZombieBehaviour& zombie, TargetCategory targets);
 
     void OnFramePhase(engine::FramePhase) override {}
 
@@ -63,6 +71,11 @@ private:
     };
 
     explicit ZombieTargetCache(engine::World& world) : world_(world) {}
+    void RefreshForFrame() {
+        if (frame_ != world_.Time().FrameCount()) {
+            Refresh();
+        }
+    }
     void Refresh();
     // Whether any collider of `c` on the actor layer overlaps `area`, whose bounds are `box`.
     bool Touches(const Candidate& c, const engine::ConvexShape2D& area,
@@ -81,6 +94,9 @@ private:
     engine::Bounds2 reach_;
     uint64_t layoutStamp_ = ~uint64_t{0};
     std::vector<const ActorAttribute*> zombieRecords_;
+    // The zombies themselves, and whether every one of them has a record to compare owners.
+    ActorSet fellows_;
+    bool fellowsRecorded_ = false;
     std::vector<Tracked> tracked_;
     std::vector<const engine::Collider*> colliders_;
     std::vector<engine::Collider*> found_;
