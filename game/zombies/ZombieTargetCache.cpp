@@ -56,16 +56,16 @@ bool ZombieTargetCache::MayFind(const ZombieBehaviour& zombie, const engine::Con
 }
 
 // A scan for enemies only turns away an actor of its own owner, whatever else it asks. The set
-// holds addresses: it is trusted only while no object was made or destroyed since it was filled,
-// since a new actor may take the place of a destroyed zombie.
+// holds addresses: it is trusted only while no actor went since it was filled, since a new
+// actor may take the place of a destroyed zombie.
 const ActorSet* ZombieTargetCache::FellowsTurnedAway(const ZombieBehaviour& zombie,
                                                      TargetCategory targets) {
     using F = TargetCategory::FLAGS;
     RefreshForFrame();
     const bool enemiesOnly =
         targets.Include(F::ENEMY) && !targets.Include(F::ALLIED) && !targets.Include(F::PLAYER_UNIT);
-    if (!enemiesOnly || !shortcut_ || !fellowsRecorded_ ||
-        world_.StructureStamp() != layoutStamp_ || !fellows_.Contains(&zombie)) {
+    if (!enemiesOnly || !shortcut_ || !fellowsRecorded_ || roster_ == nullptr ||
+        roster_->Version() != rosterVersion_ || !fellows_.Contains(&zombie)) {
         return nullptr;
     }
     return &fellows_;
@@ -87,14 +87,20 @@ bool ZombieTargetCache::Touches(const Candidate& c, const engine::ConvexShape2D&
 
 // One pass a frame over the zombies' owners and the few actors that may be struck: a few
 // thousand pointer reads for a large crowd, against a scan per zombie otherwise. Which actor is
-// a zombie and which colliders an actor has only change with the world's structure.
+// a zombie only changes when actors come or go; which colliders the others have changes with
+// the world's structure, as when an effect or a floating number comes and goes.
 void ZombieTargetCache::Refresh() {
     frame_ = world_.Time().FrameCount();
     candidates_.clear();
     reach_ = engine::Bounds2{};
     shortcut_ = true;
-    if (layoutStamp_ != world_.StructureStamp()) {
-        Relayout();
+    if (roster_ == nullptr) {
+        roster_ = ActorRoster::Of(world_);
+    }
+    if (roster_ != nullptr && rosterVersion_ != roster_->Version()) {
+        Relayout(*roster_);
+    } else if (layoutStamp_ != world_.StructureStamp()) {
+        Retrack();
     }
     bool ownerSeen = false;
     for (const ActorAttribute* record : zombieRecords_) {
@@ -126,21 +132,16 @@ void ZombieTargetCache::Refresh() {
     }
 }
 
-void ZombieTargetCache::Relayout() {
-    layoutStamp_ = world_.StructureStamp();
+void ZombieTargetCache::Relayout(ActorRoster& roster) {
     zombieRecords_.clear();
-    tracked_.clear();
-    colliders_.clear();
+    others_.clear();
     zombieOwner_.clear();
     fellows_.Clear();
     fellowsRecorded_ = true;
-    ActorRoster* roster = ActorRoster::Of(world_);
-    if (roster == nullptr) {
-        return;
-    }
-    roster->Prune();
-    fellows_.Reserve(roster->Actors().size());
-    for (const auto& entry : roster->Actors()) {
+    roster.Prune();
+    rosterVersion_ = roster.Version();
+    fellows_.Reserve(roster.Actors().size());
+    for (const auto& entry : roster.Actors()) {
         ActorBehaviour* actor = entry.Get();
         if (auto* zombie = dynamic_cast<ZombieBehaviour*>(actor)) {
             const ActorAttribute* record = zombie->GetAttribute<ActorAttribute>();
@@ -148,6 +149,18 @@ void ZombieTargetCache::Relayout() {
             fellows_.Insert(zombie);
             fellowsRecorded_ = fellowsRecorded_ && record != nullptr;
         } else if (actor != nullptr) {
+            others_.emplace_back(actor);
+        }
+    }
+    Retrack();
+}
+
+void ZombieTargetCache::Retrack() {
+    layoutStamp_ = world_.StructureStamp();
+    tracked_.clear();
+    colliders_.clear();
+    for (const engine::Ref<ActorBehaviour>& other : others_) {
+        if (ActorBehaviour* actor = other.Get()) {
             Track(*actor);
         }
     }

@@ -19,6 +19,7 @@ namespace game {
 
 class ActorAttribute;
 class ActorBehaviour;
+class ActorRoster;
 class ZombieBehaviour;
 
 // Lets a crowd of zombies skip the scans that cannot find anything. A zombie's scans look for
@@ -44,7 +45,7 @@ public:
 
     // The zombies on the field when they all share `zombie`'s owner and `targets` accepts
     // enemies only, so that it turns every one of them away; null when that is not certain,
-    // or once actors may have come or gone since the zombies were counted.
+    // or once an actor came or went since the zombies were counted.
     const ActorSet* FellowsTurnedAway(const ZombieBehaviour& zombie, TargetCategory targets);
 
     void OnFramePhase(engine::FramePhase) override {}
@@ -80,9 +81,12 @@ private:
     // Whether any collider of `c` on the actor layer overlaps `area`, whose bounds are `box`.
     bool Touches(const Candidate& c, const engine::ConvexShape2D& area,
                  const engine::Bounds2& box) const;
-    // Sorts the roster into zombies and others and collects the others' colliders; what it
-    // finds holds for as long as the world's structure stamp stays.
-    void Relayout();
+    // Sorts the roster into zombies and others, then tracks the others; the sorting holds for
+    // as long as the roster's version stands.
+    void Relayout(ActorRoster& roster);
+    // Collects the colliders of the other actors; they hold for as long as the world's
+    // structure stamp stays.
+    void Retrack();
     void Track(ActorBehaviour& actor);
 
     engine::World& world_;
@@ -93,7 +97,10 @@ private:
     // The bounds of all candidates together.
     engine::Bounds2 reach_;
     uint64_t layoutStamp_ = ~uint64_t{0};
+    ActorRoster* roster_ = nullptr;
+    uint64_t rosterVersion_ = ~uint64_t{0};
     std::vector<const ActorAttribute*> zombieRecords_;
+    std::vector<engine::Ref<ActorBehaviour>> others_;
     // The zombies themselves, and whether every one of them has a record to compare owners.
     ActorSet fellows_;
     bool fellowsRecorded_ = false;

@@ -2,6 +2,7 @@
 
 #include "ZombieFixtures.h"
 #include "game/actor/ActorHelpers.h"
+#include "game/actor/ActorRoster.h"
 #include "game/zombies/ZombieTargetCache.h"
 
 namespace {
@@ -103,8 +104,9 @@ TEST_F(ZombieTest, TheTargetCacheSeesActorsMadeAfterItsFirstFrame) {
 }
 
 // Scans for enemies may pass over the zombies without reading them: every zombie shares the
-// asker's owner. Any category that could accept a zombie, a second owner or a change of the
-// world's objects since the zombies were counted takes the names back.
+// asker's owner. Any category that could accept a zombie, a second owner or an actor gone since
+// the zombies were counted takes the names back (a new actor could stand at a gone one's
+// address); other changes of the world's objects do not.
 TEST_F(ZombieTest, TheTargetCacheNamesTheZombiesOnlyWhenEveryScanForEnemiesTurnsThemAway) {
     PlainZombie* zombie = Ready({.position = {9.0f, 0.0f, 0.0f}});
     PlainZombie* other =
@@ -135,9 +137,19 @@ TEST_F(ZombieTest, TheTargetCacheNamesTheZombiesOnlyWhenEveryScanForEnemiesTurns
     }
     const game::TargetCategory enemies{F::GROUND, F::ENEMY, F::ALIVE};
     world.CreateObject("Late", zombie->Owner())->AddComponent<engine::ColliderBox>();
-    EXPECT_EQ(cache.FellowsTurnedAway(*zombie, enemies), nullptr) << "a component came";
     Frames(1);
-    EXPECT_NE(cache.FellowsTurnedAway(*zombie, enemies), nullptr) << "counted again";
+    EXPECT_NE(cache.FellowsTurnedAway(*zombie, enemies), nullptr) << "a component came";
+
+    PlainZombie* gone = MakeZombie<PlainZombie>(world, {.name = "gone"});
+    Frames(2);
+    ASSERT_NE(cache.FellowsTurnedAway(*zombie, enemies), nullptr);
+    EXPECT_TRUE(cache.FellowsTurnedAway(*zombie, enemies)->Contains(gone)) << "one more";
+    game::ActorRoster::Of(world)->NoteGone();
+    EXPECT_EQ(cache.FellowsTurnedAway(*zombie, enemies), nullptr) << "an actor went";
+    world.Destroy(gone->Owner());
+    Frames(1);
+    ASSERT_NE(cache.FellowsTurnedAway(*zombie, enemies), nullptr) << "counted again";
+    EXPECT_EQ(cache.FellowsTurnedAway(*zombie, enemies)->Size(), 2u) << "without the gone one";
 
     other->Owner()->FindComponent<game::ZombieAttribute>()->ownerId = "other-zombies";
     Frames(1);
