@@ -162,9 +162,11 @@ void ZombieAIBehaviour::EndLeg() {
     FinishOrder();
 }
 
+// A walking zombie, the most common, is told apart by its state alone: whether it may move is
+// asked only of one standing still.
 void ZombieAIBehaviour::UpdateMove() {
     ZombieBehaviour* body = zombie.Get();
-    if (body->CanMove() && !body->IsMoving() && !body->IsAttacking()) {
+    if (!body->IsMoving() && !body->IsAttacking() && body->CanMove()) {
         const Vec3 position = body->Owner()->WorldPosition();
         body->MoveToward(Helpers::Vector2ToAngle(destination.XY() - position.XY()));
     }
