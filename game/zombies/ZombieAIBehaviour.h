@@ -79,7 +79,7 @@ protected:
     static engine::ConvexShape2D ScanCircle(const engine::Vec3& centre, float radius);
 
     StampedRef<ZombieBehaviour> zombie;
-    engine::Ref<ZombieAttribute> zombieAtr;
+    StampedRef<ZombieAttribute> zombieAtr;
     float sizeRadius = 0.0f;
     float sizeRadiusHalf = 0.0f;
 
