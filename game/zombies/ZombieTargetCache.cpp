@@ -13,6 +13,9 @@ namespace game {
 
 namespace {
 
+// How many zombie records ahead the frame's look at their owners fetches one.
+constexpr size_t OWNER_LOOK_AHEAD = 16;
+
 bool Meet(const engine::Bounds2& a, const engine::Bounds2& b) {
     return !a.IsEmpty() && !b.IsEmpty() && a.min.x <= b.max.x && b.min.x <= a.max.x &&
            a.min.y <= b.max.y && b.min.y <= a.max.y;
@@ -103,7 +106,14 @@ void ZombieTargetCache::Refresh() {
         Retrack();
     }
     bool ownerSeen = false;
-    for (const ActorAttribute* record : zombieRecords_) {
+    for (size_t i = 0; i < zombieRecords_.size(); ++i) {
+        // The records lie scattered: asking for one some records ahead overlaps the waits.
+        if (i + OWNER_LOOK_AHEAD < zombieRecords_.size()) {
+            if (const ActorAttribute* ahead = zombieRecords_[i + OWNER_LOOK_AHEAD]) {
+                __builtin_prefetch(&ahead->ownerId);
+            }
+        }
+        const ActorAttribute* record = zombieRecords_[i];
         const std::string& owner = record != nullptr ? record->ownerId : zombieOwner_;
         if (!ownerSeen) {
             zombieOwner_ = owner;
