@@ -8,6 +8,7 @@
 #include "engine/object/Ref.h"
 #include "game/actor/ActorOrder.h"
 #include "game/core/BehaviourBase.h"
+#include "game/core/StampedRef.h"
 
 namespace engine {
 template <class T>
@@ -72,7 +73,7 @@ protected:
     virtual void UpdateAttack();
     virtual void UpdateGeneric();
 
-    engine::Ref<ActorBehaviour> actor;
+    StampedRef<ActorBehaviour> actor;
     std::vector<ActorOrder> listOrders;
     std::optional<ActorOrder> currentOrder;
     // Working list of the subclasses' target scans.

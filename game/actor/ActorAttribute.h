@@ -24,6 +24,10 @@ public:
     std::string ownerId;
     // Template data that no rule reads.
     bool persistent = false;
+
+protected:
+    // Tells the roster: lists of records taken from it are out of date.
+    void OnDestroyed() override;
 };
 
 }  // namespace game

@@ -121,6 +121,13 @@ int32_t ActorBehaviour::CurrentDepth() const {
     return DepthAt(Owner()->WorldPosition().y);
 }
 
+void ActorBehaviour::Destruct() {
+    const engine::World* world = OwnerWorld();
+    if (ActorRoster* roster = world != nullptr ? ActorRoster::Of(*world) : nullptr) {
+        roster->NoteGone();
+    }
+}
+
 void ActorBehaviour::Construct() {
     ActorRoster::For(*OwnerWorld()).Add(this);
     attribute = Owner()->FindComponent<ActorAttribute>();

@@ -156,6 +156,8 @@ public:
 
 protected:
     void Construct() override;
+    // Tells the roster the actor goes.
+    void Destruct() override;
     void Tick() override;
 
     EventList actorEvent;

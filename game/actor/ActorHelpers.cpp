@@ -12,6 +12,7 @@
 #include "engine/scene/World.h"
 #include "game/actor/ActorBehaviour.h"
 #include "game/actor/ActorQueryState.h"
+#include "game/actor/ActorSet.h"
 #include "game/core/GameConstants.h"
 #include "game/core/SceneObjectExtensions.h"
 
@@ -98,10 +99,14 @@ bool Blocks(const ActorBehaviour* actor, const ActorBehaviour* caster, TargetCat
 // The actor behind a found collider when it may be hit and belongs to the category, as seen
 // from the caster. An actor's colliders tend to come one after another, and nothing changes
 // during a query, so the last answer is reused for the same actor.
+//
+// Actors in `turnedAway` are known to fail the category; they are passed over without reading
+// them, which in a crowd saves a wait on memory for every body the query meets.
 class HittableFilter {
 public:
-    HittableFilter(const ActorBehaviour* caster, TargetCategory targets)
-        : caster_(caster), targets_(targets) {}
+    HittableFilter(const ActorBehaviour* caster, TargetCategory targets,
+                   const ActorSet* turnedAway)
+        : caster_(caster), targets_(targets), turnedAway_(turnedAway) {}
 
     ActorBehaviour* operator()(const Collider* collider) {
         ActorBehaviour* actor = ActorOf(collider);
@@ -110,21 +115,28 @@ public:
         }
         if (actor != last_) {
             last_ = actor;
-            lastHittable_ = actor->CanBeHit() && targets_.Check(caster_, actor);
+            lastHittable_ = !TurnedAway(actor) && actor->CanBeHit() &&
+                            targets_.Check(caster_, actor);
         }
         return lastHittable_ ? actor : nullptr;
     }
 
 private:
+    bool TurnedAway(const ActorBehaviour* actor) const {
+        return turnedAway_ != nullptr && turnedAway_->Contains(actor);
+    }
+
     const ActorBehaviour* caster_;
     TargetCategory targets_;
+    const ActorSet* turnedAway_;
     const ActorBehaviour* last_ = nullptr;
     bool lastHittable_ = false;
 };
 
 void AppendHittable(std::span<Collider* const> found, ActorHelpers::ActorList& listHits,
-                    const ActorBehaviour* caster, TargetCategory targets) {
-    HittableFilter hittable(caster, targets);
+                    const ActorBehaviour* caster, TargetCategory targets,
+                    const ActorSet* turnedAway) {
+    HittableFilter hittable(caster, targets, turnedAway);
     for (const Collider* collider : found) {
         if (ActorBehaviour* actor = hittable(collider)) {
             listHits.push_back(actor);
@@ -152,7 +164,7 @@ void VisitSweptActors(const ActorBehaviour* caster, const Vec3& src, const Vec3&
     }
     std::lock_guard lock(query.state->Locker());
     const size_t count = SweepActors(query, src, dest, radius);
-    HittableFilter hittable(caster, targets);
+    HittableFilter hittable(caster, targets, nullptr);
     for (size_t i = 0; i < count; ++i) {
         ActorBehaviour* actor = hittable(query.state->SweepResults()[i].collider);
         if (actor != nullptr && !visit(actor)) {
@@ -266,11 +278,12 @@ void ActorHelpers::HitScanBox(ActorList& listHits, const ActorBehaviour* caster,
     const std::span<Collider*> found = query.state->OverlapResults();
     const size_t count =
         query.physics->CollidersInBox(point.XY(), size, 0.0f, query.state->ActorLayer(), found);
-    AppendHittable(found.first(count), listHits, caster, targets);
+    AppendHittable(found.first(count), listHits, caster, targets, nullptr);
 }
 
 void ActorHelpers::HitScanCircle(ActorList& listHits, const ActorBehaviour* caster,
-                                 const Vec3& point, float radius, TargetCategory targets) {
+                                 const Vec3& point, float radius, TargetCategory targets,
+                                 const ActorSet* turnedAway) {
     const QueryContext query = ContextFor(caster);
     if (!query) {
         return;
@@ -279,7 +292,7 @@ void ActorHelpers::HitScanCircle(ActorList& listHits, const ActorBehaviour* cast
     const std::span<Collider*> found = query.state->OverlapResults();
     const size_t count =
         query.physics->CollidersInCircle(point.XY(), radius, query.state->ActorLayer(), found);
-    AppendHittable(found.first(count), listHits, caster, targets);
+    AppendHittable(found.first(count), listHits, caster, targets, turnedAway);
 }
 
 void ActorHelpers::HitScanCircleRay(ActorList& listHits, const ActorBehaviour* caster,
@@ -303,7 +316,8 @@ ActorBehaviour* ActorHelpers::HitFirstScanCircleRay(const ActorBehaviour* caster
 }
 
 void ActorHelpers::HitScanCollider(ActorList& listHits, const ActorBehaviour* caster,
-                                   const Collider* collider, TargetCategory targets) {
+                                   const Collider* collider, TargetCategory targets,
+                                   const ActorSet* turnedAway) {
     const QueryContext query =
         ContextForCollider(collider, "A hit scan by collider was given no collider.");
     if (!query) {
@@ -313,12 +327,13 @@ void ActorHelpers::HitScanCollider(ActorList& listHits, const ActorBehaviour* ca
     const std::span<Collider*> found = query.state->OverlapResults();
     const size_t count =
         query.physics->CollidersTouching(*collider, GameConstants::FILTER2D_ACTOR, found);
-    AppendHittable(found.first(count), listHits, caster, targets);
+    AppendHittable(found.first(count), listHits, caster, targets, turnedAway);
 }
 
 ActorBehaviour* ActorHelpers::HitFirstScanCollider(const ActorBehaviour* caster,
                                                    const Collider* collider,
-                                                   TargetCategory targets) {
+                                                   TargetCategory targets,
+                                                   const ActorSet* turnedAway) {
     const QueryContext query =
         ContextForCollider(collider, "A hit scan by collider was given no collider.");
     if (!query) {
@@ -330,12 +345,13 @@ ActorBehaviour* ActorHelpers::HitFirstScanCollider(const ActorBehaviour* caster,
     struct FirstHittable final : engine::ColliderPick {
         HittableFilter hittable;
         ActorBehaviour* actor = nullptr;
-        FirstHittable(const ActorBehaviour* c, TargetCategory t) : hittable(c, t) {}
+        FirstHittable(const ActorBehaviour* c, TargetCategory t, const ActorSet* away)
+            : hittable(c, t, away) {}
         bool Picks(Collider& found) override {
             actor = hittable(&found);
             return actor != nullptr;
         }
-    } pick(caster, targets);
+    } pick(caster, targets, turnedAway);
     query.physics->FirstTouching(*collider, GameConstants::FILTER2D_ACTOR,
                                  query.state->OverlapResults().size(), pick);
     return pick.actor;

@@ -17,13 +17,16 @@ class Collider;
 namespace game {
 
 class ActorBehaviour;
+class ActorSet;
 
 // The combat and movement questions about who occupies a place, answered with the 2D physics
 // of the current World: which actors a swing, an area or a projectile touches, which actor a
 // sweep meets first, whether the way between two actors is clear, and whether a collider would
 // be blocked at another spot. Every query maps the colliders it finds to their actors (the
 // nearest actor up the node's parents), filters them with a TargetCategory as seen from the
-// caster, and appends to a list the caller owns; nothing removes duplicates.
+// caster, and appends to a list the caller owns; nothing removes duplicates. A caller that
+// knows actors the category turns away may name them (`turnedAway`): the answer is the same,
+// reached without reading those actors.
 //
 // All queries work in the ground plane: the z of every point is dropped. The queries of one
 // World share two result buffers of RESULT_CAPACITY entries and a pool of checker colliders
@@ -76,7 +79,8 @@ public:
                            const engine::Vec3& point, engine::Vec2 size, TargetCategory targets);
     // The actors overlapping a circle centred on `point`.
     static void HitScanCircle(ActorList& listHits, const ActorBehaviour* caster,
-                              const engine::Vec3& point, float radius, TargetCategory targets);
+                              const engine::Vec3& point, float radius, TargetCategory targets,
+                              const ActorSet* turnedAway = nullptr);
     // The actors a circle swept from `src` to `dest` meets, nearest first.
     static void HitScanCircleRay(ActorList& listHits, const ActorBehaviour* caster,
                                  const engine::Vec3& src, const engine::Vec3& dest, float radius,
@@ -87,10 +91,12 @@ public:
                                                  float radius, TargetCategory targets);
     // The actors touching `collider` where it stands (triggers included, layer "Actor").
     static void HitScanCollider(ActorList& listHits, const ActorBehaviour* caster,
-                                const engine::Collider* collider, TargetCategory targets);
+                                const engine::Collider* collider, TargetCategory targets,
+                                const ActorSet* turnedAway = nullptr);
     static ActorBehaviour* HitFirstScanCollider(const ActorBehaviour* caster,
                                                 const engine::Collider* collider,
-                                                TargetCategory targets);
+                                                TargetCategory targets,
+                                                const ActorSet* turnedAway = nullptr);
     // The colliders that would block `collider` if it stood at `position` turned by
     // `rotation` degrees: every obstacle, and, unless `targets` is NONE, the colliders of
     // actors that block pathing and pass `targets`. A non-empty result means blocked.

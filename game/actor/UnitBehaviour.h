@@ -10,6 +10,7 @@
 #include "engine/math/Vec3.h"
 #include "engine/object/Ref.h"
 #include "game/actor/ActorBehaviour.h"
+#include "game/core/StampedRef.h"
 
 namespace engine {
 class AnimationTracks;
@@ -193,7 +194,8 @@ protected:
     void EmptyTrack(int track, float mix);
     void QueueEmptyTrack(int track, float mix);
 
-    engine::Ref<UnitAttribute> _attribute;
+    // Read by every question whether the unit lives.
+    StampedRef<UnitAttribute> _attribute;
     engine::Ref<engine::SkeletonAnimator> skeletonAnimator;
     engine::Ref<engine::MeshDrawable> skeletonMesh;
     engine::Ref<engine::SpriteDrawable> sprShadow;

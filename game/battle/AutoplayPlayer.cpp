@@ -59,9 +59,25 @@ void AutoplayPlayer::SurveyField() {
     if (enemies == nullptr) {
         return;
     }
-    for (ZombieBehaviour* zombie : roster_.Of(*enemies, OwnerWorld()->StructureStamp())) {
+    const std::vector<ZombieBehaviour*>& zombies =
+        roster_.Of(*enemies, OwnerWorld()->StructureStamp());
+    for (size_t i = 0; i < zombies.size(); ++i) {
+        if (i + SURVEY_AHEAD < zombies.size()) {
+            FetchAhead(*zombies[i + SURVEY_AHEAD]);
+        }
+        ZombieBehaviour* zombie = zombies[i];
         field_.push_back(
             {zombie, zombie->Owner()->WorldPosition(), zombie->Ready(), zombie->IsAlive()});
+    }
+}
+
+// A crowd of thousands lies scattered in memory, and each sighting reads a zombie, its node
+// and its record. Asking for a zombie's node and record some sightings ahead lets those waits
+// overlap, instead of standing in line one zombie after the other.
+void AutoplayPlayer::FetchAhead(const ZombieBehaviour& zombie) {
+    __builtin_prefetch(zombie.Owner());
+    if (const UnitAttribute* record = zombie.Attribute()) {
+        __builtin_prefetch(&record->hitPoint);
     }
 }
 

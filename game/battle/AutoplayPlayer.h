@@ -50,6 +50,8 @@ public:
     static constexpr float REPAIR_STAND = 0.42f;
     static constexpr float REPAIR_TOLERANCE = 0.08f;
     static constexpr float CROWD_REACH = 4.0f;
+    // How many zombies ahead the survey of the field starts fetching one.
+    static constexpr size_t SURVEY_AHEAD = 8;
     static constexpr float HEAL_BELOW = 0.5f;
     // Zombies this near him are on him: time for the taunt.
     static constexpr float TAUNT_REACH = 1.0f;
@@ -88,6 +90,7 @@ private:
     };
     // Notes every zombie once a frame, for the looks below to share.
     void SurveyField();
+    static void FetchAhead(const ZombieBehaviour& zombie);
     Look LookAtField(const HeroBehaviour& hero) const;
     bool WallUnderAttack() const;
     BuildingBehaviour* SegmentToRepair() const;

@@ -46,11 +46,13 @@ bool Zombie02AIBehaviour::ScanAbility1() {
     }
     listHits.clear();
     const engine::Vec3 centre = body->Owner()->WorldPosition();
-    if (!ZombieTargetCache::For(*OwnerWorld())
-             .MayFind(*body, ScanCircle(centre, rock->castRange), rock->allowedTargets)) {
+    const TargetCategory targets = rock->allowedTargets;
+    ZombieTargetCache& cache = ZombieTargetCache::For(*OwnerWorld());
+    if (!cache.MayFind(*body, ScanCircle(centre, rock->castRange), targets)) {
         return false;
     }
-    ActorHelpers::HitScanCircle(listHits, body, centre, rock->castRange, rock->allowedTargets);
+    ActorHelpers::HitScanCircle(listHits, body, centre, rock->castRange, targets,
+                                cache.FellowsTurnedAway(*body, targets));
     if (listHits.empty()) {
         return false;
     }

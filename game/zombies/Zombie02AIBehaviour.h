@@ -36,7 +36,8 @@ protected:
     void Construct() override;
     void UpdateGeneric() override;
 
-    engine::Ref<Enemy02::PowerThrowAbilityBehaviour> abi1;
+    // Asked every frame whether it is ready.
+    StampedRef<Enemy02::PowerThrowAbilityBehaviour> abi1;
     float timeNextAbility = ABILITY_INTERVAL;
 };
 

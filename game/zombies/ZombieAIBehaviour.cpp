@@ -162,9 +162,11 @@ void ZombieAIBehaviour::EndLeg() {
     FinishOrder();
 }
 
+// A walking zombie, the most common, is told apart by its state alone: whether it may move is
+// asked only of one standing still.
 void ZombieAIBehaviour::UpdateMove() {
     ZombieBehaviour* body = zombie.Get();
-    if (body->CanMove() && !body->IsMoving() && !body->IsAttacking()) {
+    if (!body->IsMoving() && !body->IsAttacking() && body->CanMove()) {
         const Vec3 position = body->Owner()->WorldPosition();
         body->MoveToward(Helpers::Vector2ToAngle(destination.XY() - position.XY()));
     }
@@ -189,9 +191,11 @@ void ZombieAIBehaviour::ScanAttack() {
     }
     const engine::Collider* box = body->BoxMelee();
     ActorBehaviour* found = nullptr;
-    if (box != nullptr && ZombieTargetCache::For(*OwnerWorld())
-                              .MayFind(*body, box->WorldShape(), record->attackTargets)) {
-        found = ActorHelpers::HitFirstScanCollider(body, box, record->attackTargets);
+    ZombieTargetCache& cache = ZombieTargetCache::For(*OwnerWorld());
+    const TargetCategory targets = record->attackTargets;
+    if (box != nullptr && cache.MayFind(*body, box->WorldShape(), targets)) {
+        found = ActorHelpers::HitFirstScanCollider(body, box, targets,
+                                                   cache.FellowsTurnedAway(*body, targets));
     }
     if (body->IsAttacking()) {
         if (found == nullptr) {
@@ -271,11 +275,12 @@ void ZombieAIBehaviour::ScanTargets() {
     ZombieBehaviour* body = zombie.Get();
     listHits.clear();
     const Vec3 centre = body->Owner()->WorldPosition();
-    if (!ZombieTargetCache::For(*OwnerWorld())
-             .MayFind(*body, ScanCircle(centre, targetScanRange), ALLOWED_TARGETS)) {
+    ZombieTargetCache& cache = ZombieTargetCache::For(*OwnerWorld());
+    if (!cache.MayFind(*body, ScanCircle(centre, targetScanRange), ALLOWED_TARGETS)) {
         return;
     }
-    ActorHelpers::HitScanCircle(listHits, body, centre, targetScanRange, ALLOWED_TARGETS);
+    ActorHelpers::HitScanCircle(listHits, body, centre, targetScanRange, ALLOWED_TARGETS,
+                                cache.FellowsTurnedAway(*body, ALLOWED_TARGETS));
     if (listHits.empty()) {
         return;
     }

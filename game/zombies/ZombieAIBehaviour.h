@@ -5,6 +5,7 @@
 #include "engine/object/Ref.h"
 #include "game/actor/ActorAIBehaviour.h"
 #include "game/actor/TargetCategory.h"
+#include "game/core/StampedRef.h"
 #include "game/core/IntRange.h"
 
 namespace engine {
@@ -77,8 +78,8 @@ protected:
     // A scan circle as the circle scans shape it, for the target cache.
     static engine::ConvexShape2D ScanCircle(const engine::Vec3& centre, float radius);
 
-    engine::Ref<ZombieBehaviour> zombie;
-    engine::Ref<ZombieAttribute> zombieAtr;
+    StampedRef<ZombieBehaviour> zombie;
+    StampedRef<ZombieAttribute> zombieAtr;
     float sizeRadius = 0.0f;
     float sizeRadiusHalf = 0.0f;
 

@@ -7,6 +7,7 @@
 #include "engine/math/Vec3.h"
 #include "engine/object/Ref.h"
 #include "game/actor/UnitBehaviour.h"
+#include "game/core/StampedRef.h"
 
 namespace engine {
 class AudioSource;
@@ -153,7 +154,8 @@ protected:
     float timeNextAttack = 0.0f;
     std::vector<ActorBehaviour*> listHits;
     int boneLaunchOffset = -1;
-    engine::Ref<engine::Collider> cldMelee;
+    // Swung by the AI every frame.
+    StampedRef<engine::Collider> cldMelee;
     engine::Ref<engine::AudioSource> sndIdle;
     engine::Ref<engine::AudioSource> sndDeath;
     std::vector<engine::Ref<engine::AudioSource>> sndHits;

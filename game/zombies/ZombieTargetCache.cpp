@@ -13,6 +13,9 @@ namespace game {
 
 namespace {
 
+// How many zombie records ahead the frame's look at their owners fetches one.
+constexpr size_t OWNER_LOOK_AHEAD = 16;
+
 bool Meet(const engine::Bounds2& a, const engine::Bounds2& b) {
     return !a.IsEmpty() && !b.IsEmpty() && a.min.x <= b.max.x && b.min.x <= a.max.x &&
            a.min.y <= b.max.y && b.min.y <= a.max.y;
@@ -38,9 +41,7 @@ ZombieTargetCache& ZombieTargetCache::For(engine::World& world) {
 
 bool ZombieTargetCache::MayFind(const ZombieBehaviour& zombie, const engine::ConvexShape2D& area,
                                 TargetCategory targets) {
-    if (frame_ != world_.Time().FrameCount()) {
-        Refresh();
-    }
+    RefreshForFrame();
     if (!shortcut_) {
         return true;
     }
@@ -55,6 +56,22 @@ bool ZombieTargetCache::MayFind(const ZombieBehaviour& zombie, const engine::Con
         }
     }
     return false;
+}
+
+// A scan for enemies only turns away an actor of its own owner, whatever else it asks. The set
+// holds addresses: it is trusted only while no actor went since it was filled, since a new
+// actor may take the place of a destroyed zombie.
+const ActorSet* ZombieTargetCache::FellowsTurnedAway(const ZombieBehaviour& zombie,
+                                                     TargetCategory targets) {
+    using F = TargetCategory::FLAGS;
+    RefreshForFrame();
+    const bool enemiesOnly =
+        targets.Include(F::ENEMY) && !targets.Include(F::ALLIED) && !targets.Include(F::PLAYER_UNIT);
+    if (!enemiesOnly || !shortcut_ || !fellowsRecorded_ || roster_ == nullptr ||
+        roster_->Version() != rosterVersion_ || !fellows_.Contains(&zombie)) {
+        return nullptr;
+    }
+    return &fellows_;
 }
 
 // The scans find a collider when its box meets the area's and the shapes overlap; the shapes
@@ -73,17 +90,30 @@ bool ZombieTargetCache::Touches(const Candidate& c, const engine::ConvexShape2D&
 
 // One pass a frame over the zombies' owners and the few actors that may be struck: a few
 // thousand pointer reads for a large crowd, against a scan per zombie otherwise. Which actor is
-// a zombie and which colliders an actor has only change with the world's structure.
+// a zombie only changes when actors come or go; which colliders the others have changes with
+// the world's structure, as when an effect or a floating number comes and goes.
 void ZombieTargetCache::Refresh() {
     frame_ = world_.Time().FrameCount();
     candidates_.clear();
     reach_ = engine::Bounds2{};
     shortcut_ = true;
-    if (layoutStamp_ != world_.StructureStamp()) {
-        Relayout();
+    if (roster_ == nullptr) {
+        roster_ = ActorRoster::Of(world_);
+    }
+    if (roster_ != nullptr && rosterVersion_ != roster_->Version()) {
+        Relayout(*roster_);
+    } else if (layoutStamp_ != world_.StructureStamp()) {
+        Retrack();
     }
     bool ownerSeen = false;
-    for (const ActorAttribute* record : zombieRecords_) {
+    for (size_t i = 0; i < zombieRecords_.size(); ++i) {
+        // The records lie scattered: asking for one some records ahead overlaps the waits.
+        if (i + OWNER_LOOK_AHEAD < zombieRecords_.size()) {
+            if (const ActorAttribute* ahead = zombieRecords_[i + OWNER_LOOK_AHEAD]) {
+                __builtin_prefetch(&ahead->ownerId);
+            }
+        }
+        const ActorAttribute* record = zombieRecords_[i];
         const std::string& owner = record != nullptr ? record->ownerId : zombieOwner_;
         if (!ownerSeen) {
             zombieOwner_ = owner;
@@ -112,22 +142,35 @@ void ZombieTargetCache::Refresh() {
     }
 }
 
-void ZombieTargetCache::Relayout() {
-    layoutStamp_ = world_.StructureStamp();
+void ZombieTargetCache::Relayout(ActorRoster& roster) {
     zombieRecords_.clear();
-    tracked_.clear();
-    colliders_.clear();
+    others_.clear();
     zombieOwner_.clear();
-    ActorRoster* roster = ActorRoster::Of(world_);
-    if (roster == nullptr) {
-        return;
-    }
-    roster->Prune();
-    for (const auto& entry : roster->Actors()) {
+    fellows_.Clear();
+    fellowsRecorded_ = true;
+    roster.Prune();
+    rosterVersion_ = roster.Version();
+    fellows_.Reserve(roster.Actors().size());
+    for (const auto& entry : roster.Actors()) {
         ActorBehaviour* actor = entry.Get();
         if (auto* zombie = dynamic_cast<ZombieBehaviour*>(actor)) {
-            zombieRecords_.push_back(zombie->GetAttribute<ActorAttribute>());
+            const ActorAttribute* record = zombie->GetAttribute<ActorAttribute>();
+            zombieRecords_.push_back(record);
+            fellows_.Insert(zombie);
+            fellowsRecorded_ = fellowsRecorded_ && record != nullptr;
         } else if (actor != nullptr) {
+            others_.emplace_back(actor);
+        }
+    }
+    Retrack();
+}
+
+void ZombieTargetCache::Retrack() {
+    layoutStamp_ = world_.StructureStamp();
+    tracked_.clear();
+    colliders_.clear();
+    for (const engine::Ref<ActorBehaviour>& other : others_) {
+        if (ActorBehaviour* actor = other.Get()) {
             Track(*actor);
         }
     }

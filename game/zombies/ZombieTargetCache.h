@@ -8,6 +8,7 @@
 #include "engine/physics/ConvexShape2D.h"
 #include "engine/object/Ref.h"
 #include "engine/scene/World.h"
+#include "game/actor/ActorSet.h"
 #include "game/actor/TargetCategory.h"
 
 namespace engine {
@@ -18,6 +19,7 @@ namespace game {
 
 class ActorAttribute;
 class ActorBehaviour;
+class ActorRoster;
 class ZombieBehaviour;
 
 // Lets a crowd of zombies skip the scans that cannot find anything. A zombie's scans look for
@@ -28,7 +30,9 @@ class ZombieBehaviour;
 // that may find something run as before, so every result is the query's own.
 //
 // The shortcut assumes that zombies never target each other: it stands aside for the frame
-// when it sees zombies of more than one owner.
+// when it sees zombies of more than one owner. For the scans that do run, it also names the
+// zombies, which every scan for enemies turns away, so the query can pass over their bodies
+// without reading them.
 class ZombieTargetCache final : public engine::WorldSystem {
 public:
     static ZombieTargetCache& For(engine::World& world);
@@ -38,6 +42,11 @@ public:
     // whose area only comes near such an actor.
     bool MayFind(const ZombieBehaviour& zombie, const engine::ConvexShape2D& area,
                  TargetCategory targets);
+
+    // The zombies on the field when they all share `zombie`'s owner and `targets` accepts
+    // enemies only, so that it turns every one of them away; null when that is not certain,
+    // or once an actor came or went since the zombies were counted.
+    const ActorSet* FellowsTurnedAway(const ZombieBehaviour& zombie, TargetCategory targets);
 
     void OnFramePhase(engine::FramePhase) override {}
 
@@ -63,13 +72,21 @@ private:
     };
 
     explicit ZombieTargetCache(engine::World& world) : world_(world) {}
+    void RefreshForFrame() {
+        if (frame_ != world_.Time().FrameCount()) {
+            Refresh();
+        }
+    }
     void Refresh();
     // Whether any collider of `c` on the actor layer overlaps `area`, whose bounds are `box`.
     bool Touches(const Candidate& c, const engine::ConvexShape2D& area,
                  const engine::Bounds2& box) const;
-    // Sorts the roster into zombies and others and collects the others' colliders; what it
-    // finds holds for as long as the world's structure stamp stays.
-    void Relayout();
+    // Sorts the roster into zombies and others, then tracks the others; the sorting holds for
+    // as long as the roster's version stands.
+    void Relayout(ActorRoster& roster);
+    // Collects the colliders of the other actors; they hold for as long as the world's
+    // structure stamp stays.
+    void Retrack();
     void Track(ActorBehaviour& actor);
 
     engine::World& world_;
@@ -80,7 +97,13 @@ private:
     // The bounds of all candidates together.
     engine::Bounds2 reach_;
     uint64_t layoutStamp_ = ~uint64_t{0};
+    ActorRoster* roster_ = nullptr;
+    uint64_t rosterVersion_ = ~uint64_t{0};
     std::vector<const ActorAttribute*> zombieRecords_;
+    std::vector<engine::Ref<ActorBehaviour>> others_;
+    // The zombies themselves, and whether every one of them has a record to compare owners.
+    ActorSet fellows_;
+    bool fellowsRecorded_ = false;
     std::vector<Tracked> tracked_;
     std::vector<const engine::Collider*> colliders_;
     std::vector<engine::Collider*> found_;

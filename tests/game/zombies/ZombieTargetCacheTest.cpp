@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "ZombieFixtures.h"
+#include "game/actor/ActorHelpers.h"
+#include "game/actor/ActorRoster.h"
 #include "game/zombies/ZombieTargetCache.h"
 
 namespace {
@@ -99,6 +101,98 @@ TEST_F(ZombieTest, TheTargetCacheSeesActorsMadeAfterItsFirstFrame) {
     MakeDummy(world, "late hero", {0.0f, 0.0f, 0.0f});
     Frames(1);
     EXPECT_TRUE(cache.MayFind(*zombie, Around(0.0f, 0.0f), {F::GROUND, F::ENEMY}));
+}
+
+// Scans for enemies may pass over the zombies without reading them: every zombie shares the
+// asker's owner. Any category that could accept a zombie, a second owner or an actor gone since
+// the zombies were counted takes the names back (a new actor could stand at a gone one's
+// address); other changes of the world's objects do not.
+TEST_F(ZombieTest, TheTargetCacheNamesTheZombiesOnlyWhenEveryScanForEnemiesTurnsThemAway) {
+    PlainZombie* zombie = Ready({.position = {9.0f, 0.0f, 0.0f}});
+    PlainZombie* other =
+        MakeZombie<PlainZombie>(world, {.name = "other", .position = {3.0f, 0.0f, 0.0f}});
+    MakeDummy(world, "hero", {0.0f, 0.0f, 0.0f});
+    Frames(2);
+    auto& cache = game::ZombieTargetCache::For(world);
+    struct Case {
+        const char* name;
+        game::TargetCategory targets;
+        bool named;
+    };
+    const Case cases[] = {
+        {"enemies", {F::GROUND, F::ENEMY, F::ALIVE}, true},
+        {"enemies and buildings", {F::GROUND, F::BUILDING, F::ENEMY, F::ALIVE}, true},
+        {"enemies or allies", {F::GROUND, F::ENEMY, F::ALLIED}, false},
+        {"enemies or own units", {F::GROUND, F::ENEMY, F::PLAYER_UNIT}, false},
+        {"no relation asked", {F::GROUND, F::ALIVE}, false},
+        {"allies", {F::GROUND, F::ALLIED}, false},
+    };
+    for (const Case& c : cases) {
+        const game::ActorSet* fellows = cache.FellowsTurnedAway(*zombie, c.targets);
+        ASSERT_EQ(fellows != nullptr, c.named) << c.name;
+        if (fellows != nullptr) {
+            EXPECT_EQ(fellows->Size(), 2u) << c.name;
+            EXPECT_TRUE(fellows->Contains(zombie) && fellows->Contains(other)) << c.name;
+        }
+    }
+    const game::TargetCategory enemies{F::GROUND, F::ENEMY, F::ALIVE};
+    world.CreateObject("Late", zombie->Owner())->AddComponent<engine::ColliderBox>();
+    Frames(1);
+    EXPECT_NE(cache.FellowsTurnedAway(*zombie, enemies), nullptr) << "a component came";
+
+    PlainZombie* gone = MakeZombie<PlainZombie>(world, {.name = "gone"});
+    Frames(2);
+    ASSERT_NE(cache.FellowsTurnedAway(*zombie, enemies), nullptr);
+    EXPECT_TRUE(cache.FellowsTurnedAway(*zombie, enemies)->Contains(gone)) << "one more";
+    game::ActorRoster::Of(world)->NoteGone();
+    EXPECT_EQ(cache.FellowsTurnedAway(*zombie, enemies), nullptr) << "an actor went";
+    world.Destroy(gone->Owner());
+    Frames(1);
+    ASSERT_NE(cache.FellowsTurnedAway(*zombie, enemies), nullptr) << "counted again";
+    EXPECT_EQ(cache.FellowsTurnedAway(*zombie, enemies)->Size(), 2u) << "without the gone one";
+
+    other->Owner()->FindComponent<game::ZombieAttribute>()->ownerId = "other-zombies";
+    Frames(1);
+    EXPECT_EQ(cache.FellowsTurnedAway(*zombie, enemies), nullptr) << "two owners";
+}
+
+// The answer of a scan that passes over the zombies is the scan's own, also where only the
+// first fifty colliders count: a pile of seventy zombies on the hero and the wall, scanned from
+// each of them.
+TEST_F(ZombieTest, ScansPassingOverTheZombiesFindWhatTheFullScansFind) {
+    std::vector<PlainZombie*> pile;
+    for (int i = 0; i < 70; ++i) {
+        const float x = 0.05f * static_cast<float>(i % 20);
+        const float y = 0.1f * static_cast<float>(i / 20);
+        pile.push_back(MakeZombie<PlainZombie>(
+            world, {.name = "z" + std::to_string(i), .position = {x, y, 0.0f}}));
+    }
+    MakeDummy(world, "hero", {0.5f, 0.0f, 0.0f});
+    MakeDummy(world, "wall", {-0.3f, 0.0f, 0.0f}, F::BUILDING);
+    Frames(3);
+    auto& cache = game::ZombieTargetCache::For(world);
+    const game::TargetCategory targets{F::GROUND, F::BUILDING, F::ENEMY, F::ALIVE};
+    const game::ActorSet* fellows = cache.FellowsTurnedAway(*pile.front(), targets);
+    ASSERT_NE(fellows, nullptr);
+    int found = 0;
+    for (PlainZombie* zombie : pile) {
+        const engine::Vec3 at = zombie->Owner()->WorldPosition();
+        std::vector<game::ActorBehaviour*> full;
+        std::vector<game::ActorBehaviour*> passing;
+        game::ActorHelpers::HitScanCircle(full, zombie, at, 1.0f, targets);
+        game::ActorHelpers::HitScanCircle(passing, zombie, at, 1.0f, targets, fellows);
+        EXPECT_EQ(passing, full);
+        const engine::Collider* box = zombie->BoxMelee();
+        game::ActorBehaviour* first = game::ActorHelpers::HitFirstScanCollider(zombie, box, targets);
+        EXPECT_EQ(game::ActorHelpers::HitFirstScanCollider(zombie, box, targets, fellows), first);
+        full.clear();
+        passing.clear();
+        game::ActorHelpers::HitScanCollider(full, zombie, box, targets);
+        game::ActorHelpers::HitScanCollider(passing, zombie, box, targets, fellows);
+        EXPECT_EQ(passing, full);
+        found += full.empty() ? 0 : 1;
+    }
+    EXPECT_GT(found, 0) << "some scans must reach the hero or the wall";
 }
 
 }  // namespace
