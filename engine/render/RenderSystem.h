@@ -80,7 +80,13 @@ private:
     World& world_;
     RenderBackend* backend_;
     SortingLayerTable layers_;
-    std::vector<Drawable*> drawables_;
+    // What the frame's walk reads first of each drawable, side by side: the drawable and its
+    // node, so both can be asked for from memory well before they are drawn.
+    struct Listed {
+        Drawable* drawable;
+        const SceneObject* node;
+    };
+    std::vector<Listed> drawables_;
     std::vector<OrthoCamera*> cameras_;
     DrawList list_;
     std::vector<OverlaySource*> overlaySources_;
