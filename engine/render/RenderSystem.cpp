@@ -7,6 +7,9 @@
 #include "engine/render/MeshDrawable.h"
 #include "engine/render/OrthoCamera.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/render/SkeletonMesh.h"
+#include "engine/anim/SkeletonAnimator.h"
+#include "engine/anim/SkeletonPose.h"
 #include "engine/scene/SceneObject.h"
 
 namespace engine {
@@ -52,6 +55,11 @@ RenderSystem::~RenderSystem() {
     }
     for (OrthoCamera* c : cameras_) {
         c->system_ = nullptr;
+    }
+    for (SkeletonMesh* mesh : queuedMeshes_) {
+        if (mesh != nullptr) {
+            mesh->queuedIn_ = nullptr;
+        }
     }
 }
 
@@ -141,9 +149,54 @@ namespace {
 
 }  // namespace
 
+void RenderSystem::QueueMesh(SkeletonMesh& mesh) {
+    if (mesh.queuedIn_ == this) {
+        return;
+    }
+    mesh.Unqueue();
+    mesh.queuedIn_ = this;
+    mesh.queuedAt_ = static_cast<uint32_t>(queuedMeshes_.size());
+    queuedMeshes_.push_back(&mesh);
+}
+
+void RenderSystem::DropQueuedMesh(SkeletonMesh& mesh) {
+    if (mesh.queuedIn_ == this) {
+        queuedMeshes_[mesh.queuedAt_] = nullptr;
+        mesh.queuedIn_ = nullptr;
+    }
+}
+
+// Each mesh reads its animator, pose and drawable, all far apart on the heap; three steps
+// ahead of the one refreshed the walk asks for the next meshes, and nearer for the peers
+// those meshes refreshed with last frame (almost always the same ones).
+void RenderSystem::RefreshQueuedMeshes() {
+    constexpr size_t kMeshesAhead = 16;
+    constexpr size_t kPeersAhead = 8;
+    constexpr size_t kMeshHotBytes = 192;  // the fields before the mesh's own geometry
+    for (size_t i = 0; i < queuedMeshes_.size(); ++i) {
+        if (i + kMeshesAhead < queuedMeshes_.size() && queuedMeshes_[i + kMeshesAhead] != nullptr) {
+            Prefetch(queuedMeshes_[i + kMeshesAhead], kMeshHotBytes);
+        }
+        if (i + kPeersAhead < queuedMeshes_.size()) {
+            if (const SkeletonMesh* next = queuedMeshes_[i + kPeersAhead]) {
+                Prefetch(next->lastAnimator_, sizeof(SkeletonAnimator));
+                Prefetch(next->lastPose_, sizeof(SkeletonPose));
+                Prefetch(next->lastDrawable_, Drawable::kHotBytes);
+            }
+        }
+        SkeletonMesh* mesh = queuedMeshes_[i];
+        if (mesh != nullptr) {
+            mesh->queuedIn_ = nullptr;
+            mesh->RefreshFor(this);
+        }
+    }
+    queuedMeshes_.clear();
+}
+
 // The culling box is the view grown by a pixel each way, so a triangle that only touches the
 // edge of the picture is still drawn.
 void RenderSystem::BuildDrawList() {
+    RefreshQueuedMeshes();
     list_.Clear();
     const OrthoView view = CurrentView();
     list_.SetView(view);
@@ -178,6 +231,10 @@ void RenderSystem::BuildDrawList() {
 }
 
 void RenderSystem::OnFramePhase(FramePhase phase) {
+    if (phase == FramePhase::AFTER_LATE_TICKS) {
+        RefreshQueuedMeshes();
+        return;
+    }
     if (phase != FramePhase::RENDER || !frameWanted_) {
         return;
     }

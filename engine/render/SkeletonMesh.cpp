@@ -15,6 +15,10 @@ namespace engine {
 
 void SkeletonMesh::DescribeFields(FieldList<SkeletonMesh>&) {}
 
+SkeletonMesh::~SkeletonMesh() {
+    Unqueue();
+}
+
 namespace {
 
 // The map undoing `map`; false when `map` squashes the plane flat (a zero scale), so nothing
@@ -72,7 +76,13 @@ RenderSystem* SkeletonMesh::Render() const {
 void SkeletonMesh::LateTick() {
     RenderSystem* render = Render();
     if (render != nullptr && render->FrameWanted()) {
-        RefreshFor(render);
+        render->QueueMesh(*this);
+    }
+}
+
+void SkeletonMesh::Unqueue() {
+    if (queuedIn_ != nullptr) {
+        queuedIn_->DropQueuedMesh(*this);
     }
 }
 
@@ -87,6 +97,9 @@ void SkeletonMesh::RefreshFor(RenderSystem* render) {
     SkeletonAnimator* animator = animator_.Get();
     MeshDrawable* drawable = drawable_.Get();
     const SkeletonSplit* split = split_.Get();
+    lastAnimator_ = animator;
+    lastPose_ = animator != nullptr ? animator->Pose() : nullptr;
+    lastDrawable_ = drawable;
     const bool splitting = split != nullptr && split->IsSplitting();
     if (animator == nullptr || animator->Pose() == nullptr) {
         ClearAll(drawable, split);  // nothing to pose
@@ -154,6 +167,11 @@ void SkeletonMesh::ShowPosed(const SkeletonAnimator& animator, MeshDrawable& dra
 // render system once nobody stands in it, so the drawable is handed a copy in this mesh's own
 // build, which was sized for the model and so takes it without allocating.
 void SkeletonMesh::OnDisabled() {
+    if (RenderSystem* render = queuedIn_) {
+        // Stopped after this frame's late tick: it still shows the pose of that tick.
+        Unqueue();
+        RefreshFor(render);
+    }
     MeshDrawable* drawable = drawable_.Get();
     if (drawable != nullptr && drawable->Posed() != nullptr && drawable->Posed() != &own_) {
         own_ = *drawable->Posed();
@@ -162,6 +180,7 @@ void SkeletonMesh::OnDisabled() {
 }
 
 void SkeletonMesh::OnDestroyed() {
+    Unqueue();
     if (MeshDrawable* drawable = drawable_.Get(); drawable != nullptr && drawable->Posed() != nullptr) {
         drawable->ShowPosed(nullptr);
     }
