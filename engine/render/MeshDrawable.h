@@ -62,6 +62,7 @@ private:
     std::vector<uint32_t> indices_;
     mutable std::vector<PackedColor> packed_;  // the vertices' colours, packed when drawn
     mutable bool packedDirty_ = true;
+    bool editedEachFrame_ = false;  // the geometry comes from EditGeometry
     bool warnedBadGeometry_ = false;
 };
 

@@ -50,8 +50,33 @@ void SkeletonMesh::SetSplit(SkeletonSplit* split) {
     split_ = split;
 }
 
+// A mesh made with its skeleton (a template's, a pool's effect) sizes its buffers now, so its
+// first drawn frame, which may come long after in the middle of a fight, allocates nothing.
+void SkeletonMesh::OnCreated() {
+    FindPeers();
+    const SkeletonAnimator* animator = animator_.Get();
+    const MeshDrawable* drawable = drawable_.Get();
+    if (animator == nullptr || animator->Pose() == nullptr || drawable == nullptr) {
+        return;
+    }
+    const bool onThisNode = drawable->Owner() == Owner();
+    ReserveFor(*animator, onThisNode, !onThisNode || split_.Get() != nullptr);
+}
+
 void SkeletonMesh::OnFirstFrame() {
     FindPeers();
+}
+
+void SkeletonMesh::ReserveFor(const SkeletonAnimator& animator, bool ownPose, bool placed) {
+    const SkeletonGeometry::Capacity most = SkeletonGeometry::MostOf(animator.Pose()->Model());
+    if (ownPose && !ownReserved_) {
+        own_.Reserve(most);
+        ownReserved_ = true;
+    }
+    if (placed && !geometrySized_) {
+        geometry_.Reserve(most);
+        geometrySized_ = true;
+    }
 }
 
 void SkeletonMesh::FindPeers() {
@@ -116,10 +141,7 @@ void SkeletonMesh::RefreshFor(RenderSystem* render) {
         ClearAll(drawable, split);  // a node squashed to nothing
         return;
     }
-    if (!geometrySized_) {
-        geometry_.Reserve(SkeletonGeometry::MostOf(animator->Pose()->Model()));
-        geometrySized_ = true;
-    }
+    ReserveFor(*animator, false, true);
     geometry_.Build(*animator->Pose(), splitting ? animator->Separators() : std::span<const int>{},
                     worldToNode);
     if (splitting) {
@@ -148,12 +170,9 @@ void SkeletonMesh::ShowPosed(const SkeletonAnimator& animator, MeshDrawable& dra
         ClearParts(*split);
     }
     fedParts_ = false;
-    if (!ownReserved_) {
-        // Sized once for the model's largest pose: the skeleton drawing alone later (a blend,
-        // a hook) then costs no allocation.
-        own_.Reserve(SkeletonGeometry::MostOf(animator.Pose()->Model()));
-        ownReserved_ = true;
-    }
+    // Sized once for the model's largest pose: the skeleton drawing alone later (a blend, a
+    // hook) then costs no allocation.
+    ReserveFor(animator, true, false);
     const PosedGeometry* shared = render != nullptr && render->PoseSharing()
                                       ? render->SharedPoses().Find(animator, &match_)
                                       : nullptr;

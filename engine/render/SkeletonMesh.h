@@ -52,6 +52,7 @@ public:
     const SkeletonGeometry& Geometry() const { return geometry_; }
 
 protected:
+    void OnCreated() override;
     void OnFirstFrame() override;
     void LateTick() override;
     void OnDisabled() override;
@@ -61,6 +62,8 @@ private:
     friend class RenderSystem;
 
     void FindPeers();
+    // Sizes the buffers this mesh will build into for the model's largest pose.
+    void ReserveFor(const SkeletonAnimator& animator, bool ownPose, bool placed);
     // Leaves the render system's queue, if on it.
     void Unqueue();
     RenderSystem* Render() const;
