@@ -68,12 +68,17 @@ void SkeletonMesh::OnFirstFrame() {
 }
 
 void SkeletonMesh::ReserveFor(const SkeletonAnimator& animator, bool ownPose, bool placed) {
+    const bool sizeOwn = ownPose && !ownReserved_;
+    const bool sizePlaced = placed && !geometrySized_;
+    if (!sizeOwn && !sizePlaced) {
+        return;  // the every-frame case: finding the largest pose walks the whole model
+    }
     const SkeletonGeometry::Capacity most = SkeletonGeometry::MostOf(animator.Pose()->Model());
-    if (ownPose && !ownReserved_) {
+    if (sizeOwn) {
         own_.Reserve(most);
         ownReserved_ = true;
     }
-    if (placed && !geometrySized_) {
+    if (sizePlaced) {
         geometry_.Reserve(most);
         geometrySized_ = true;
     }
