@@ -1,6 +1,7 @@
 #include "engine/render/DrawList.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace engine {
 
@@ -150,20 +151,46 @@ void DrawList::AddText(const Drawable* source, const DrawSortKey& key, const Aff
     item.color = color;
 }
 
+namespace {
+
+// An unsigned word that orders depths farther first, as comparing the floats would: the sign
+// bit flipped for positives and every bit for negatives orders them ascending, the complement
+// descending. Minus zero counts as zero, as it compares equal to it.
+uint32_t FartherFirst(float depth) {
+    const uint32_t bits = std::bit_cast<uint32_t>(depth == 0.0f ? 0.0f : depth);
+    const uint32_t ascending = (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
+    return ~ascending;
+}
+
+}  // namespace
+
 void DrawList::Sort() {
     // The items stay where they were written; only a small index is sorted. The serial makes
     // every key unique, so the unstable sort gives the same order each frame.
     sorted_.clear();
+    uint64_t serials = 0;  // every serial's bits together
+    for (const DrawItem& item : items_) {
+        serials |= item.key.serial;
+    }
+    const bool packed = serials <= 0xffffffffull;
     for (uint32_t i = 0; i < items_.size(); ++i) {
         const DrawSortKey& key = items_[i].key;
-        sorted_.push_back({key.Primary(), key.depth, key.serial, i});
+        const uint64_t depth = FartherFirst(key.depth);
+        const uint64_t secondary = packed ? (depth << 32) | key.serial : depth;
+        sorted_.push_back({key.Primary(), secondary, key.serial, i});
+    }
+    if (packed) {
+        std::sort(sorted_.begin(), sorted_.end(), [](const SortEntry& a, const SortEntry& b) {
+            return a.primary != b.primary ? a.primary < b.primary : a.secondary < b.secondary;
+        });
+        return;
     }
     std::sort(sorted_.begin(), sorted_.end(), [](const SortEntry& a, const SortEntry& b) {
         if (a.primary != b.primary) {
             return a.primary < b.primary;
         }
-        if (a.depth != b.depth) {
-            return a.depth > b.depth;
+        if (a.secondary != b.secondary) {
+            return a.secondary < b.secondary;
         }
         return a.serial < b.serial;
     });

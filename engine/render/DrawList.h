@@ -124,9 +124,12 @@ private:
     }
     void TakeSpareBuffers(bool keepContents);
 
+    // An item's key as two words compared in turn: layer and order, then depth (farther
+    // first) and serial together while every serial fits in 32 bits, else depth alone and
+    // the serial after it.
     struct SortEntry {
         uint64_t primary;
-        float depth;
+        uint64_t secondary;
         uint64_t serial;
         uint32_t index;
     };

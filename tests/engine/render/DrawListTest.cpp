@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "engine/render/DrawList.h"
@@ -82,6 +84,61 @@ TEST(DrawListCopyTest, ACopyTakenEveryFrameSettlesOnTwoBufferPairs) {
     for (size_t i = 3; i < storage.size(); ++i) {
         EXPECT_EQ(storage[i], storage[i - 2]) << "frame " << i;
         EXPECT_NE(storage[i], storage[i - 1]) << "frame " << i;
+    }
+}
+
+// The list orders items by layer and order, then depth (farther first), then serial. Keys
+// with negative depths, minus zero (equal to zero, so the serial decides) and serials beyond
+// 32 bits, in a scrambled order, must come out as a plain comparison of the fields sorts them.
+TEST(DrawListSortTest, ItemsComeOutInKeyOrderWhateverTheirDepthsAndSerials) {
+    struct Case {
+        const char* what;
+        uint64_t serialBase;
+    };
+    const Case cases[] = {
+        {"small serials", 1},
+        {"serials beyond 32 bits", (uint64_t{1} << 32) - 3},
+    };
+    const float depths[] = {3.5f, -0.0f, 0.0f, -2.0f, 1e-30f, -1e-30f, 3.5f, -7.25f, 0.0f};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<engine::DrawSortKey> keys;
+        for (int layer = 1; layer >= 0; --layer) {
+            for (int order : {2, -3}) {
+                for (size_t d = 0; d < std::size(depths); ++d) {
+                    // Serials run against the depths, so ties in depth are decided by them.
+                    const uint64_t serial = c.serialBase + (keys.size() * 7) % 37;
+                    keys.push_back({layer, order, serial, depths[d]});
+                }
+            }
+        }
+        DrawList list;
+        for (const engine::DrawSortKey& key : keys) {
+            list.AddText(nullptr, key, {}, engine::Color::White());
+        }
+        list.Sort();
+
+        std::vector<engine::DrawSortKey> expected = keys;
+        std::sort(expected.begin(), expected.end(),
+                  [](const engine::DrawSortKey& a, const engine::DrawSortKey& b) {
+                      if (a.layerRank != b.layerRank) {
+                          return a.layerRank < b.layerRank;
+                      }
+                      if (a.order != b.order) {
+                          return a.order < b.order;
+                      }
+                      if (a.depth != b.depth) {
+                          return a.depth > b.depth;
+                      }
+                      return a.serial < b.serial;
+                  });
+        ASSERT_EQ(list.Size(), expected.size());
+        for (size_t i = 0; i < expected.size(); ++i) {
+            const engine::DrawSortKey& got = list.At(i).key;
+            EXPECT_EQ(got.serial, expected[i].serial) << "item " << i;
+            EXPECT_EQ(got.layerRank, expected[i].layerRank) << "item " << i;
+            EXPECT_EQ(got.order, expected[i].order) << "item " << i;
+        }
     }
 }
 
