@@ -2,7 +2,8 @@
 // the eight lanes (see support/BattleFrameField.h): the zombies' AI, movement and strikes, the
 // hero played by the autoplay player, colliders and contacts, animation, the HUD, and the
 // picture built through the render system into the null backend's draw list and overlay.
-// Reported: ms per frame, the cost per zombie, and heap allocations per frame after warm-up.
+// Reported: ms per frame, the cost per zombie, heap allocations per frame after warm-up, and
+// the drawing's share of the frame (drawing_ms).
 // A second line, BM_BattleDrawList, times the collecting and sorting of the draw list alone
 // on the warm field (fewer zombies stand in view there than after the frames measured above).
 
@@ -23,8 +24,10 @@ void BM_BattleFrame(benchmark::State& state) {
     field.WarmUp();
     bench_support::TraceSites();
     const long allocations = bench_support::Allocations();
+    double drawing = 0.0;
     for (auto _ : state) {
         field.world.Step();
+        drawing += field.DrawingSeconds();
     }
     const long allocated = bench_support::Allocations() - allocations;
     bench_support::ReportSites(("BattleFrame/" + std::to_string(count)).c_str(), static_cast<long>(state.iterations()));
@@ -33,6 +36,10 @@ void BM_BattleFrame(benchmark::State& state) {
     state.counters["per_zombie"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * count,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // The share of the frame spent drawing (skeleton meshes handing out poses, the draw list,
+    // the backend), in ms per frame.
+    state.counters["drawing_ms"] =
+        benchmark::Counter(1e3 * drawing / static_cast<double>(state.iterations()));
     state.counters["drawn_items"] = static_cast<double>(field.render.LastList().Size());
     state.counters["overlay_items"] = static_cast<double>(field.render.LastOverlay().Size());
     // The shared poses kept at the end: their storage is made when a model is first seen, so

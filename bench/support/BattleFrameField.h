@@ -11,6 +11,7 @@
 // the mixer's costs, measured on their own); the wave table's first wave is due 10 s after the
 // start, and a measurement ends before it.
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -42,6 +43,29 @@
 #include "game/zombies/ZombieBehaviour.h"
 
 namespace bench_support {
+
+// Marks the moments of a frame at which it hears a phase, so a benchmark can tell how much of
+// the frame went where. Systems hear a phase in the order they joined the world.
+class PhaseClock : public engine::WorldSystem {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    explicit PhaseClock(engine::World& world) : world_(world) { world_.AddSystem(this); }
+    ~PhaseClock() override { world_.RemoveSystem(this); }
+    PhaseClock(const PhaseClock&) = delete;
+    PhaseClock& operator=(const PhaseClock&) = delete;
+
+    void OnFramePhase(engine::FramePhase phase) override {
+        heard_[static_cast<size_t>(phase)] = Clock::now();
+    }
+    Clock::time_point Heard(engine::FramePhase phase) const {
+        return heard_[static_cast<size_t>(phase)];
+    }
+
+private:
+    engine::World& world_;
+    Clock::time_point heard_[4];
+};
 
 class BattleFrameField {
 public:
@@ -86,9 +110,22 @@ public:
         }
     }
 
+    // Seconds of the frame spent on drawing: from the end of the ticks (the systems' after-
+    // ticks work done) to the late ticks' systems, where skeleton meshes hand out their poses,
+    // and the render phase itself. Only the render system joins the world before afterRender.
+    double DrawingSeconds() const {
+        using engine::FramePhase;
+        const auto late = afterRender.Heard(FramePhase::AFTER_LATE_TICKS) -
+                          last.Heard(FramePhase::AFTER_TICKS);
+        const auto drawn = afterRender.Heard(FramePhase::RENDER) -
+                           last.Heard(FramePhase::AFTER_LATE_TICKS);
+        return std::chrono::duration<double>(late + drawn).count();
+    }
+
     engine::World world{11};
     engine::NullRenderBackend backend;
     engine::RenderSystem render{world, &backend};
+    PhaseClock afterRender{world};
     engine::UISystem ui{world, render};
     engine::PhysicsWorld2D physics{world};
     engine::InputSystem input{world};
@@ -96,6 +133,7 @@ public:
     engine::WorldData data{world, physics.Layers(), engine::AssetFiles(EIGHTLANES_SOURCE_ASSETS),
                            game::RegisterGameComponentTypes};
     std::vector<game::ZombieBehaviour*> zombies;
+    PhaseClock last{world};  // joins after every system above
 
 private:
     [[noreturn]] static void Fail(const std::string& why) {

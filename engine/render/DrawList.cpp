@@ -1,6 +1,7 @@
 #include "engine/render/DrawList.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace engine {
 
@@ -25,7 +26,7 @@ uint64_t NextFrameSerial() {
 
 }  // namespace
 
-DrawList::DrawList() : frame_(NextFrameSerial()) {}
+DrawList::DrawList() : buffers_(std::make_shared<Buffers>()), frame_(NextFrameSerial()) {}
 
 DrawList& DrawList::operator=(const DrawList& other) {
     if (this == &other) {
@@ -33,15 +34,13 @@ DrawList& DrawList::operator=(const DrawList& other) {
     }
     CopyPrefix(other.items_, other.items_.size(), items_);
     CopyPrefix(other.sorted_, other.sorted_.size(), sorted_);
-    // The storage beyond the counts is never read, so only the used part travels.
-    if (vertices_.size() < other.vertexCount_) {
-        vertices_.resize(other.vertexCount_ + other.vertexCount_ / 2);
+    if (buffers_ != other.buffers_) {
+        // Buffers only this list held are kept for its next write of its own.
+        if (buffers_.use_count() == 1) {
+            spare_ = std::move(buffers_);
+        }
+        buffers_ = other.buffers_;
     }
-    if (indices_.size() < other.indexCount_) {
-        indices_.resize(other.indexCount_ + other.indexCount_ / 2);
-    }
-    std::copy_n(other.vertices_.begin(), other.vertexCount_, vertices_.begin());
-    std::copy_n(other.indices_.begin(), other.indexCount_, indices_.begin());
     vertexCount_ = other.vertexCount_;
     indexCount_ = other.indexCount_;
     itemIndexStart_ = other.itemIndexStart_;
@@ -57,6 +56,32 @@ void DrawList::Clear() {
     vertexCount_ = 0;
     indexCount_ = 0;
     frame_ = NextFrameSerial();
+    if (buffers_.use_count() > 1) {
+        TakeSpareBuffers(false);
+    }
+}
+
+// The spare pair when nobody else holds it any more, else a new one. The shared pair left
+// behind is kept as the spare: once its other holder lets go (a backend taking the next
+// frame's list), it is this list's alone again. With `keepContents` the used part of the
+// shared pair is copied over.
+void DrawList::TakeSpareBuffers(bool keepContents) {
+    std::shared_ptr<Buffers> own = spare_ != nullptr && spare_.use_count() == 1
+                                       ? std::move(spare_)
+                                       : std::make_shared<Buffers>();
+    spare_ = std::move(buffers_);
+    buffers_ = std::move(own);
+    if (!keepContents) {
+        return;
+    }
+    if (buffers_->vertices.size() < vertexCount_) {
+        buffers_->vertices.resize(vertexCount_ + vertexCount_ / 2);
+    }
+    if (buffers_->indices.size() < indexCount_) {
+        buffers_->indices.resize(indexCount_ + indexCount_ / 2);
+    }
+    std::copy_n(spare_->vertices.begin(), vertexCount_, buffers_->vertices.begin());
+    std::copy_n(spare_->indices.begin(), indexCount_, buffers_->indices.begin());
 }
 
 void DrawList::BeginTriangles(const Drawable* source, const DrawSortKey& key) {
@@ -70,23 +95,27 @@ void DrawList::BeginTriangles(const Drawable* source, const DrawSortKey& key) {
 }
 
 DrawVertex* DrawList::AppendVertices(uint32_t n) {
+    OwnBuffers();
+    std::vector<DrawVertex>& vertices = buffers_->vertices;
     const size_t first = vertexCount_;
     vertexCount_ += n;
-    if (vertices_.size() < vertexCount_) {
-        vertices_.resize(vertexCount_ + vertexCount_ / 2);
+    if (vertices.size() < vertexCount_) {
+        vertices.resize(vertexCount_ + vertexCount_ / 2);
     }
     items_.back().vertexCount += n;
-    return vertices_.data() + first;
+    return vertices.data() + first;
 }
 
 uint32_t* DrawList::AppendIndices(uint32_t n) {
+    OwnBuffers();
+    std::vector<uint32_t>& indices = buffers_->indices;
     const size_t first = indexCount_;
     indexCount_ += n;
-    if (indices_.size() < indexCount_) {
-        indices_.resize(indexCount_ + indexCount_ / 2);
+    if (indices.size() < indexCount_) {
+        indices.resize(indexCount_ + indexCount_ / 2);
     }
     items_.back().indexCount += n;
-    return indices_.data() + first;
+    return indices.data() + first;
 }
 
 void DrawList::UseSharedIndices(std::span<const uint32_t> indices, SharedIndices& share) {
@@ -122,20 +151,46 @@ void DrawList::AddText(const Drawable* source, const DrawSortKey& key, const Aff
     item.color = color;
 }
 
+namespace {
+
+// An unsigned word that orders depths farther first, as comparing the floats would: the sign
+// bit flipped for positives and every bit for negatives orders them ascending, the complement
+// descending. Minus zero counts as zero, as it compares equal to it.
+uint32_t FartherFirst(float depth) {
+    const uint32_t bits = std::bit_cast<uint32_t>(depth == 0.0f ? 0.0f : depth);
+    const uint32_t ascending = (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
+    return ~ascending;
+}
+
+}  // namespace
+
 void DrawList::Sort() {
     // The items stay where they were written; only a small index is sorted. The serial makes
     // every key unique, so the unstable sort gives the same order each frame.
     sorted_.clear();
+    uint64_t serials = 0;  // every serial's bits together
+    for (const DrawItem& item : items_) {
+        serials |= item.key.serial;
+    }
+    const bool packed = serials <= 0xffffffffull;
     for (uint32_t i = 0; i < items_.size(); ++i) {
         const DrawSortKey& key = items_[i].key;
-        sorted_.push_back({key.Primary(), key.depth, key.serial, i});
+        const uint64_t depth = FartherFirst(key.depth);
+        const uint64_t secondary = packed ? (depth << 32) | key.serial : depth;
+        sorted_.push_back({key.Primary(), secondary, key.serial, i});
+    }
+    if (packed) {
+        std::sort(sorted_.begin(), sorted_.end(), [](const SortEntry& a, const SortEntry& b) {
+            return a.primary != b.primary ? a.primary < b.primary : a.secondary < b.secondary;
+        });
+        return;
     }
     std::sort(sorted_.begin(), sorted_.end(), [](const SortEntry& a, const SortEntry& b) {
         if (a.primary != b.primary) {
             return a.primary < b.primary;
         }
-        if (a.depth != b.depth) {
-            return a.depth > b.depth;
+        if (a.secondary != b.secondary) {
+            return a.secondary < b.secondary;
         }
         return a.serial < b.serial;
     });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -58,12 +59,15 @@ struct DrawItem {
 // then order, then depth (farther first), then creation. Built anew every frame into the same buffers, so once their
 // capacity suffices building allocates nothing. Sources stay valid until the next frame's
 // destruction phase.
+//
+// A copy shares the vertex and index buffers of the list copied rather than copying them: a
+// backend keeping the last frame's list costs no copy of its vertices. A list whose buffers are
+// shared writes into buffers of its own first (its spare pair, once the other holder has let
+// go of it), so a copy never changes afterwards. A list copied every frame and rebuilt in
+// between ends up swapping between two pairs of buffers and allocates nothing.
 class DrawList {
 public:
     DrawList();
-    // A copy holds the frame's items and the vertices and indices they use, not the spare
-    // storage; a copy into a list kept from frame to frame reuses (and grows with headroom)
-    // that list's buffers.
     DrawList(const DrawList& other) { *this = other; }
     DrawList& operator=(const DrawList& other);
 
@@ -100,23 +104,40 @@ public:
     // --- Reading, back to front after Sort()
     size_t Size() const { return sorted_.size(); }
     const DrawItem& At(size_t i) const { return items_[sorted_[i].index]; }
-    std::span<const DrawVertex> Vertices() const { return {vertices_.data(), vertexCount_}; }
-    std::span<const uint32_t> Indices() const { return {indices_.data(), indexCount_}; }
+    std::span<const DrawVertex> Vertices() const {
+        return {buffers_->vertices.data(), vertexCount_};
+    }
+    std::span<const uint32_t> Indices() const { return {buffers_->indices.data(), indexCount_}; }
 
 private:
+    // Vertex and index storage only grows; the counts say how much of it this frame uses, so
+    // a frame neither allocates nor initialises what it then overwrites.
+    struct Buffers {
+        std::vector<DrawVertex> vertices;
+        std::vector<uint32_t> indices;
+    };
+    // Makes the buffers this list's own before a write.
+    void OwnBuffers() {
+        if (buffers_.use_count() > 1) {
+            TakeSpareBuffers(true);
+        }
+    }
+    void TakeSpareBuffers(bool keepContents);
+
+    // An item's key as two words compared in turn: layer and order, then depth (farther
+    // first) and serial together while every serial fits in 32 bits, else depth alone and
+    // the serial after it.
     struct SortEntry {
         uint64_t primary;
-        float depth;
+        uint64_t secondary;
         uint64_t serial;
         uint32_t index;
     };
 
     std::vector<DrawItem> items_;
     std::vector<SortEntry> sorted_;
-    // Vertex and index storage only grows; the counts say how much of it this frame uses, so
-    // a frame neither allocates nor initialises what it then overwrites.
-    std::vector<DrawVertex> vertices_;
-    std::vector<uint32_t> indices_;
+    std::shared_ptr<Buffers> buffers_;
+    std::shared_ptr<Buffers> spare_;  // buffers this list held before, kept for reuse
     size_t vertexCount_ = 0;
     size_t indexCount_ = 0;
     size_t itemIndexStart_ = 0;  // the index count when the current item began

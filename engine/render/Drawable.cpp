@@ -34,7 +34,7 @@ void Drawable::DescribeFields(FieldList<Drawable>& f) {
         });
 }
 
-Drawable::Drawable() : layerName_(SortingLayerTable::kDefaultLayer), serial_(NextSerial()) {}
+Drawable::Drawable() : serial_(NextSerial()), layerName_(SortingLayerTable::kDefaultLayer) {}
 
 Drawable::~Drawable() {
     if (system_ != nullptr) {

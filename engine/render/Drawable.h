@@ -55,6 +55,11 @@ public:
     // The node placement as a plane map (position, rotation, scale of the whole chain).
     Affine2 NodeToWorld() const;
 
+    // How much of a drawable, from its start, the frame's walk reads: the fields above the
+    // layer name and the first fields of the kinds drawn in crowds (a mesh's pose, a sprite's
+    // shape), which come right after them.
+    static constexpr size_t kHotBytes = 176;
+
 protected:
     Drawable();
 
@@ -83,14 +88,15 @@ private:
     bool OutsideOf(const Bounds2& visible, const Affine2& toWorld) const;
     int32_t ResolveLayerRank(const SortingLayerTable& layers);
 
-    std::string layerName_;
+    // Laid out by use: first what the frame's walk reads of every drawable, then the rest.
+    int32_t layerRank_ = 0;
+    uint32_t layerTableVersion_ = 0;  // the table version layerRank_ was resolved against
     int32_t order_ = 0;
     uint64_t serial_;
     Color tint_ = Color::White();
     std::shared_ptr<Material> material_;
 
-    int32_t layerRank_ = 0;
-    uint32_t layerTableVersion_ = 0;  // the table version layerRank_ was resolved against
+    std::string layerName_;
     RenderSystem* system_ = nullptr;
     size_t slot_ = 0;
 };

@@ -16,6 +16,7 @@ void MeshDrawable::SetGeometry(std::span<const MeshVertex> vertices,
                                std::span<const uint32_t> indices) {
     posed_ = nullptr;
     packedDirty_ = true;
+    editedEachFrame_ = false;
     vertices_.assign(vertices.begin(), vertices.end());
     indices_.clear();
     bool dropped = indices.size() % 3 != 0;
@@ -49,6 +50,7 @@ void MeshDrawable::ClearGeometry() {
 MeshDrawable::GeometryBuffers MeshDrawable::EditGeometry(size_t vertexCount, size_t indexCount) {
     posed_ = nullptr;
     packedDirty_ = true;
+    editedEachFrame_ = true;
     vertices_.resize(vertexCount);
     indices_.resize(indexCount - indexCount % 3);
     return {vertices_, indices_};
@@ -147,7 +149,13 @@ void MeshDrawable::Emit(DrawList& list, const EmitContext& context) const {
     const Affine2 map = context.toWorld;
     const Color tint = context.tint;
     DrawVertex* out = list.AppendVertices(static_cast<uint32_t>(vertices_.size()));
-    if (tint == Color::White()) {
+    if (tint == Color::White() && editedEachFrame_) {
+        // Geometry made anew every frame is drawn once per make: packed as it is written, with
+        // no store of packed colours to grow.
+        for (const MeshVertex& v : vertices_) {
+            *out++ = {map.Apply(v.position), PackedColor(v.color)};
+        }
+    } else if (tint == Color::White()) {
         const PackedColor* packed = PackedColors().data();
         for (size_t i = 0; i < vertices_.size(); ++i) {
             out[i] = {map.Apply(vertices_[i].position), packed[i]};

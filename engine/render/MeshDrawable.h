@@ -57,11 +57,12 @@ private:
     void EmitPosed(DrawList& list, const EmitContext& context) const;
     const std::vector<PackedColor>& PackedColors() const;
 
+    const PosedGeometry* posed_ = nullptr;  // first: the frame's walk reads it of every mesh
     std::vector<MeshVertex> vertices_;
     std::vector<uint32_t> indices_;
     mutable std::vector<PackedColor> packed_;  // the vertices' colours, packed when drawn
     mutable bool packedDirty_ = true;
-    const PosedGeometry* posed_ = nullptr;
+    bool editedEachFrame_ = false;  // the geometry comes from EditGeometry
     bool warnedBadGeometry_ = false;
 };
 

@@ -1,11 +1,16 @@
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/render/Drawable.h"
 #include "engine/render/MeshDrawable.h"
 #include "engine/render/OrthoCamera.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/render/SkeletonMesh.h"
+#include "engine/anim/SkeletonAnimator.h"
+#include "engine/anim/SkeletonPose.h"
+#include "engine/scene/SceneObject.h"
 
 namespace engine {
 
@@ -39,7 +44,8 @@ RenderSystem::RenderSystem(World& world, RenderBackend* backend)
 RenderSystem::~RenderSystem() {
     std::erase(LivingSystems(), this);
     world_.RemoveSystem(this);
-    for (Drawable* d : drawables_) {
+    for (const Listed& listed : drawables_) {
+        Drawable* d = listed.drawable;
         d->system_ = nullptr;
         // The shared poses go with this system: no mesh may go on pointing at them.
         auto* mesh = dynamic_cast<MeshDrawable*>(d);
@@ -49,6 +55,11 @@ RenderSystem::~RenderSystem() {
     }
     for (OrthoCamera* c : cameras_) {
         c->system_ = nullptr;
+    }
+    for (SkeletonMesh* mesh : queuedMeshes_) {
+        if (mesh != nullptr) {
+            mesh->queuedIn_ = nullptr;
+        }
     }
 }
 
@@ -76,7 +87,7 @@ void RenderSystem::Register(Drawable& drawable) {
     }
     drawable.system_ = this;
     drawable.slot_ = drawables_.size();
-    drawables_.push_back(&drawable);
+    drawables_.push_back({&drawable, drawable.Owner()});
 }
 
 void RenderSystem::Unregister(Drawable& drawable) {
@@ -84,9 +95,9 @@ void RenderSystem::Unregister(Drawable& drawable) {
         return;
     }
     // Swap-remove keeps this O(1); drawing order does not depend on the slots.
-    Drawable* last = drawables_.back();
+    const Listed last = drawables_.back();
     drawables_[drawable.slot_] = last;
-    last->slot_ = drawable.slot_;
+    last.drawable->slot_ = drawable.slot_;
     drawables_.pop_back();
     drawable.system_ = nullptr;
 }
@@ -122,9 +133,70 @@ OrthoView RenderSystem::CurrentView() {
     return view;
 }
 
+namespace {
+
+// Asks for the cache lines of [at, at + bytes) without waiting for them. Always inlined: an
+// out-of-line function holding nothing but prefetches is taken for one without effect and its
+// calls dropped.
+[[gnu::always_inline]] inline void Prefetch(const void* at, size_t bytes) {
+    constexpr uintptr_t kLine = 64;
+    const auto first = reinterpret_cast<uintptr_t>(at) & ~(kLine - 1);
+    const auto end = reinterpret_cast<uintptr_t>(at) + bytes;
+    for (uintptr_t line = first; line < end; line += kLine) {
+        __builtin_prefetch(reinterpret_cast<const void*>(line));
+    }
+}
+
+}  // namespace
+
+void RenderSystem::QueueMesh(SkeletonMesh& mesh) {
+    if (mesh.queuedIn_ == this) {
+        return;
+    }
+    mesh.Unqueue();
+    mesh.queuedIn_ = this;
+    mesh.queuedAt_ = static_cast<uint32_t>(queuedMeshes_.size());
+    queuedMeshes_.push_back(&mesh);
+}
+
+void RenderSystem::DropQueuedMesh(SkeletonMesh& mesh) {
+    if (mesh.queuedIn_ == this) {
+        queuedMeshes_[mesh.queuedAt_] = nullptr;
+        mesh.queuedIn_ = nullptr;
+    }
+}
+
+// Each mesh reads its animator, pose and drawable, all far apart on the heap; three steps
+// ahead of the one refreshed the walk asks for the next meshes, and nearer for the peers
+// those meshes refreshed with last frame (almost always the same ones).
+void RenderSystem::RefreshQueuedMeshes() {
+    constexpr size_t kMeshesAhead = 16;
+    constexpr size_t kPeersAhead = 8;
+    constexpr size_t kMeshHotBytes = 192;  // the fields before the mesh's own geometry
+    for (size_t i = 0; i < queuedMeshes_.size(); ++i) {
+        if (i + kMeshesAhead < queuedMeshes_.size() && queuedMeshes_[i + kMeshesAhead] != nullptr) {
+            Prefetch(queuedMeshes_[i + kMeshesAhead], kMeshHotBytes);
+        }
+        if (i + kPeersAhead < queuedMeshes_.size()) {
+            if (const SkeletonMesh* next = queuedMeshes_[i + kPeersAhead]) {
+                Prefetch(next->lastAnimator_, sizeof(SkeletonAnimator));
+                Prefetch(next->lastPose_, sizeof(SkeletonPose));
+                Prefetch(next->lastDrawable_, Drawable::kHotBytes);
+            }
+        }
+        SkeletonMesh* mesh = queuedMeshes_[i];
+        if (mesh != nullptr) {
+            mesh->queuedIn_ = nullptr;
+            mesh->RefreshFor(this);
+        }
+    }
+    queuedMeshes_.clear();
+}
+
 // The culling box is the view grown by a pixel each way, so a triangle that only touches the
 // edge of the picture is still drawn.
 void RenderSystem::BuildDrawList() {
+    RefreshQueuedMeshes();
     list_.Clear();
     const OrthoView view = CurrentView();
     list_.SetView(view);
@@ -135,18 +207,21 @@ void RenderSystem::BuildDrawList() {
         const Vec2 pixel{1.0f / ppu, 1.0f / ppu};
         visible = Bounds2::FromMinMax(visible.min - pixel, visible.max + pixel);
     }
-    // The drawables lie all over the heap and each is read once a frame: asking for the ones a
-    // few places on while this one is drawn hides most of the wait for memory.
-    constexpr size_t kAhead = 8;
+    // The drawables and their nodes lie all over the heap and each is read once a frame, so
+    // the walk asks for them well ahead: the nodes (their world placement) a long way on, the
+    // drawables' hot fields nearer. Both addresses come from the list read in order, so
+    // asking waits for nothing.
+    constexpr size_t kNodesAhead = 16;
+    constexpr size_t kDrawablesAhead = 8;
     const size_t count = drawables_.size();
     for (size_t i = 0; i < count; ++i) {
-        if (i + kAhead < count) {
-            const auto* ahead = reinterpret_cast<const char*>(drawables_[i + kAhead]);
-            for (size_t line = 0; line < 4 * 64; line += 64) {
-                __builtin_prefetch(ahead + line);
-            }
+        if (i + kNodesAhead < count) {
+            Prefetch(drawables_[i + kNodesAhead].node, sizeof(SceneObject));
         }
-        Drawable* drawable = drawables_[i];
+        if (i + kDrawablesAhead < count) {
+            Prefetch(drawables_[i + kDrawablesAhead].drawable, Drawable::kHotBytes);
+        }
+        Drawable* drawable = drawables_[i].drawable;
         if (!drawable->IsDestroyRequested()) {
             drawable->AppendTo(list_, layers_, culling ? &visible : nullptr);
         }
@@ -156,6 +231,10 @@ void RenderSystem::BuildDrawList() {
 }
 
 void RenderSystem::OnFramePhase(FramePhase phase) {
+    if (phase == FramePhase::AFTER_LATE_TICKS) {
+        RefreshQueuedMeshes();
+        return;
+    }
     if (phase != FramePhase::RENDER || !frameWanted_) {
         return;
     }

@@ -13,6 +13,7 @@ namespace engine {
 class Drawable;
 class OrthoCamera;
 class RenderBackend;
+class SkeletonMesh;
 
 // Turns a world's active drawables into one ordered draw list each frame, in the render phase,
 // and hands it to the backend. Drawables and cameras list themselves here while they are
@@ -53,6 +54,9 @@ public:
     OrthoCamera* MainCamera() const { return cameras_.empty() ? nullptr : cameras_.front(); }
     size_t DrawableCount() const { return drawables_.size(); }
 
+    // Hands every skeleton mesh queued by this frame's late ticks its pose; the phase after
+    // the late ticks calls it, and so does BuildDrawList for meshes queued since.
+    void RefreshQueuedMeshes();
     // Collects and sorts the frame; the render phase calls it, tests and benchmarks may too.
     void BuildDrawList();
     const DrawList& LastList() const { return list_; }
@@ -69,6 +73,10 @@ public:
 private:
     friend class Drawable;
     friend class OrthoCamera;
+    friend class SkeletonMesh;
+
+    void QueueMesh(SkeletonMesh& mesh);
+    void DropQueuedMesh(SkeletonMesh& mesh);
 
     void Register(Drawable& drawable);
     void Unregister(Drawable& drawable);
@@ -80,7 +88,14 @@ private:
     World& world_;
     RenderBackend* backend_;
     SortingLayerTable layers_;
-    std::vector<Drawable*> drawables_;
+    // What the frame's walk reads first of each drawable, side by side: the drawable and its
+    // node, so both can be asked for from memory well before they are drawn.
+    struct Listed {
+        Drawable* drawable;
+        const SceneObject* node;
+    };
+    std::vector<Listed> drawables_;
+    std::vector<SkeletonMesh*> queuedMeshes_;  // null where a mesh left the queue
     std::vector<OrthoCamera*> cameras_;
     DrawList list_;
     std::vector<OverlaySource*> overlaySources_;

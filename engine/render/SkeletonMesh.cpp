@@ -15,6 +15,10 @@ namespace engine {
 
 void SkeletonMesh::DescribeFields(FieldList<SkeletonMesh>&) {}
 
+SkeletonMesh::~SkeletonMesh() {
+    Unqueue();
+}
+
 namespace {
 
 // The map undoing `map`; false when `map` squashes the plane flat (a zero scale), so nothing
@@ -46,8 +50,38 @@ void SkeletonMesh::SetSplit(SkeletonSplit* split) {
     split_ = split;
 }
 
+// A mesh made with its skeleton (a template's, a pool's effect) sizes its buffers now, so its
+// first drawn frame, which may come long after in the middle of a fight, allocates nothing.
+void SkeletonMesh::OnCreated() {
+    FindPeers();
+    const SkeletonAnimator* animator = animator_.Get();
+    const MeshDrawable* drawable = drawable_.Get();
+    if (animator == nullptr || animator->Pose() == nullptr || drawable == nullptr) {
+        return;
+    }
+    const bool onThisNode = drawable->Owner() == Owner();
+    ReserveFor(*animator, onThisNode, !onThisNode || split_.Get() != nullptr);
+}
+
 void SkeletonMesh::OnFirstFrame() {
     FindPeers();
+}
+
+void SkeletonMesh::ReserveFor(const SkeletonAnimator& animator, bool ownPose, bool placed) {
+    const bool sizeOwn = ownPose && !ownReserved_;
+    const bool sizePlaced = placed && !geometrySized_;
+    if (!sizeOwn && !sizePlaced) {
+        return;  // the every-frame case: finding the largest pose walks the whole model
+    }
+    const SkeletonGeometry::Capacity most = SkeletonGeometry::MostOf(animator.Pose()->Model());
+    if (sizeOwn) {
+        own_.Reserve(most);
+        ownReserved_ = true;
+    }
+    if (sizePlaced) {
+        geometry_.Reserve(most);
+        geometrySized_ = true;
+    }
 }
 
 void SkeletonMesh::FindPeers() {
@@ -72,7 +106,13 @@ RenderSystem* SkeletonMesh::Render() const {
 void SkeletonMesh::LateTick() {
     RenderSystem* render = Render();
     if (render != nullptr && render->FrameWanted()) {
-        RefreshFor(render);
+        render->QueueMesh(*this);
+    }
+}
+
+void SkeletonMesh::Unqueue() {
+    if (queuedIn_ != nullptr) {
+        queuedIn_->DropQueuedMesh(*this);
     }
 }
 
@@ -87,6 +127,9 @@ void SkeletonMesh::RefreshFor(RenderSystem* render) {
     SkeletonAnimator* animator = animator_.Get();
     MeshDrawable* drawable = drawable_.Get();
     const SkeletonSplit* split = split_.Get();
+    lastAnimator_ = animator;
+    lastPose_ = animator != nullptr ? animator->Pose() : nullptr;
+    lastDrawable_ = drawable;
     const bool splitting = split != nullptr && split->IsSplitting();
     if (animator == nullptr || animator->Pose() == nullptr) {
         ClearAll(drawable, split);  // nothing to pose
@@ -103,10 +146,7 @@ void SkeletonMesh::RefreshFor(RenderSystem* render) {
         ClearAll(drawable, split);  // a node squashed to nothing
         return;
     }
-    if (!geometrySized_) {
-        geometry_.Reserve(SkeletonGeometry::MostOf(animator->Pose()->Model()));
-        geometrySized_ = true;
-    }
+    ReserveFor(*animator, false, true);
     geometry_.Build(*animator->Pose(), splitting ? animator->Separators() : std::span<const int>{},
                     worldToNode);
     if (splitting) {
@@ -135,12 +175,9 @@ void SkeletonMesh::ShowPosed(const SkeletonAnimator& animator, MeshDrawable& dra
         ClearParts(*split);
     }
     fedParts_ = false;
-    if (!ownReserved_) {
-        // Sized once for the model's largest pose: the skeleton drawing alone later (a blend,
-        // a hook) then costs no allocation.
-        own_.Reserve(SkeletonGeometry::MostOf(animator.Pose()->Model()));
-        ownReserved_ = true;
-    }
+    // Sized once for the model's largest pose: the skeleton drawing alone later (a blend, a
+    // hook) then costs no allocation.
+    ReserveFor(animator, true, false);
     const PosedGeometry* shared = render != nullptr && render->PoseSharing()
                                       ? render->SharedPoses().Find(animator, &match_)
                                       : nullptr;
@@ -154,6 +191,11 @@ void SkeletonMesh::ShowPosed(const SkeletonAnimator& animator, MeshDrawable& dra
 // render system once nobody stands in it, so the drawable is handed a copy in this mesh's own
 // build, which was sized for the model and so takes it without allocating.
 void SkeletonMesh::OnDisabled() {
+    if (RenderSystem* render = queuedIn_) {
+        // Stopped after this frame's late tick: it still shows the pose of that tick.
+        Unqueue();
+        RefreshFor(render);
+    }
     MeshDrawable* drawable = drawable_.Get();
     if (drawable != nullptr && drawable->Posed() != nullptr && drawable->Posed() != &own_) {
         own_ = *drawable->Posed();
@@ -162,6 +204,7 @@ void SkeletonMesh::OnDisabled() {
 }
 
 void SkeletonMesh::OnDestroyed() {
+    Unqueue();
     if (MeshDrawable* drawable = drawable_.Get(); drawable != nullptr && drawable->Posed() != nullptr) {
         drawable->ShowPosed(nullptr);
     }

@@ -25,11 +25,19 @@ class SkeletonSplit;
 // splits. A drawable on the node itself draws a pose the render system shares between
 // skeletons standing in it (see SkeletonPoseCache), or this mesh's own build of the pose.
 // Frames nobody will see (the render system wants no picture, or the world has none) build
-// nothing. Once warmed up it allocates nothing.
+// nothing. The late tick only queues the mesh with the render system, which hands out every
+// queued pose in one walk once the late ticks are over (see RenderSystem::RefreshQueuedMeshes):
+// the crowd's skeletons are then read in an order that lets memory be asked for ahead.
+// Once warmed up it allocates nothing.
 class SkeletonMesh : public Behaviour {
 public:
     // Nothing authored: the parts come from code, the peers from the node.
     static void DescribeFields(FieldList<SkeletonMesh>& f);
+
+    SkeletonMesh() = default;
+    ~SkeletonMesh() override;
+    SkeletonMesh(const SkeletonMesh&) = delete;
+    SkeletonMesh& operator=(const SkeletonMesh&) = delete;
 
     // The animator, drawable and split default to the ones on the node, looked up on the
     // first frame; these setters override that.
@@ -44,13 +52,20 @@ public:
     const SkeletonGeometry& Geometry() const { return geometry_; }
 
 protected:
+    void OnCreated() override;
     void OnFirstFrame() override;
     void LateTick() override;
     void OnDisabled() override;
     void OnDestroyed() override;
 
 private:
+    friend class RenderSystem;
+
     void FindPeers();
+    // Sizes the buffers this mesh will build into for the model's largest pose.
+    void ReserveFor(const SkeletonAnimator& animator, bool ownPose, bool placed);
+    // Leaves the render system's queue, if on it.
+    void Unqueue();
     RenderSystem* Render() const;
     void RefreshFor(RenderSystem* render);
     void ShowPosed(const SkeletonAnimator& animator, MeshDrawable& drawable,
@@ -63,15 +78,24 @@ private:
     // that node is squashed to nothing.
     bool MapToTarget(const MeshDrawable& target, Affine2& out) const;
 
+    // Laid out by use: first what the queued walk reads of every mesh.
     Ref<SkeletonAnimator> animator_;
     Ref<MeshDrawable> drawable_;
     Ref<SkeletonSplit> split_;
-    SkeletonGeometry geometry_;
-    bool geometrySized_ = false;  // geometry_ has been sized for the model
-    PosedGeometry own_;  // this skeleton's pose when it is not shared
-    bool ownReserved_ = false;  // own_ has been sized for the model
     SkeletonPoseCache::Match match_;  // what the shared poses last found of this skeleton
+    // The peers and pose of the last refresh, only ever prefetched by the queued walk (never
+    // read through: the Refs above say whether the peers still exist).
+    const void* lastAnimator_ = nullptr;
+    const void* lastPose_ = nullptr;
+    const void* lastDrawable_ = nullptr;
+    RenderSystem* queuedIn_ = nullptr;  // the render system whose queue holds this mesh
+    uint32_t queuedAt_ = 0;             // its place in that queue
     bool fedParts_ = false;  // the split's parts hold this skeleton's triangles
+    bool ownReserved_ = false;  // own_ has been sized for the model
+    bool geometrySized_ = false;  // geometry_ has been sized for the model
+
+    SkeletonGeometry geometry_;
+    PosedGeometry own_;  // this skeleton's pose when it is not shared
 };
 
 }  // namespace engine

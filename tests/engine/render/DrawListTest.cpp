@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/DrawList.h"
+
+namespace {
+
+using engine::DrawList;
+using engine::DrawVertex;
+using engine::PackedColor;
+
+// Appends one triangle item whose three vertices all sit at x = `x`.
+void AddTriangleAt(DrawList& list, float x) {
+    list.BeginTriangles(nullptr, {});
+    DrawVertex* v = list.AppendVertices(3);
+    for (int i = 0; i < 3; ++i) {
+        v[i] = {{x, static_cast<float>(i)}, PackedColor(engine::Color::White())};
+    }
+    uint32_t* indices = list.AppendIndices(3);
+    indices[0] = 0;
+    indices[1] = 1;
+    indices[2] = 2;
+    list.EndTriangles();
+}
+
+std::vector<float> Xs(const DrawList& list) {
+    std::vector<float> xs;
+    for (const DrawVertex& v : list.Vertices()) {
+        xs.push_back(v.position.x);
+    }
+    return xs;
+}
+
+// A copy shares the copied list's buffers; each case writes to one side afterwards and checks
+// the other never sees it.
+TEST(DrawListCopyTest, ACopyKeepsItsFrameWhateverEitherSideWritesAfterwards) {
+    struct Case {
+        const char* what;
+        bool clearSource;   // rebuild the source from scratch, as the next frame does
+        bool writeToCopy;   // append to the copy instead of the source
+    };
+    const Case cases[] = {
+        {"source rebuilt", true, false},
+        {"source appended to", false, false},
+        {"copy appended to", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DrawList source;
+        AddTriangleAt(source, 1.0f);
+        DrawList copy = source;
+        DrawList& written = c.writeToCopy ? copy : source;
+        const DrawList& kept = c.writeToCopy ? source : copy;
+        if (c.clearSource) {
+            written.Clear();
+        }
+        AddTriangleAt(written, 2.0f);
+
+        EXPECT_EQ(Xs(kept), (std::vector<float>{1, 1, 1}));
+        EXPECT_EQ(kept.Indices().size(), 3u);
+        const std::vector<float> expected =
+            c.clearSource ? std::vector<float>{2, 2, 2} : std::vector<float>{1, 1, 1, 2, 2, 2};
+        EXPECT_EQ(Xs(written), expected);
+        EXPECT_EQ(written.Indices().size(), expected.size());
+    }
+}
+
+// A backend keeps a copy of each frame's list: after the first frames the list and the copy
+// take turns with two pairs of buffers, so no frame makes new ones.
+TEST(DrawListCopyTest, ACopyTakenEveryFrameSettlesOnTwoBufferPairs) {
+    DrawList frame;
+    DrawList kept;
+    std::vector<const DrawVertex*> storage;
+    for (int i = 0; i < 6; ++i) {
+        frame.Clear();
+        AddTriangleAt(frame, static_cast<float>(i));
+        kept = frame;
+        storage.push_back(frame.Vertices().data());
+        EXPECT_EQ(Xs(kept), (std::vector<float>(3, static_cast<float>(i))));
+    }
+    for (size_t i = 3; i < storage.size(); ++i) {
+        EXPECT_EQ(storage[i], storage[i - 2]) << "frame " << i;
+        EXPECT_NE(storage[i], storage[i - 1]) << "frame " << i;
+    }
+}
+
+// The list orders items by layer and order, then depth (farther first), then serial. Keys
+// with negative depths, minus zero (equal to zero, so the serial decides) and serials beyond
+// 32 bits, in a scrambled order, must come out as a plain comparison of the fields sorts them.
+TEST(DrawListSortTest, ItemsComeOutInKeyOrderWhateverTheirDepthsAndSerials) {
+    struct Case {
+        const char* what;
+        uint64_t serialBase;
+    };
+    const Case cases[] = {
+        {"small serials", 1},
+        {"serials beyond 32 bits", (uint64_t{1} << 32) - 3},
+    };
+    const float depths[] = {3.5f, -0.0f, 0.0f, -2.0f, 1e-30f, -1e-30f, 3.5f, -7.25f, 0.0f};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<engine::DrawSortKey> keys;
+        for (int layer = 1; layer >= 0; --layer) {
+            for (int order : {2, -3}) {
+                for (size_t d = 0; d < std::size(depths); ++d) {
+                    // Serials run against the depths, so ties in depth are decided by them.
+                    const uint64_t serial = c.serialBase + (keys.size() * 7) % 37;
+                    keys.push_back({layer, order, serial, depths[d]});
+                }
+            }
+        }
+        DrawList list;
+        for (const engine::DrawSortKey& key : keys) {
+            list.AddText(nullptr, key, {}, engine::Color::White());
+        }
+        list.Sort();
+
+        std::vector<engine::DrawSortKey> expected = keys;
+        std::sort(expected.begin(), expected.end(),
+                  [](const engine::DrawSortKey& a, const engine::DrawSortKey& b) {
+                      if (a.layerRank != b.layerRank) {
+                          return a.layerRank < b.layerRank;
+                      }
+                      if (a.order != b.order) {
+                          return a.order < b.order;
+                      }
+                      if (a.depth != b.depth) {
+                          return a.depth > b.depth;
+                      }
+                      return a.serial < b.serial;
+                  });
+        ASSERT_EQ(list.Size(), expected.size());
+        for (size_t i = 0; i < expected.size(); ++i) {
+            const engine::DrawSortKey& got = list.At(i).key;
+            EXPECT_EQ(got.serial, expected[i].serial) << "item " << i;
+            EXPECT_EQ(got.layerRank, expected[i].layerRank) << "item " << i;
+            EXPECT_EQ(got.order, expected[i].order) << "item " << i;
+        }
+    }
+}
+
+}  // namespace
