@@ -140,7 +140,8 @@ private:
     void ApplyLayer(const KeyframeAnimation& animation, float time,
                     const KeyframeAnimation::Weights& weights, PendingBonePose* bones);
 
-    // What every step reads comes first.
+    // What every step reads comes first: the counts, the waiting notices and the tracks in
+    // one line, then the entries they point at.
     SkeletonPose& pose_;
     int trackCount_ = 0;
     float timeScale_ = 1.0f;
@@ -148,6 +149,8 @@ private:
     bool inDelivery_ = false;
     std::vector<TrackNotice> pending_;
     std::array<TrackPlayback*, kMaxTracks> tracks_{};
+    // The entries live beside the tracks that point at them, so a step reads one place.
+    std::array<TrackPlayback, kBlockEntries> block_;
     std::vector<TrackPlayback*> retired_;    // ended; returned to the pool after the next delivery
     std::vector<TrackPlayback*> free_;
     std::vector<TrackPlayback*> releasing_;  // ended entries whose END is being delivered
@@ -155,8 +158,6 @@ private:
     std::shared_ptr<TrackSubscribers> subscribers_;
     // The most channels an animation of the model has: room each entry's held flags take.
     size_t heldCapacity_ = 0;
-    // The entries live beside the tracks that point at them, so a step reads one place.
-    std::array<TrackPlayback, kBlockEntries> block_;
     std::vector<std::unique_ptr<TrackPlayback>> extra_;
     // The held flags of the block's entries, side by side, and of each extra entry.
     std::unique_ptr<uint8_t[]> heldFlags_;

@@ -104,7 +104,7 @@ void SkeletonAnimator::SetModel(std::shared_ptr<const SkeletonModel> model) {
     skeleton_.asset = model;
     placementStale_ = true;
     if (model != nullptr) {
-        animated_ = std::make_unique<Animated>(std::move(model), subscribers_);
+        animated_.emplace(std::move(model), subscribers_);
         pose_ = &animated_->pose;
         tracks_ = &animated_->tracks;
     }
@@ -186,12 +186,12 @@ void SkeletonAnimator::Refresh() {
     if (pose_ == nullptr) {
         return;
     }
-    if (bonesOnDemand_ && !hook_) {
+    if (bonesOnDemand_ && !hooked_) {
         PlaceAtOwner();
         tracks_->ApplyDeferringBones();
     } else {
         tracks_->Apply();
-        if (hook_) {
+        if (hooked_) {
             hook_(*pose_);
         }
         PlaceAtOwner();
