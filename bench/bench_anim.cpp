@@ -10,7 +10,7 @@
 
 #include "engine/anim/AnimationTracks.h"
 #include "engine/anim/SkeletonAnimator.h"
-#include "engine/anim/SkeletonLibrary.h"
+#include "engine/anim/SkeletonSystem.h"
 #include "engine/anim/SkeletonGeometry.h"
 #include "engine/anim/SkeletonModel.h"
 #include "engine/anim/SkeletonPose.h"
@@ -138,17 +138,16 @@ void BM_BuildGeometry(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildGeometry)->Arg(500)->Unit(benchmark::kMicrosecond);
 
-// A walking crowd of zombie1 skeletons in a world, as the battle has them: each on its own
-// object under one parent, its pieces scattered over the heap among the other allocations a
-// zombie makes (stood in for by ballast), walking in staggered phases, every object moved a
-// little each frame as walkers are.
+// A walking crowd of zombie1 skeletons in a world with its skeleton system, as the battle has
+// them: each on its own object under one parent, its pieces scattered over the heap among the
+// other allocations a zombie makes (stood in for by ballast), walking in staggered phases,
+// every object moved a little each frame as walkers are.
 class AnimatorCrowd {
 public:
     explicit AnimatorCrowd(int count) {
         world_.Time().SetFixedStep(kFrame);
-        engine::SkeletonLibrary library;
         std::string error;
-        const auto model = library.Get("zombie1", error);
+        const auto model = skeletons_.Get("zombie1", error);
         if (model == nullptr) {
             fmt::print(stderr, "{0}\n", error);
             std::abort();
@@ -199,6 +198,7 @@ public:
 private:
     static constexpr size_t kBallastBytes = 4096;
     engine::World world_;
+    engine::SkeletonSystem skeletons_{world_};
     std::vector<std::unique_ptr<char[]>> ballast_;
     std::vector<engine::SceneObject*> zombies_;
     std::vector<engine::SkeletonAnimator*> animators_;

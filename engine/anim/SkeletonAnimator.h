@@ -21,6 +21,7 @@ namespace engine {
 
 template <class T>
 class FieldList;
+class StepLookAhead;
 
 // The behaviour that animates a skeleton on its scene object. Each Tick it advances the
 // tracks by the world's scaled frame delta (so a game time scale of 0 freezes it, as does the
@@ -116,6 +117,8 @@ private:
     // The owner's world z rotation in degrees.
     static float WorldTurn(const SceneObject& owner);
     void NoteSoleAnimation();
+    // Tells the world's look-ahead what this step reads, and asks for what a later one will.
+    void NoteStep(StepLookAhead& lookAhead) const;
     // Starts the model and the settings named by data; problems go to the engine log.
     void StartFromData();
     void ApplyStartSettings();
