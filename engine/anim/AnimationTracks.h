@@ -102,9 +102,17 @@ public:
     // Writes the tracks' blended pose into the bones and slots of the pose (bones start from
     // their setup pose). World transforms are left to SkeletonPose::ComputeWorld.
     void Apply();
+    // What one application showed alone: the animation of the one entry playing (null while
+    // several tracks play, or an entry fades out or blends in), at its animation time.
+    struct Shown {
+        const KeyframeAnimation* sole = nullptr;
+        float time = 0.0f;
+        bool loops = false;
+    };
     // The same, with the bones left to be posed when first read (SkeletonPose::DeferBones):
-    // slots and the entries' own state change now, exactly as Apply changes them.
-    void ApplyDeferringBones();
+    // slots and the entries' own state change now, exactly as Apply changes them. Tells
+    // `shown` what the pass showed, found on the way instead of by a second walk.
+    void ApplyDeferringBones(Shown* shown = nullptr);
 
 private:
     bool CheckTrack(int track, std::string_view call);
@@ -135,7 +143,8 @@ private:
     static double NextReportAfter(const TrackPlayback& entry, double to);
     void Deliver();
 
-    void ApplyEntry(TrackPlayback& entry, PendingBonePose* bones);
+    // Returns the entry's animation time it applied (0 for a fade-out entry).
+    float ApplyEntry(TrackPlayback& entry, PendingBonePose* bones);
     void ApplyFading(TrackPlayback& entry, float successorMix, PendingBonePose* bones);
     void ApplyLayer(const KeyframeAnimation& animation, float time,
                     const KeyframeAnimation::Weights& weights, PendingBonePose* bones);

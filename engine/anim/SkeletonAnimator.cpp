@@ -203,16 +203,29 @@ void SkeletonAnimator::Refresh() {
     }
     if (bonesOnDemand_ && !hooked_) {
         PlaceAtOwner();
-        tracks_->ApplyDeferringBones();
-    } else {
-        tracks_->Apply();
-        if (hooked_) {
-            hook_(*pose_);
-        }
-        PlaceAtOwner();
-        pose_->ComputeWorld();
+        AnimationTracks::Shown shown;
+        tracks_->ApplyDeferringBones(&shown);
+        NoteShown(shown);
+        return;
     }
+    tracks_->Apply();
+    if (hooked_) {
+        hook_(*pose_);
+    }
+    PlaceAtOwner();
+    pose_->ComputeWorld();
     NoteSoleAnimation();
+}
+
+// What the deferring pass found as it applied the tracks: nothing ran since that could change
+// the tracks, so it is what NoteSoleAnimation would find walking them again.
+void SkeletonAnimator::NoteShown(const AnimationTracks::Shown& shown) {
+    solePoseVersion_ = pose_->PoseVersion();
+    soleAnimation_ = shown.sole;
+    if (shown.sole != nullptr) {
+        soleTime_ = shown.time;
+        soleLoops_ = shown.loops;
+    }
 }
 
 void SkeletonAnimator::NoteSoleAnimation() {

@@ -117,6 +117,7 @@ private:
     // The owner's world z rotation in degrees.
     static float WorldTurn(const SceneObject& owner);
     void NoteSoleAnimation();
+    void NoteShown(const AnimationTracks::Shown& shown);
     // Tells the world's look-ahead what this step reads, and asks for what a later one will.
     void NoteStep(StepLookAhead& lookAhead) const;
     // Starts the model and the settings named by data; problems go to the engine log.
