@@ -169,23 +169,8 @@ void SkeletonAnimator::ApplyStartSettings() {
 
 void SkeletonAnimator::Tick() {
     if (World* world = OwnerWorld()) {
-        if (SkeletonSystem* skeletons = SkeletonSystem::Of(*world)) {
-            NoteStep(skeletons->LookAhead());
-        }
         Step(world->Time().Delta());
     }
-}
-
-// The entries playing now are most likely the ones playing at this step next frame.
-void SkeletonAnimator::NoteStep(StepLookAhead& lookAhead) const {
-    StepLookAhead::Step step;
-    if (tracks_ != nullptr) {
-        step.pose = pose_;
-        step.tracks = tracks_;
-        step.entries[0] = tracks_->Current(0);
-        step.entries[1] = tracks_->Current(1);
-    }
-    lookAhead.Note(step);
 }
 
 void SkeletonAnimator::Step(float delta) {

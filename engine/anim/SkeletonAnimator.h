@@ -21,7 +21,6 @@ namespace engine {
 
 template <class T>
 class FieldList;
-class StepLookAhead;
 
 // The behaviour that animates a skeleton on its scene object. Each Tick it advances the
 // tracks by the world's scaled frame delta (so a game time scale of 0 freezes it, as does the
@@ -118,8 +117,6 @@ private:
     static float WorldTurn(const SceneObject& owner);
     void NoteSoleAnimation();
     void NoteShown(const AnimationTracks::Shown& shown);
-    // Tells the world's look-ahead what this step reads, and asks for what a later one will.
-    void NoteStep(StepLookAhead& lookAhead) const;
     // Starts the model and the settings named by data; problems go to the engine log.
     void StartFromData();
     void ApplyStartSettings();

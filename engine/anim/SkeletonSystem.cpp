@@ -11,11 +11,4 @@ SkeletonSystem::~SkeletonSystem() {
     world_.RemoveSystem(this);
 }
 
-// The tick walk follows the input phase: a new frame's steps start from the first again.
-void SkeletonSystem::OnFramePhase(FramePhase phase) {
-    if (phase == FramePhase::INPUT) {
-        lookAhead_.StartFrame();
-    }
-}
-
 }  // namespace engine

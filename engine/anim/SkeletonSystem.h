@@ -6,15 +6,13 @@
 #include <string_view>
 
 #include "engine/anim/SkeletonLibrary.h"
-#include "engine/anim/StepLookAhead.h"
 #include "engine/scene/World.h"
 
 namespace engine {
 
 // The skeleton files of one World: a SkeletonLibrary that skeleton animators built from data
-// load their skeletons from by name, and the animators' step order of the last frame that lets
-// each step ask early for the memory of the ones after it (StepLookAhead). It joins the world
-// so that components find it as they find the other engine systems. Create it after its World
+// load their skeletons from by name. It has nothing to do in the frame; it joins the world so
+// that components find it as they find the other engine systems. Create it after its World
 // and destroy it before.
 class SkeletonSystem : public WorldSystem {
 public:
@@ -33,14 +31,12 @@ public:
         return library_.Get(name, error);
     }
     SkeletonLibrary& Library() { return library_; }
-    StepLookAhead& LookAhead() { return lookAhead_; }
 
-    void OnFramePhase(FramePhase phase) override;
+    void OnFramePhase(FramePhase) override {}
 
 private:
     World& world_;
     SkeletonLibrary library_;
-    StepLookAhead lookAhead_;
 };
 
 }  // namespace engine
