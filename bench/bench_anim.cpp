@@ -9,11 +9,15 @@
 #include <fmt/format.h>
 
 #include "engine/anim/AnimationTracks.h"
+#include "engine/anim/SkeletonAnimator.h"
+#include "engine/anim/SkeletonSystem.h"
 #include "engine/anim/SkeletonGeometry.h"
 #include "engine/anim/SkeletonModel.h"
 #include "engine/anim/SkeletonPose.h"
 #include "engine/data/JsonSite.h"
 #include "engine/data/LoadErrors.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/World.h"
 
 #include "support/AllocationCounter.h"
 
@@ -133,6 +137,113 @@ void BM_BuildGeometry(benchmark::State& state) {
     SetPerSkeleton(state, count, allocations);
 }
 BENCHMARK(BM_BuildGeometry)->Arg(500)->Unit(benchmark::kMicrosecond);
+
+// A walking crowd of zombie1 skeletons in a world with its skeleton system, as the battle has
+// them: each on its own object under one parent, its pieces scattered over the heap among the
+// other allocations a zombie makes (stood in for by ballast), walking in staggered phases,
+// every object moved a little each frame as walkers are.
+class AnimatorCrowd {
+public:
+    explicit AnimatorCrowd(int count) {
+        world_.Time().SetFixedStep(kFrame);
+        std::string error;
+        const auto model = skeletons_.Get("zombie1", error);
+        if (model == nullptr) {
+            fmt::print(stderr, "{0}\n", error);
+            std::abort();
+        }
+        engine::SceneObject* enemies = world_.CreateObject("Enemies");
+        for (int i = 0; i < count; ++i) {
+            ballast_.push_back(std::make_unique<char[]>(kBallastBytes));
+            engine::SceneObject* zombie = world_.CreateObject("Zombie", enemies);
+            zombie->SetLocalPosition({static_cast<float>(i % 300) * 0.1f, 0.0f, 0.0f});
+            auto* animator = zombie->AddComponent<engine::SkeletonAnimator>(model);
+            animator->Tracks()->Play(0, i % 2 == 0 ? "walk1" : "walk2", true);
+            animator->Step(kFrame * static_cast<float>(i % 72));
+            cues_.push_back(animator->Subscribe([this](const engine::TrackNotice& notice) {
+                heard_ += notice.kind == engine::TrackNotice::Kind::CUE ? 1 : 0;
+            }));
+            zombies_.push_back(zombie);
+            animators_.push_back(animator);
+        }
+        world_.Step();
+    }
+
+    // Every walker takes a small step left, then the world runs its frame.
+    void Frame() {
+        step_ = -step_;
+        for (engine::SceneObject* zombie : zombies_) {
+            engine::Vec3 at = zombie->LocalPosition();
+            at.x += step_;
+            zombie->SetLocalPosition(at);
+        }
+        world_.Step();
+    }
+
+    // What a renderer sharing poses asks of every skeleton each frame.
+    size_t LookAtSoleAnimations() const {
+        size_t found = 0;
+        for (const engine::SkeletonAnimator* animator : animators_) {
+            float time = 0.0f;
+            bool loops = false;
+            const engine::KeyframeAnimation* animation = animator->SoleAnimation(time, loops);
+            const engine::SkeletonPose& pose = *animator->Pose();
+            found += animation != nullptr ? static_cast<size_t>(pose.SkinIndex() + 2) : 0;
+            found += pose.Mirrored() ? 1 : 0;
+            found += static_cast<size_t>(pose.Serial() + pose.LookVersion());
+        }
+        return found;
+    }
+
+private:
+    static constexpr size_t kBallastBytes = 4096;
+    engine::World world_;
+    engine::SkeletonSystem skeletons_{world_};
+    std::vector<std::unique_ptr<char[]>> ballast_;
+    std::vector<engine::SceneObject*> zombies_;
+    std::vector<engine::SkeletonAnimator*> animators_;
+    std::vector<engine::TrackSubscription> cues_;
+    float step_ = 0.01f;
+    long heard_ = 0;
+};
+
+// One frame of a walking crowd: the moves and each animator's step (advance, cue delivery,
+// the placement, the slots and the noted bone layers; nobody reads the bones).
+void BM_AnimatorCrowdStep(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    AnimatorCrowd crowd(count);
+    for (int i = 0; i < 120; ++i) {
+        crowd.Frame();
+    }
+    const long allocations = bench_support::Allocations();
+    for (auto _ : state) {
+        crowd.Frame();
+    }
+    SetPerSkeleton(state, count, allocations);
+}
+BENCHMARK(BM_AnimatorCrowdStep)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// A renderer's look at every skeleton's sole animation and pose key after the frame.
+void BM_AnimatorCrowdSoleAnimation(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    AnimatorCrowd crowd(count);
+    for (int i = 0; i < 120; ++i) {
+        crowd.Frame();
+    }
+    const long allocations = bench_support::Allocations();
+    for (auto _ : state) {
+        state.PauseTiming();
+        crowd.Frame();  // the frame's steps leave other lines in the caches, as a battle does
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(crowd.LookAtSoleAnimations());
+    }
+    SetPerSkeleton(state, count, allocations);
+}
+BENCHMARK(BM_AnimatorCrowdSoleAnimation)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -537,24 +537,39 @@ void AnimationTracks::Apply() {
     }
 }
 
-void AnimationTracks::ApplyDeferringBones() {
+// An entry shows alone when it is the only one playing and neither fades out nor blends;
+// what it showed is judged before applying it, which changes none of that.
+void AnimationTracks::ApplyDeferringBones(Shown* shown) {
     PendingBonePose& bones = pose_.DeferBones();
+    const TrackPlayback* playing = nullptr;
+    bool alone = true;
+    float time = 0.0f;
     for (int t = 0; t < trackCount_; ++t) {
         if (TrackPlayback* entry = tracks_[t]) {
-            ApplyEntry(*entry, &bones);
+            alone = alone && playing == nullptr && !entry->IsFadeOut() && !entry->IsBlending();
+            playing = entry;
+            time = ApplyEntry(*entry, &bones);
         }
+    }
+    if (shown != nullptr) {
+        const bool sole = alone && playing != nullptr;
+        *shown = {sole ? playing->Animation() : nullptr, sole ? time : 0.0f,
+                  sole && playing->Loops()};
     }
 }
 
-void AnimationTracks::ApplyEntry(TrackPlayback& entry, PendingBonePose* bones) {
+float AnimationTracks::ApplyEntry(TrackPlayback& entry, PendingBonePose* bones) {
     const float mix = entry.MixProgress();
     if (entry.from_ != nullptr) {
         ApplyFading(*entry.from_, mix, bones);
     }
+    float time = 0.0f;
     if (entry.animation_ != nullptr) {
-        ApplyLayer(*entry.animation_, entry.AnimationTime(), {mix, mix, {}}, bones);
+        time = entry.AnimationTime();
+        ApplyLayer(*entry.animation_, time, {mix, mix, {}}, bones);
     }
     entry.applied_ = true;
+    return time;
 }
 
 // A fading entry keeps full strength on what its successor also keys (the successor blends

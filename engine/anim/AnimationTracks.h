@@ -102,9 +102,17 @@ public:
     // Writes the tracks' blended pose into the bones and slots of the pose (bones start from
     // their setup pose). World transforms are left to SkeletonPose::ComputeWorld.
     void Apply();
+    // What one application showed alone: the animation of the one entry playing (null while
+    // several tracks play, or an entry fades out or blends in), at its animation time.
+    struct Shown {
+        const KeyframeAnimation* sole = nullptr;
+        float time = 0.0f;
+        bool loops = false;
+    };
     // The same, with the bones left to be posed when first read (SkeletonPose::DeferBones):
-    // slots and the entries' own state change now, exactly as Apply changes them.
-    void ApplyDeferringBones();
+    // slots and the entries' own state change now, exactly as Apply changes them. Tells
+    // `shown` what the pass showed, found on the way instead of by a second walk.
+    void ApplyDeferringBones(Shown* shown = nullptr);
 
 private:
     bool CheckTrack(int track, std::string_view call);
@@ -135,12 +143,14 @@ private:
     static double NextReportAfter(const TrackPlayback& entry, double to);
     void Deliver();
 
-    void ApplyEntry(TrackPlayback& entry, PendingBonePose* bones);
+    // Returns the entry's animation time it applied (0 for a fade-out entry).
+    float ApplyEntry(TrackPlayback& entry, PendingBonePose* bones);
     void ApplyFading(TrackPlayback& entry, float successorMix, PendingBonePose* bones);
     void ApplyLayer(const KeyframeAnimation& animation, float time,
                     const KeyframeAnimation::Weights& weights, PendingBonePose* bones);
 
-    // What every step reads comes first.
+    // What every step reads comes first: the counts, the waiting notices and the tracks in
+    // one line, then the entries they point at.
     SkeletonPose& pose_;
     int trackCount_ = 0;
     float timeScale_ = 1.0f;
@@ -148,6 +158,8 @@ private:
     bool inDelivery_ = false;
     std::vector<TrackNotice> pending_;
     std::array<TrackPlayback*, kMaxTracks> tracks_{};
+    // The entries live beside the tracks that point at them, so a step reads one place.
+    std::array<TrackPlayback, kBlockEntries> block_;
     std::vector<TrackPlayback*> retired_;    // ended; returned to the pool after the next delivery
     std::vector<TrackPlayback*> free_;
     std::vector<TrackPlayback*> releasing_;  // ended entries whose END is being delivered
@@ -155,8 +167,6 @@ private:
     std::shared_ptr<TrackSubscribers> subscribers_;
     // The most channels an animation of the model has: room each entry's held flags take.
     size_t heldCapacity_ = 0;
-    // The entries live beside the tracks that point at them, so a step reads one place.
-    std::array<TrackPlayback, kBlockEntries> block_;
     std::vector<std::unique_ptr<TrackPlayback>> extra_;
     // The held flags of the block's entries, side by side, and of each extra entry.
     std::unique_ptr<uint8_t[]> heldFlags_;

@@ -5,14 +5,20 @@
 namespace engine {
 
 void PendingBonePose::Reserve(size_t layers, size_t heldFlags) {
-    layers_.reserve(layers);
+    more_.reserve(layers > 1 ? layers - 1 : 0);
     held_.reserve(heldFlags);
 }
 
 void PendingBonePose::Start(const Placement& placement) {
     placement_ = placement;
-    layers_.clear();
-    held_.clear();
+    if (layerCount_ > 1) {
+        more_.clear();
+    }
+    layerCount_ = 0;
+    if (heldUsed_) {
+        held_.clear();
+        heldUsed_ = false;
+    }
 }
 
 void PendingBonePose::Add(const KeyframeAnimation& animation, float time,
@@ -20,23 +26,37 @@ void PendingBonePose::Add(const KeyframeAnimation& animation, float time,
     if (!animation.KeysBones()) {
         return;
     }
-    const auto first = static_cast<uint32_t>(held_.size());
-    held_.insert(held_.end(), weights.held.begin(), weights.held.end());
-    layers_.push_back({&animation, time, weights.full, weights.fading, first,
-                       static_cast<uint32_t>(weights.held.size())});
+    uint32_t first = 0;
+    if (!weights.held.empty()) {
+        first = static_cast<uint32_t>(held_.size());
+        held_.insert(held_.end(), weights.held.begin(), weights.held.end());
+        heldUsed_ = true;
+    }
+    const Layer layer{&animation, time, weights.full, weights.fading, first,
+                      static_cast<uint32_t>(weights.held.size())};
+    if (layerCount_ == 0) {
+        first_ = layer;
+    } else {
+        more_.push_back(layer);
+    }
+    ++layerCount_;
+}
+
+KeyframeAnimation::Weights PendingBonePose::WeightsOf(const Layer& layer) const {
+    return {layer.full, layer.fading, {held_.data() + layer.heldFirst, layer.heldCount}};
 }
 
 void PendingBonePose::ApplyTo(SkeletonPose& pose) const {
-    for (const Layer& layer : layers_) {
-        const std::span<const uint8_t> held(held_.data() + layer.heldFirst, layer.heldCount);
-        layer.animation->ApplyBones(pose, layer.time, {layer.full, layer.fading, held});
+    for (uint32_t i = 0; i < layerCount_; ++i) {
+        const Layer& layer = LayerAt(i);
+        layer.animation->ApplyBones(pose, layer.time, WeightsOf(layer));
     }
 }
 
 void PendingBonePose::ApplyTo(SkeletonPose& pose, std::span<const uint8_t> chosen) const {
-    for (const Layer& layer : layers_) {
-        const std::span<const uint8_t> held(held_.data() + layer.heldFirst, layer.heldCount);
-        layer.animation->ApplyBonesOf(pose, layer.time, {layer.full, layer.fading, held}, chosen);
+    for (uint32_t i = 0; i < layerCount_; ++i) {
+        const Layer& layer = LayerAt(i);
+        layer.animation->ApplyBonesOf(pose, layer.time, WeightsOf(layer), chosen);
     }
 }
 

@@ -50,8 +50,16 @@ private:
         uint32_t heldCount = 0;
     };
 
+    const Layer& LayerAt(uint32_t i) const { return i == 0 ? first_ : more_[i - 1]; }
+    KeyframeAnimation::Weights WeightsOf(const Layer& layer) const;
+
+    // A step of a skeleton playing one animation notes one layer without held flags: that
+    // much fits one cache line, and the lists behind are touched only by blends.
     Placement placement_;
-    std::vector<Layer> layers_;
+    uint32_t layerCount_ = 0;
+    bool heldUsed_ = false;  // held_ has flags to clear
+    Layer first_;
+    std::vector<Layer> more_;  // the layers after the first
     std::vector<uint8_t> held_;
 };
 

@@ -104,7 +104,7 @@ void SkeletonAnimator::SetModel(std::shared_ptr<const SkeletonModel> model) {
     skeleton_.asset = model;
     placementStale_ = true;
     if (model != nullptr) {
-        animated_ = std::make_unique<Animated>(std::move(model), subscribers_);
+        animated_.emplace(std::move(model), subscribers_);
         pose_ = &animated_->pose;
         tracks_ = &animated_->tracks;
     }
@@ -186,18 +186,31 @@ void SkeletonAnimator::Refresh() {
     if (pose_ == nullptr) {
         return;
     }
-    if (bonesOnDemand_ && !hook_) {
+    if (bonesOnDemand_ && !hooked_) {
         PlaceAtOwner();
-        tracks_->ApplyDeferringBones();
-    } else {
-        tracks_->Apply();
-        if (hook_) {
-            hook_(*pose_);
-        }
-        PlaceAtOwner();
-        pose_->ComputeWorld();
+        AnimationTracks::Shown shown;
+        tracks_->ApplyDeferringBones(&shown);
+        NoteShown(shown);
+        return;
     }
+    tracks_->Apply();
+    if (hooked_) {
+        hook_(*pose_);
+    }
+    PlaceAtOwner();
+    pose_->ComputeWorld();
     NoteSoleAnimation();
+}
+
+// What the deferring pass found as it applied the tracks: nothing ran since that could change
+// the tracks, so it is what NoteSoleAnimation would find walking them again.
+void SkeletonAnimator::NoteShown(const AnimationTracks::Shown& shown) {
+    solePoseVersion_ = pose_->PoseVersion();
+    soleAnimation_ = shown.sole;
+    if (shown.sole != nullptr) {
+        soleTime_ = shown.time;
+        soleLoops_ = shown.loops;
+    }
 }
 
 void SkeletonAnimator::NoteSoleAnimation() {

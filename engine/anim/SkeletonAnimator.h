@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -35,7 +36,10 @@ class FieldList;
 // any behaviour's first frame, so they find its tracks) it loads the skeleton through the
 // world's SkeletonSystem, shows the skin, sets the tracks' time scale and plays the start
 // animation on track 0.
-class SkeletonAnimator : public Behaviour {
+//
+// Line-aligned, so that the two lines the world's tick walk fetches ahead of each behaviour
+// are the ones holding what a step reads first.
+class alignas(64) SkeletonAnimator : public Behaviour {
 public:
     using PoseHook = std::function<void(SkeletonPose&)>;
 
@@ -65,9 +69,12 @@ public:
 
     // Runs after the tracks are applied and before world transforms: where game code sets
     // bones of its own (an aim bone) so they survive the frame's animation.
-    void SetPoseHook(PoseHook hook) { hook_ = std::move(hook); }
+    void SetPoseHook(PoseHook hook) {
+        hook_ = std::move(hook);
+        hooked_ = static_cast<bool>(hook_);
+    }
     // A hooked pose is game code's own: renderers never share it with other skeletons.
-    bool HasPoseHook() const { return static_cast<bool>(hook_); }
+    bool HasPoseHook() const { return hooked_; }
     // Whether an unhooked skeleton poses its bones only when they are read (on by default);
     // off, every step poses them, the same bones at a cost.
     bool BonesOnDemand() const { return bonesOnDemand_; }
@@ -109,6 +116,7 @@ private:
     // The owner's world z rotation in degrees.
     static float WorldTurn(const SceneObject& owner);
     void NoteSoleAnimation();
+    void NoteShown(const AnimationTracks::Shown& shown);
     // Starts the model and the settings named by data; problems go to the engine log.
     void StartFromData();
     void ApplyStartSettings();
@@ -120,8 +128,8 @@ private:
     // The model the data names, when it loads; null otherwise.
     const SkeletonModel* CheckedModel() const;
 
-    // The pose and the tracks that animate it, made together so that a step finds them side
-    // by side in memory.
+    // The pose and the tracks that animate it, made together inside the animator so that a
+    // step finds them next to the animator's own state.
     struct Animated {
         Animated(std::shared_ptr<const SkeletonModel> model,
                  std::shared_ptr<TrackSubscribers> subscribers)
@@ -130,11 +138,25 @@ private:
         AnimationTracks tracks;  // refers to pose, so declared (and gone) after
     };
 
-    std::shared_ptr<TrackSubscribers> subscribers_ = TrackSubscribers::Create();
-    std::unique_ptr<Animated> animated_;
+    // What every step and every renderer's look at the sole animation read comes first: right
+    // after the behaviour's own state, in the lines the world's tick walk fetches ahead, with
+    // the pose (whose version SoleAnimation compares) starting right behind it.
     // Both in animated_, or null without a model.
     SkeletonPose* pose_ = nullptr;
     AnimationTracks* tracks_ = nullptr;
+    // NoteSoleAnimation's findings, valid while the pose's version is the one noted.
+    const KeyframeAnimation* soleAnimation_ = nullptr;
+    float soleTime_ = 0.0f;
+    uint32_t solePoseVersion_ = 0;
+    bool soleLoops_ = false;
+    bool bonesOnDemand_ = true;
+    bool hooked_ = false;  // hook_ is set
+    // The owner reports its placement changes to this animator once it was first placed.
+    bool watchingPlacement_ = false;
+    bool placementStale_ = true;
+    std::optional<Animated> animated_;
+
+    std::shared_ptr<TrackSubscribers> subscribers_ = TrackSubscribers::Create();
     PoseHook hook_;
     std::vector<int> separators_;
 
@@ -143,15 +165,6 @@ private:
     std::string animation_;
     bool loop_ = true;
     float timeScale_ = 1.0f;
-    bool bonesOnDemand_ = true;
-    // NoteSoleAnimation's findings, valid while the pose's version is the one noted.
-    const KeyframeAnimation* soleAnimation_ = nullptr;
-    float soleTime_ = 0.0f;
-    bool soleLoops_ = false;
-    uint32_t solePoseVersion_ = 0;
-    // The owner reports its placement changes to this animator once it was first placed.
-    bool watchingPlacement_ = false;
-    bool placementStale_ = true;
 };
 
 }  // namespace engine

@@ -143,25 +143,27 @@ private:
     static Affine2 RootMap(const PendingBonePose::Placement& at);
     const ShapeAttachment* FindPoint(int slot, int nameId) const;
 
-    // What every deferring step writes comes first, in the pose's first two cache lines.
+    // What every deferring step writes and what a renderer's pose key reads come first, in
+    // the pose's first line or so: the version (compared by the animator's SoleAnimation, which
+    // lives right before the pose), the look, the placement and the deferral.
+    uint32_t poseVersion_ = 0;
+    uint32_t pass_ = 0;
+    std::shared_ptr<const SkeletonModel> model_;
+    uint64_t serial_;
     Vec2 position_;
-    float rotation_ = 0.0f;
     Vec2 scale_{1.0f, 1.0f};
+    float rotation_ = 0.0f;
+    uint32_t lookVersion_ = 0;
+    int skin_ = -1;
     bool mirrored_ = false;
     // Filled by DeferBones and carried out by SettleBones, which the accessors call: posing
     // then is the late half of a pass already made, not a change a reader could tell.
     mutable bool bonesDeferred_ = false;
-    uint32_t pass_ = 0;
-    uint32_t poseVersion_ = 0;
     PendingBonePose deferred_;
 
-    std::shared_ptr<const SkeletonModel> model_;
     std::vector<Bone> bones_;
     std::vector<Slot> slots_;
-    int skin_ = -1;
     Color tint_;
-    uint64_t serial_;
-    uint32_t lookVersion_ = 0;
     // Per bone: whether it is in the chain PoseDeferredChain poses (room made with the pose).
     mutable std::vector<uint8_t> chain_;
 };

@@ -369,3 +369,51 @@ TEST(BonesOnDemandReads, SlotsAndPointsPoseDeferredBones) {
 }
 
 }  // namespace
+
+namespace {
+
+struct SoleFinding {
+    std::string animation;  // empty for none
+    float time = 0.0f;
+    bool loops = false;
+    bool operator==(const SoleFinding&) const = default;
+};
+
+SoleFinding SoleOf(const SkeletonAnimator& animator) {
+    SoleFinding found;
+    const engine::KeyframeAnimation* sole = animator.SoleAnimation(found.time, found.loops);
+    if (sole == nullptr) {
+        return {};
+    }
+    found.animation = sole->Name();
+    return found;
+}
+
+// A step that defers its bones finds the sole animation as it applies the tracks; one that
+// poses them walks the tracks after. Through plays, blends, a second track and a skin change
+// both find the same, frame by frame, and what they find is the sole animation indeed.
+TEST(SoleAnimation, DeferringStepsFindWhatPosingStepsFind) {
+    engine::World world;
+    ScriptedSkeleton eager(world, false);
+    ScriptedSkeleton lazy(world, true);
+    std::vector<SoleFinding> found;
+    for (int frame = 0; frame < 90; ++frame) {
+        for (ScriptedSkeleton* s : {&eager, &lazy}) {
+            s->BeforeStep(frame);
+            s->animator->Step(1.0f / 60.0f);
+        }
+        const SoleFinding expected = SoleOf(*eager.animator);
+        EXPECT_EQ(SoleOf(*lazy.animator), expected) << "frame " << frame;
+        found.push_back(expected);
+        for (ScriptedSkeleton* s : {&eager, &lazy}) {
+            s->AfterStep(frame);
+        }
+    }
+    EXPECT_EQ(found[5].animation, "walk");
+    EXPECT_NEAR(found[5].time, 6.0f / 60.0f, 1e-6f);
+    EXPECT_TRUE(found[5].loops);
+    EXPECT_EQ(found[21].animation, "") << "the attack blends in over the walk";
+    EXPECT_EQ(found[26].animation, "") << "two tracks play";
+}
+
+}  // namespace
