@@ -169,6 +169,13 @@ public:
         world_.Step();
     }
 
+    // Enough frames for every walker's tracks and pose buffers to reach their steady size.
+    void WarmUp() {
+        for (int i = 0; i < 120; ++i) {
+            Frame();
+        }
+    }
+
     // Every walker takes a small step left, then the world runs its frame.
     void Frame() {
         step_ = -step_;
@@ -212,9 +219,7 @@ private:
 void BM_AnimatorCrowdStep(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     AnimatorCrowd crowd(count);
-    for (int i = 0; i < 120; ++i) {
-        crowd.Frame();
-    }
+    crowd.WarmUp();
     const long allocations = bench_support::Allocations();
     for (auto _ : state) {
         crowd.Frame();
@@ -227,9 +232,7 @@ BENCHMARK(BM_AnimatorCrowdStep)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark
 void BM_AnimatorCrowdSoleAnimation(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     AnimatorCrowd crowd(count);
-    for (int i = 0; i < 120; ++i) {
-        crowd.Frame();
-    }
+    crowd.WarmUp();
     const long allocations = bench_support::Allocations();
     for (auto _ : state) {
         state.PauseTiming();
