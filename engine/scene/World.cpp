@@ -348,6 +348,7 @@ void World::KeepAcrossLoads(SceneObject* object) {
 
 void World::ProcessDestruction() {
     // Two buffers swap roles, so a frame that destroys things allocates nothing once warm.
+    const bool destroying = !destroyQueue_.empty();
     while (!destroyQueue_.empty()) {
         StructureChanged();
         std::vector<Ref<Object>>& batch = destroyBatch_;
@@ -363,6 +364,11 @@ void World::ProcessDestruction() {
             }
         }
         batch.clear();
+    }
+    // The stamp moves once more after the objects are gone: a lookup made by a destruction hook
+    // while they still stood must not outlive them.
+    if (destroying) {
+        StructureChanged();
     }
     CompactWalk();
 }

@@ -22,3 +22,28 @@ TEST(DestroyedComponentLookup, ComponentAwaitingDestructionIsNotFound) {
     world.FindAll(found);
     EXPECT_EQ(found, std::vector<Tag*>{kept});
 }
+
+namespace {
+// Notes the structure stamp its destruction hook sees, as a cache filled by such a hook would.
+class StampNoter : public engine::Behaviour {
+public:
+    uint64_t* seen = nullptr;
+
+protected:
+    void OnDestroyed() override { *seen = OwnerWorld()->StructureStamp(); }
+};
+}  // namespace
+
+// A lookup cached under the stamp by a destruction hook, while the object still stands, must
+// not pass for fresh once the object is gone.
+TEST(DestroyedComponentLookup, TheStampMovesAfterTheDestroyedAreGone) {
+    engine::World world;
+    engine::SceneObject* obj = world.CreateObject("Obj");
+    uint64_t seenByHook = 0;
+    obj->AddComponent<StampNoter>()->seen = &seenByHook;
+    world.Step();
+    world.Destroy(obj);
+    world.Step();
+    ASSERT_NE(seenByHook, 0u);
+    EXPECT_NE(world.StructureStamp(), seenByHook);
+}
