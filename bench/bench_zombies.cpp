@@ -41,6 +41,8 @@ constexpr float kCrowdStart = 1.0f;
 constexpr float kCrowdDepth = 30.0f;
 constexpr float kWallX = 0.0f;
 constexpr int kWarmUpFrames = 240;
+// A fixed count, so that two builds measure the same frames of the same crowd.
+constexpr int kMeasuredFrames = 120;
 
 struct Battlefield {
     explicit Battlefield(int count) {
@@ -52,7 +54,8 @@ struct Battlefield {
         game::PlaceholderSounds::BuildSoundManager(world);
         auto* effects = world.CreateObject("SpecialEffectPool")->AddComponent<game::SpecialEffectPool>();
         effects->effectTemplate = data.Templates().Load("special_effect.json");
-        effects->initialQuanity = 8;
+        // The battle scene's 24, and one for the heal glow every tenth zombie wears.
+        effects->initialQuanity = 24 + count / 10;
         engine::SceneObject* segment = data.Templates().Load("wall_segment.json");
         engine::SceneObject* zombie = data.Templates().Load("zombie01.json");
         engine::SceneObject* hero = data.Templates().Load("hero_brak.json");
@@ -137,8 +140,15 @@ void BM_ZombieFrame(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()) * count,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["attacking"] = benchmark::Counter(field.Attacking());
+    // The effects the pool holds at the end: had it grown while measuring, allocs_per_frame shows it.
+    state.counters["effects_made"] = static_cast<double>(game::SpecialEffectPool::Instance()->Made());
 }
-BENCHMARK(BM_ZombieFrame)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZombieFrame)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Iterations(kMeasuredFrames)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace bench_zombies
 
