@@ -12,7 +12,7 @@
 namespace anim_test {
 
 inline std::filesystem::path FixturePath(const std::string& name) {
-    return std::filesystem::path(__FILE__).parent_path() / "fixtures" / name;
+    return std::filesystem::path(EIGHTLANES_SOURCE_TESTS) / "engine/anim/fixtures" / name;
 }
 
 // The probe skeleton of fixtures/probe.json: root > hip (0, 1) > arm (1, 0; 90 degrees) > hand

@@ -225,7 +225,8 @@ protected:
     engine::PhysicsWorld2D physics{world};
     engine::WorldData data{
         world, physics.Layers(),
-        engine::AssetFiles(std::filesystem::path(__FILE__).parent_path() / "fixtures"),
+        engine::AssetFiles(std::filesystem::path(EIGHTLANES_SOURCE_TESTS) /
+                           "game/defenders/fixtures"),
         game::RegisterGameComponentTypes};
     BattleStandIn* battle = nullptr;
     Target* shooter = nullptr;

@@ -36,7 +36,7 @@ using PROFILE = SpecialEffectPool::PROFILE;
 std::shared_ptr<const engine::SkeletonModel> LoadFixture(const char* name) {
     std::string error;
     auto model = engine::SkeletonLoader::LoadFile(
-        std::filesystem::path(__FILE__).parent_path() / "fixtures" / name, error);
+        std::filesystem::path(EIGHTLANES_SOURCE_TESTS) / "game/effects/fixtures" / name, error);
     EXPECT_NE(model, nullptr) << error;
     return model;
 }
