@@ -92,6 +92,8 @@ public:
     // slot or without a model.
     bool AddSeparator(std::string_view slot);
     void ClearSeparators() { separators_.clear(); }
+    // Makes room for `count` separators, so adding them later allocates nothing.
+    void ReserveSeparators(size_t count) { separators_.reserve(count); }
     std::span<const int> Separators() const { return separators_; }
     int PartCount() const { return static_cast<int>(separators_.size()) + 1; }
     void BuildGeometry(SkeletonGeometry& out) const;

@@ -47,6 +47,12 @@ void MeshDrawable::ClearGeometry() {
     indices_.clear();
 }
 
+void MeshDrawable::ReserveGeometry(size_t vertexCount, size_t indexCount) {
+    vertices_.reserve(vertexCount);
+    indices_.reserve(indexCount);
+    packed_.reserve(vertexCount);
+}
+
 MeshDrawable::GeometryBuffers MeshDrawable::EditGeometry(size_t vertexCount, size_t indexCount) {
     posed_ = nullptr;
     packedDirty_ = true;

@@ -38,6 +38,9 @@ public:
         std::span<uint32_t> indices;
     };
     GeometryBuffers EditGeometry(size_t vertexCount, size_t indexCount);
+    // Makes room for geometry up to these sizes, so setting or editing it later allocates
+    // nothing (a drawable readied at load).
+    void ReserveGeometry(size_t vertexCount, size_t indexCount);
     const std::vector<MeshVertex>& Vertices() const { return vertices_; }
     const std::vector<uint32_t>& Indices() const { return indices_; }
 

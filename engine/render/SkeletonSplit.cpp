@@ -1,6 +1,7 @@
 #include "engine/render/SkeletonSplit.h"
 
 #include "engine/anim/SkeletonAnimator.h"
+#include "engine/anim/SkeletonGeometry.h"
 #include "engine/data/FieldList.h"
 #include "engine/render/MeshDrawable.h"
 #include "engine/render/SkeletonMesh.h"
@@ -38,12 +39,57 @@ MeshDrawable* SkeletonSplit::AddPart(std::string_view layer, int32_t order) {
     if (world == nullptr) {
         return nullptr;
     }
-    SceneObject* child = world->CreateObject("", Owner());
-    auto* drawable = child->AddComponent<MeshDrawable>();
+    MeshDrawable* drawable = TakeHiddenPart();
+    if (drawable == nullptr) {
+        SceneObject* child = world->CreateObject("", Owner());
+        drawable = child->AddComponent<MeshDrawable>();
+        parts_.emplace_back(drawable);
+        ++shown_;
+    }
     drawable->SetSortingLayer(layer);
     drawable->SetSortingOrder(order);
-    parts_.emplace_back(drawable);
     return drawable;
+}
+
+MeshDrawable* SkeletonSplit::TakeHiddenPart() {
+    while (shown_ < parts_.size()) {
+        MeshDrawable* part = parts_[shown_].Get();
+        if (part != nullptr && !part->IsDestroyRequested()) {
+            part->Owner()->SetActive(true);
+            ++shown_;
+            return part;
+        }
+        parts_.erase(parts_.begin() + static_cast<std::ptrdiff_t>(shown_));
+    }
+    return nullptr;
+}
+
+void SkeletonSplit::PrepareParts(size_t count) {
+    World* world = OwnerWorld();
+    SkeletonAnimator* animator = Animator();
+    if (world == nullptr || animator == nullptr || animator->Pose() == nullptr) {
+        return;
+    }
+    const SkeletonGeometry::Capacity most = SkeletonGeometry::MostOf(animator->Pose()->Model());
+    animator->ReserveSeparators(count > 0 ? count - 1 : 0);  // n parts end at n - 1 slots
+    parts_.reserve(count);
+    while (parts_.size() < count) {
+        SceneObject* child = world->CreateObject("", Owner());
+        auto* drawable = child->AddComponent<MeshDrawable>();
+        drawable->ReserveGeometry(most.vertices, most.indices);
+        child->SetActive(false);
+        parts_.emplace_back(drawable);
+    }
+}
+
+void SkeletonSplit::HideParts() {
+    for (size_t i = 0; i < shown_; ++i) {
+        if (MeshDrawable* part = Part(i)) {
+            part->ClearGeometry();
+            part->Owner()->SetActive(false);
+        }
+    }
+    shown_ = 0;
 }
 
 void SkeletonSplit::ClearParts() {
@@ -54,6 +100,7 @@ void SkeletonSplit::ClearParts() {
         }
     }
     parts_.clear();
+    shown_ = 0;
 }
 
 MeshDrawable* SkeletonSplit::Part(size_t index) const {
@@ -61,11 +108,21 @@ MeshDrawable* SkeletonSplit::Part(size_t index) const {
     return part != nullptr && !part->IsDestroyRequested() ? part : nullptr;
 }
 
+bool SkeletonSplit::HoldsPart(const SceneObject* object) const {
+    for (const Ref<MeshDrawable>& part : parts_) {
+        const MeshDrawable* drawable = part.Get();
+        if (drawable != nullptr && drawable->Owner() == object) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool SkeletonSplit::IsSplitting() const {
     if (!IsActiveAndEnabled()) {
         return false;
     }
-    for (size_t i = 0; i < parts_.size(); ++i) {
+    for (size_t i = 0; i < shown_; ++i) {
         if (Part(i) != nullptr) {
             return true;
         }

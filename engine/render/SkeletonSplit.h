@@ -32,15 +32,25 @@ public:
     void ClearSlots();
 
     // --- Part drawables
-    // A new child object of the node with a mesh drawable on `layer` at `order`, drawing the
-    // next part. Skeleton parts beyond the last drawable go to the last one, so nothing of the
-    // skeleton vanishes when there are fewer drawables than parts.
+    // A child object of the node with a mesh drawable on `layer` at `order`, drawing the next
+    // part: one put aside by HideParts when there is one, else a new one. Skeleton parts
+    // beyond the last drawable go to the last one, so nothing of the skeleton vanishes when
+    // there are fewer drawables than parts.
     MeshDrawable* AddPart(std::string_view layer, int32_t order);
-    // Destroys the part objects (at the end of the frame) and forgets them.
+    // Makes part objects, put aside, until there are `count` in all, each with room for the
+    // skeleton's largest pose: the splits to come then make and allocate nothing.
+    void PrepareParts(size_t count);
+    // Puts the part objects aside, inactive and empty, for the next AddPart calls to take up
+    // again: a pooled effect splitting at every use then makes no objects after its first.
+    void HideParts();
+    // Destroys the part objects, shown and put aside (at the end of the frame), and forgets
+    // them.
     void ClearParts();
-    size_t PartCount() const { return parts_.size(); }
+    size_t PartCount() const { return shown_; }
     // Null once the part's object was destroyed.
     MeshDrawable* Part(size_t index) const;
+    // Whether the object is one of the part objects, shown or put aside.
+    bool HoldsPart(const SceneObject* object) const;
 
     // Enabled, active and with at least one part drawable left.
     bool IsSplitting() const;
@@ -50,8 +60,13 @@ protected:
 
 private:
     SkeletonAnimator* Animator() const;
+    // The first part put aside that still lives, moved to the end of the shown ones; null when
+    // none is left (the dead ones are forgotten).
+    MeshDrawable* TakeHiddenPart();
 
+    // The parts shown first, then those put aside.
     std::vector<Ref<MeshDrawable>> parts_;
+    size_t shown_ = 0;
 };
 
 }  // namespace engine

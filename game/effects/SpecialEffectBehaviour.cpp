@@ -227,16 +227,20 @@ void SpecialEffectBehaviour::PlayEmpty() {
     }
 }
 
+// The part objects are put aside rather than destroyed: the pooled effect splits again at its
+// next use and takes them up, so a throw makes no objects once each effect was used once.
 void SpecialEffectBehaviour::ClearSeparation() {
-    if (engine::SkeletonSplit* split = skeletonSeparator_.Get()) {
+    engine::SkeletonSplit* split = skeletonSeparator_.Get();
+    if (split != nullptr) {
         split->ClearSlots();
-        split->ClearParts();
+        split->HideParts();
         split->SetEnabled(false);
     }
     if (engine::SceneObject* node = AnimatorNode()) {
         for (size_t i = 0; i < node->ChildCount(); ++i) {
-            if (!node->Child(i)->IsDestroyRequested()) {
-                OwnerWorld()->Destroy(node->Child(i));
+            engine::SceneObject* child = node->Child(i);
+            if (!child->IsDestroyRequested() && (split == nullptr || !split->HoldsPart(child))) {
+                OwnerWorld()->Destroy(child);
             }
         }
     }
@@ -416,6 +420,13 @@ void SpecialEffectBehaviour::Separate(std::string_view slot,
     }
     split->SetEnabled(true);
     separated_ = true;
+}
+
+void SpecialEffectBehaviour::PrepareSeparation(size_t parts) {
+    separatedMesh_.reserve(parts);
+    if (engine::SkeletonSplit* split = skeletonSeparator_.Get()) {
+        split->PrepareParts(parts);
+    }
 }
 
 void SpecialEffectBehaviour::Flip() {

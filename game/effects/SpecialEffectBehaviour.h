@@ -92,6 +92,9 @@ public:
     // Splits the drawing after `slot` into one part per layer name; nothing for an unknown
     // slot.
     void Separate(std::string_view slot, std::span<const std::string_view> layers);
+    // Readies what a split into `parts` parts needs (its part objects, room for their list),
+    // so the effect's splits make nothing.
+    void PrepareSeparation(size_t parts);
     // The sorting order of the effect and of all its parts.
     void SetDepth(int32_t val);
     // Mirrors the effect along x.

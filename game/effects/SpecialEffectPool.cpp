@@ -108,6 +108,7 @@ SpecialEffectBehaviour* SpecialEffectPool::CreateEffect() {
     }
     copy->SetActive(false);
     sfx->Prepare();
+    sfx->PrepareSeparation(std::size(kSplitLayers));
     ++made_;
     return sfx;
 }

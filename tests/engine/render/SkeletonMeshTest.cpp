@@ -257,6 +257,67 @@ TEST_F(SkeletonMeshFixture, AStoppedSplitGivesTheSkeletonBackToItsDrawable) {
     EXPECT_EQ(node->ChildCount(), 0u);
 }
 
+// Hidden parts draw nothing and come back, in order, for the next split; one destroyed while
+// hidden is replaced by a new object.
+TEST_F(SkeletonMeshFixture, HiddenPartsAreTakenUpAgainByTheNextSplit) {
+    auto* split = node->AddComponent<engine::SkeletonSplit>();
+    split->AddSlot("torso");
+    engine::MeshDrawable* back = split->AddPart("Background", 0);
+    engine::MeshDrawable* front = split->AddPart("Foreground", 0);
+    ASSERT_EQ(Frame().Size(), 2u);
+
+    split->HideParts();
+    EXPECT_EQ(split->PartCount(), 0u);
+    EXPECT_FALSE(back->Owner()->IsActiveSelf());
+    const DrawList& whole = Frame();
+    ASSERT_EQ(whole.Size(), 1u) << "the hidden parts keep nothing from before";
+    EXPECT_EQ(whole.At(0).source, drawable);
+    EXPECT_TRUE(split->HoldsPart(back->Owner()));
+    EXPECT_FALSE(split->HoldsPart(node));
+
+    EXPECT_EQ(split->AddPart("Foreground", 1), back);
+    EXPECT_EQ(split->AddPart("Background", 2), front);
+    EXPECT_TRUE(back->Owner()->IsActiveSelf());
+    EXPECT_EQ(back->SortingOrder(), 1);
+    const DrawList& parts = Frame();
+    ASSERT_EQ(parts.Size(), 2u);
+    EXPECT_EQ(parts.At(0).source, front);
+    EXPECT_EQ(TriangleColors(parts, 0), Expected({"arm", "head"}));
+    EXPECT_EQ(node->ChildCount(), 2u);
+
+    split->HideParts();
+    world.Destroy(back->Owner());
+    world.Step();
+    engine::MeshDrawable* taken = split->AddPart("Background", 0);
+    EXPECT_EQ(taken, front) << "the living hidden part comes first";
+    engine::MeshDrawable* made = split->AddPart("Foreground", 0);
+    EXPECT_NE(made, nullptr);
+    EXPECT_NE(made, front);
+    EXPECT_EQ(split->PartCount(), 2u);
+    EXPECT_EQ(node->ChildCount(), 2u);
+}
+
+// Parts readied at load wait hidden, with room for the largest pose, until a split takes them.
+TEST_F(SkeletonMeshFixture, PreparedPartsWaitHiddenWithRoomForTheLargestPose) {
+    auto* split = node->AddComponent<engine::SkeletonSplit>();
+    split->PrepareParts(2);
+    split->PrepareParts(1);  // never fewer than there are
+    ASSERT_EQ(node->ChildCount(), 2u);
+    EXPECT_EQ(split->PartCount(), 0u);
+    EXPECT_FALSE(node->Child(0)->IsActiveSelf());
+    ASSERT_EQ(Frame().Size(), 1u) << "the skeleton is drawn whole meanwhile";
+
+    const auto most = engine::SkeletonGeometry::MostOf(animator->Pose()->Model());
+    split->AddSlot("torso");
+    engine::MeshDrawable* back = split->AddPart("Background", 0);
+    split->AddPart("Foreground", 0);
+    EXPECT_EQ(back->Owner(), node->Child(0));
+    EXPECT_GE(back->Vertices().capacity(), most.vertices);
+    EXPECT_GE(back->Indices().capacity(), most.indices);
+    EXPECT_EQ(Frame().Size(), 2u);
+    EXPECT_EQ(node->ChildCount(), 2u);
+}
+
 TEST_F(SkeletonMeshFixture, PartsOnADestroyedObjectAreSkipped) {
     auto* split = node->AddComponent<engine::SkeletonSplit>();
     split->AddSlot("torso");

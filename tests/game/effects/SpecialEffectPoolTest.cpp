@@ -345,8 +345,47 @@ TEST_F(EffectPoolTest, CrushGroundSplitsIntoAGroundPartAndAPartOverTheUnits) {
     EXPECT_TRUE(sfx->SeparatedMesh().empty());
     EXPECT_FALSE(split->IsEnabled());
     EXPECT_TRUE(sfx->Animator()->Separators().empty());
+    EXPECT_FALSE(split->IsSplitting());
     Frames(1);
-    EXPECT_EQ(sfx->Animator()->Owner()->ChildCount(), 0u);
+    // The part objects stay, hidden, for the effect's next split.
+    engine::SceneObject* node = sfx->Animator()->Owner();
+    ASSERT_EQ(node->ChildCount(), 2u);
+    EXPECT_FALSE(node->Child(0)->IsActiveSelf());
+    EXPECT_FALSE(node->Child(1)->IsActiveSelf());
+}
+
+// A pooled effect is made with its split's part objects waiting hidden; a crush takes them up,
+// and taken again after its clean-up it splits into the same ones, so splits make no objects.
+TEST_F(EffectPoolTest, ASplitEffectTakenAgainReusesItsPartObjects) {
+    const SpecialEffectBehaviour* claw = Take(PROFILE::CLAW, 0);
+    ASSERT_EQ(claw->Animator()->Owner()->ChildCount(), 2u) << "an effect that does not split";
+    EXPECT_FALSE(claw->Animator()->Owner()->Child(0)->IsActiveSelf());
+
+    SpecialEffectBehaviour* sfx = Take(PROFILE::CRUSH_GROUND, 0, {0.0f, 1.0f, 0.0f});
+    EXPECT_EQ(sfx->Animator()->Owner()->ChildCount(), 2u);
+    const engine::MeshDrawable* ground = sfx->SeparatedMesh()[0].Get();
+    const engine::MeshDrawable* over = sfx->SeparatedMesh()[1].Get();
+    FramesUntilCleanup(sfx);
+    for (int frames = 0; frames < 20 && !InPool(sfx, pool); ++frames) {
+        world.Step();
+    }
+    ASSERT_TRUE(InPool(sfx, pool));
+
+    // First in, first out: the effects idle before it are lent first.
+    SpecialEffectBehaviour* again = nullptr;
+    for (size_t i = 0, idle = pool->IdleCount(); i < idle && again != sfx; ++i) {
+        again = Take(PROFILE::CRUSH_GROUND, 0, {2.0f, 1.0f, 0.0f});
+    }
+    ASSERT_EQ(again, sfx) << "the pool lends the idle effect again";
+    ASSERT_EQ(again->SeparatedMesh().size(), 2u);
+    EXPECT_EQ(again->SeparatedMesh()[0].Get(), ground);
+    EXPECT_EQ(again->SeparatedMesh()[1].Get(), over);
+    EXPECT_EQ(again->SeparatedMesh()[1]->SortingLayer(), "Actor");
+    EXPECT_TRUE(ground->Owner()->IsActiveSelf());
+    EXPECT_EQ(again->Animator()->Owner()->ChildCount(), 2u);
+    Frames(2);
+    auto* split = again->Animator()->Owner()->FindComponent<engine::SkeletonSplit>();
+    EXPECT_TRUE(split->IsSplitting());
 }
 
 // A crowd's pool is readied at load; readying never takes effects away.
