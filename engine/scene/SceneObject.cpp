@@ -177,9 +177,16 @@ void SceneObject::RefreshActivationTree() {
     }
 }
 
+// Setting the angles a node already has is no change (a follower turned to the same angle
+// every frame); the rotation is compared too, as one set from a quaternion may differ in its
+// last bits from what its angles give.
 void SceneObject::SetLocalEulerAngles(const Vec3& degrees) {
+    const Quat rotation = Quat::FromEuler(degrees);
+    if (SameBits(localEuler_, degrees) && SameBits(localRotation_, rotation)) {
+        return;
+    }
     localEuler_ = degrees;
-    localRotation_ = Quat::FromEuler(degrees);
+    localRotation_ = rotation;
     PlacementChanged();
 }
 

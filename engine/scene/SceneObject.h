@@ -176,6 +176,10 @@ private:
                std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
                std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z);
     }
+    static bool SameBits(const Quat& a, const Quat& b) {
+        return SameBits(Vec3{a.x, a.y, a.z}, Vec3{b.x, b.y, b.z}) &&
+               std::bit_cast<uint32_t>(a.w) == std::bit_cast<uint32_t>(b.w);
+    }
 
     // Laid out by use, in 64-byte lines counted from the start of the object (the Object
     // header takes the first 25 bytes). Line 0: the activation flags and layer in the header's

@@ -88,6 +88,9 @@ TEST(PlacementWatch, OnlyRealChangesReachOnlyTheNodesThatWatch) {
         {"same world position again", [&] { leaf->SetWorldPosition({4, 2, 0}); }, false},
         {"parent's same position", [&] { root->SetLocalPosition({3, 0, 0}); }, false},
         {"same scale", [&] { leaf->SetLocalScale({1, 1, 1}); }, false},
+        {"same angles", [&] { leaf->SetLocalEulerAngles({0, 0, 0}); }, false},
+        {"a turn", [&] { leaf->SetLocalEulerAngles({0, 0, 30}); }, true},
+        {"the same turn again", [&] { leaf->SetLocalEulerAngles({0, 0, 30}); }, false},
         {"zero turned negative zero", [&] { leaf->SetLocalPosition({1, 2, -0.0f}); }, true},
         {"a step", [&] { leaf->SetLocalPosition({1.5f, 2, 0}); }, true},
         {"parent's step", [&] { root->SetLocalPosition({3, 1, 0}); }, true},
@@ -268,4 +271,19 @@ TEST(PlacementWatch, TheOnlyWatcherGoingLeavesTheOthersDeaf) {
     leaf->SetLocalPosition({3, 0, 0});
     EXPECT_EQ(late->changes, 1);
     EXPECT_EQ(bystander->changes, 0);
+}
+
+// A rotation set from the world may differ in its last bits from what its own angles give:
+// setting those angles then stores their rotation, as any other set of the angles would.
+TEST(PlacementWatch, AnglesSetAgainAfterAWorldTurnGiveTheirOwnRotation) {
+    engine::World world;
+    engine::SceneObject* root = world.CreateObject("root");
+    engine::SceneObject* leaf = world.CreateObject("leaf", root);
+    root->SetLocalEulerAngles({0, 0, 17});
+    leaf->SetWorldEulerAngles({0, 0, 61});
+    const engine::Vec3 angles = leaf->LocalEulerAngles();
+    leaf->SetLocalEulerAngles(angles);
+    const engine::Quat expected = engine::Quat::FromEuler(angles);
+    EXPECT_EQ(leaf->LocalRotation().w, expected.w);
+    EXPECT_EQ(leaf->LocalRotation().z, expected.z);
 }
