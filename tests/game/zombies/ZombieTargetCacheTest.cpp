@@ -47,8 +47,12 @@ INSTANTIATE_TEST_SUITE_P(
         CacheCase{"over the hero", Around(0.3f, 0.0f), {F::GROUND, F::ENEMY, F::ALIVE}, true},
         CacheCase{"touching his box edge", Around(0.5f, 0.0f), {F::GROUND, F::ENEMY}, true},
         CacheCase{"beside him", Around(0.6f, 0.0f, 0.05f), {F::GROUND, F::ENEMY}, false},
-        CacheCase{"over the other zombie", Around(3.0f, 0.0f), {F::GROUND, F::ALIVE}, false},
-        CacheCase{"a category he fails", Around(0.0f, 0.0f), {F::BUILDING}, false}));
+        CacheCase{"over the other zombie", Around(3.0f, 0.0f), {F::GROUND, F::ENEMY}, false},
+        CacheCase{"a category he fails", Around(0.0f, 0.0f), {F::BUILDING, F::ENEMY}, false},
+        // With no relation asked the other zombie would be found: only scans for enemies are
+        // answered here.
+        CacheCase{"zombies not turned away", Around(3.0f, 0.0f), {F::GROUND, F::ALIVE}, true},
+        CacheCase{"allies asked", Around(9.0f, 0.0f), {F::GROUND, F::ENEMY, F::ALLIED}, true}));
 
 // The shape form tests the colliders one by one, as the scans would: the hero's box at the
 // origin and a second box of his two units to the left leave a gap their joint bounds cover.
@@ -82,7 +86,8 @@ TEST_F(ZombieTest, TheTargetCacheTestsScanShapesAgainstEachCollider) {
     for (const Case& c : cases) {
         EXPECT_EQ(cache.MayFind(*zombie, c.area, enemies), c.mayFind) << c.name;
     }
-    EXPECT_FALSE(cache.MayFind(*zombie, cases[0].area, {F::BUILDING})) << "a category he fails";
+    EXPECT_FALSE(cache.MayFind(*zombie, cases[0].area, {F::BUILDING, F::ENEMY}))
+        << "a category he fails";
 }
 
 TEST_F(ZombieTest, TheTargetCacheStandsAsideForZombiesOfTwoOwners) {
