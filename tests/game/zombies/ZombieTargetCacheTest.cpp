@@ -231,3 +231,34 @@ TEST_F(ZombieTest, TheTargetCacheFollowsTheHeroFromFrameToFrame) {
     Frames(1);
     EXPECT_TRUE(cache.MayFind(*zombie, Around(2.0f, 0.0f), enemies)) << "a collider added";
 }
+
+// Within a frame the hero may move between two zombies' scans: a skip must hold for where he
+// stands at the time of asking, not where he stood at the frame's first scan. An actor made
+// since is checked from its first frame on.
+TEST_F(ZombieTest, TheTargetCacheAnswersForWhereThingsStandWithinTheFrame) {
+    PlainZombie* zombie = Ready({.position = {9.0f, 0.0f, 0.0f}});
+    Dummy* hero = MakeDummy(world, "hero", {0.0f, 0.0f, 0.0f});
+    Frames(2);
+    auto& cache = game::ZombieTargetCache::For(world);
+    const game::TargetCategory enemies{F::GROUND, F::ENEMY, F::ALIVE};
+    const auto scanFinds = [&](float x) {
+        std::vector<game::ActorBehaviour*> hits;
+        game::ActorHelpers::HitScanCircle(hits, zombie, {x, 0.0f, 0.0f}, 0.3f, enemies);
+        return !hits.empty();
+    };
+    const auto mayFind = [&](float x) {
+        return cache.MayFind(*zombie, engine::ConvexShape2D::Circle({x, 0.0f}, 0.3f), enemies);
+    };
+    ASSERT_TRUE(mayFind(0.0f));
+
+    hero->Owner()->SetLocalPosition({4.0f, 0.0f, 0.0f});
+    EXPECT_FALSE(scanFinds(0.0f));
+    EXPECT_FALSE(mayFind(0.0f)) << "moved away";
+    ASSERT_TRUE(scanFinds(4.0f));
+    EXPECT_TRUE(mayFind(4.0f)) << "moved there";
+
+    MakeDummy(world, "second hero", {-4.0f, 0.0f, 0.0f});
+    Frames(1);
+    ASSERT_TRUE(scanFinds(-4.0f));
+    EXPECT_TRUE(mayFind(-4.0f)) << "made last frame";
+}
