@@ -80,7 +80,7 @@ bool ZombieTargetCache::MayFind(const ZombieBehaviour& zombie, const engine::Con
     Sync();
     // Only a scan that turns every fellow away can be answered from the others alone.
     if (!shortcut_ || reused_ || !fellowsRecorded_ || !EnemiesOnly(targets) ||
-        !fellows_.Contains(&zombie)) {
+        !IsFellow(zombie)) {
         return true;
     }
     EnsureTracked();
@@ -159,10 +159,22 @@ const ActorSet* ZombieTargetCache::FellowsTurnedAway(const ZombieBehaviour& zomb
     Sync();
     if (!EnemiesOnly(targets) || !shortcut_ || reused_ || !fellowsRecorded_ ||
         roster_ == nullptr || roster_->Version() != rosterVersion_ ||
-        !fellows_.Contains(&zombie)) {
+        !IsFellow(zombie)) {
         return nullptr;
     }
     return &fellows_;
+}
+
+// A zombie's scans come one after another, and the set lies scattered in memory: the answer
+// for the last zombie asked about is kept until the zombies are counted again. An actor made at
+// that address since counts as a newcomer in a gone one's place, which every question checks
+// first.
+bool ZombieTargetCache::IsFellow(const ZombieBehaviour& zombie) {
+    if (&zombie != lastAsker_) {
+        lastAsker_ = &zombie;
+        lastAskerIsFellow_ = fellows_.Contains(&zombie);
+    }
+    return lastAskerIsFellow_;
 }
 
 size_t ZombieTargetCache::CandidateCount() {
@@ -244,6 +256,7 @@ void ZombieTargetCache::Relayout(ActorRoster& roster) {
     othersSet_.Clear();
     zombieOwner_.clear();
     fellows_.Clear();
+    lastAsker_ = nullptr;
     fellowsRecorded_ = true;
     reused_ = false;
     trackStamp_ = ~uint64_t{0};

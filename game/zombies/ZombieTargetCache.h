@@ -103,6 +103,7 @@ private:
                     const engine::ConvexShape2D& area, const engine::Bounds2& box,
                     TargetCategory targets) const;
     static bool EnemiesOnly(TargetCategory targets);
+    bool IsFellow(const ZombieBehaviour& zombie);
 
     engine::World& world_;
     uint64_t frame_ = ~uint64_t{0};
@@ -118,6 +119,8 @@ private:
     // The zombies themselves, and whether every one of them has a record to compare owners.
     ActorSet fellows_;
     bool fellowsRecorded_ = false;
+    const ZombieBehaviour* lastAsker_ = nullptr;
+    bool lastAskerIsFellow_ = false;
     // Every other actor: those of the roster that are not zombies, and every actor heard of
     // that the roster does not hold yet.
     std::vector<engine::Ref<ActorBehaviour>> others_;
