@@ -79,8 +79,7 @@ bool ZombieTargetCache::MayFind(const ZombieBehaviour& zombie, const engine::Con
                                 TargetCategory targets) {
     Sync();
     // Only a scan that turns every fellow away can be answered from the others alone.
-    if (!shortcut_ || reused_ || !fellowsRecorded_ || !EnemiesOnly(targets) ||
-        !IsFellow(zombie)) {
+    if (!shortcut_ || reused_ || !fellowsRecorded_ || !EnemiesOnly(targets) || !IsFellow(zombie)) {
         return true;
     }
     EnsureTracked();
@@ -157,9 +156,8 @@ void ZombieTargetCache::ReadBoxes() {
 const ActorSet* ZombieTargetCache::FellowsTurnedAway(const ZombieBehaviour& zombie,
                                                      TargetCategory targets) {
     Sync();
-    if (!EnemiesOnly(targets) || !shortcut_ || reused_ || !fellowsRecorded_ ||
-        roster_ == nullptr || roster_->Version() != rosterVersion_ ||
-        !IsFellow(zombie)) {
+    if (!EnemiesOnly(targets) || !shortcut_ || reused_ || !fellowsRecorded_ || roster_ == nullptr ||
+        roster_->Version() != rosterVersion_ || !IsFellow(zombie)) {
         return nullptr;
     }
     return &fellows_;
@@ -310,11 +308,10 @@ void ZombieTargetCache::EnsureTracked() {
                                   : std::less<>()(a.collider, b.collider);
     });
     // A nested actor's colliders are gathered under both actors.
-    watched_.erase(std::unique(watched_.begin(), watched_.end(),
-                               [](const Watched& a, const Watched& b) {
-                                   return a.collider == b.collider;
-                               }),
-                   watched_.end());
+    watched_.erase(
+        std::unique(watched_.begin(), watched_.end(),
+                    [](const Watched& a, const Watched& b) { return a.collider == b.collider; }),
+        watched_.end());
     for (size_t i = 0; i < watched_.size(); ++i) {
         if (runs_.empty() || runs_.back().actor != watched_[i].actor) {
             runs_.push_back({watched_[i].actor, i, 0});

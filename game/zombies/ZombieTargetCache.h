@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "engine/math/Bounds2.h"
+#include "engine/object/Ref.h"
 #include "engine/physics/ConvexShape2D.h"
 #include "engine/physics/PhysicsLayers.h"
-#include "engine/object/Ref.h"
 #include "engine/scene/World.h"
 #include "game/actor/ActorSet.h"
 #include "game/actor/TargetCategory.h"
