@@ -55,6 +55,10 @@ public:
     // The shape where it stands now, in world coordinates; also while inactive.
     const ConvexShape2D& WorldShape() const;
     Bounds2 WorldBounds() const { return WorldShape().Bounds(); }
+    // Stays the same for as long as WorldShape() gives the same shape: it moves with every
+    // rebuild of the shape and reads 0 while a rebuild is due. Lets a caller keep what it read
+    // from the shape and see cheaply whether it still holds.
+    uint32_t ShapeStamp() const { return shapeStale_ || !watchingPlacement_ ? 0 : shapeStamp_; }
     // The separation from this collider to `other`, both where they stand now.
     ColliderGap DistanceTo(const Collider& other) const;
     // How far `point` lies from the shape where it stands now; 0 inside it.

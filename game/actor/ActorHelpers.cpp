@@ -69,24 +69,6 @@ QueryContext ContextForCollider(const Collider* collider, const char* missing) {
     return ContextFor(collider);
 }
 
-// The scans meet the same colliders frame after frame, so the actor found for one is kept on
-// it until the hierarchy changes.
-ActorBehaviour* ActorOf(const Collider* collider) {
-    const engine::World* world = collider->OwnerWorld();
-    if (world == nullptr) {
-        return SceneObjectExtensions::GetComponentInHierarchy<ActorBehaviour>(collider->Owner());
-    }
-    const uint64_t stamp = world->StructureStamp();
-    engine::Component* cached = nullptr;
-    if (collider->CachedLookup(stamp, cached)) {
-        return static_cast<ActorBehaviour*>(cached);
-    }
-    ActorBehaviour* actor =
-        SceneObjectExtensions::GetComponentInHierarchy<ActorBehaviour>(collider->Owner());
-    collider->StoreLookup(stamp, actor);
-    return actor;
-}
-
 bool OnObstacleLayer(const Collider* collider) {
     return collider->Layer() == ActorHelpers::OBSTACLE_LAYER;
 }
@@ -109,7 +91,7 @@ public:
         : caster_(caster), targets_(targets), turnedAway_(turnedAway) {}
 
     ActorBehaviour* operator()(const Collider* collider) {
-        ActorBehaviour* actor = ActorOf(collider);
+        ActorBehaviour* actor = ActorHelpers::ActorOf(collider);
         if (actor == nullptr) {
             return nullptr;
         }
@@ -237,6 +219,24 @@ void ActorHelpers::PutChecker(Collider* checker) {
 
 // --- Queries -------------------------------------------------------------------------------
 
+// The scans meet the same colliders frame after frame, so the actor found for one is kept on
+// it until the hierarchy changes.
+ActorBehaviour* ActorHelpers::ActorOf(const Collider* collider) {
+    const engine::World* world = collider->OwnerWorld();
+    if (world == nullptr) {
+        return SceneObjectExtensions::GetComponentInHierarchy<ActorBehaviour>(collider->Owner());
+    }
+    const uint64_t stamp = world->StructureStamp();
+    engine::Component* cached = nullptr;
+    if (collider->CachedLookup(stamp, cached)) {
+        return static_cast<ActorBehaviour*>(cached);
+    }
+    ActorBehaviour* actor =
+        SceneObjectExtensions::GetComponentInHierarchy<ActorBehaviour>(collider->Owner());
+    collider->StoreLookup(stamp, actor);
+    return actor;
+}
+
 bool ActorHelpers::CheckClearActor(const ActorBehaviour* caster, const ActorBehaviour* target,
                                    float size, TargetCategory targets) {
     if (caster == nullptr || target == nullptr) {
@@ -260,7 +260,7 @@ bool ActorHelpers::CheckClearActor(const ActorBehaviour* caster, const ActorBeha
         if (OnObstacleLayer(collider)) {
             return false;
         }
-        const ActorBehaviour* actor = ActorOf(collider);
+        const ActorBehaviour* actor = ActorHelpers::ActorOf(collider);
         if (actor != target && Blocks(actor, caster, targets)) {
             return false;
         }
@@ -374,7 +374,7 @@ void ActorHelpers::PathScanCollider(ColliderList& hits, const ActorBehaviour* ca
         query.physics->CollidersTouching(*checker, GameConstants::FILTER2D_PATHABLE, found);
     for (Collider* blocker : found.first(count)) {
         if (OnObstacleLayer(blocker) ||
-            (!targets.IsNone() && Blocks(ActorOf(blocker), caster, targets))) {
+            (!targets.IsNone() && Blocks(ActorHelpers::ActorOf(blocker), caster, targets))) {
             hits.push_back(blocker);
         }
     }

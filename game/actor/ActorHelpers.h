@@ -70,6 +70,9 @@ public:
     static void PutChecker(engine::Collider* checker);
 
     // --- Queries
+    // The actor a found collider stands for: the nearest actor up its node's parents, kept on
+    // the collider for as long as the World's structure stamp stays; null when there is none.
+    static ActorBehaviour* ActorOf(const engine::Collider* collider);
     // True when a circle of radius `size` swept from the caster to the target meets no
     // obstacle and no other actor that blocks pathing and passes `targets`.
     static bool CheckClearActor(const ActorBehaviour* caster, const ActorBehaviour* target,

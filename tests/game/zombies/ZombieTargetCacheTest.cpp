@@ -47,8 +47,12 @@ INSTANTIATE_TEST_SUITE_P(
         CacheCase{"over the hero", Around(0.3f, 0.0f), {F::GROUND, F::ENEMY, F::ALIVE}, true},
         CacheCase{"touching his box edge", Around(0.5f, 0.0f), {F::GROUND, F::ENEMY}, true},
         CacheCase{"beside him", Around(0.6f, 0.0f, 0.05f), {F::GROUND, F::ENEMY}, false},
-        CacheCase{"over the other zombie", Around(3.0f, 0.0f), {F::GROUND, F::ALIVE}, false},
-        CacheCase{"a category he fails", Around(0.0f, 0.0f), {F::BUILDING}, false}));
+        CacheCase{"over the other zombie", Around(3.0f, 0.0f), {F::GROUND, F::ENEMY}, false},
+        CacheCase{"a category he fails", Around(0.0f, 0.0f), {F::BUILDING, F::ENEMY}, false},
+        // With no relation asked the other zombie would be found: only scans for enemies are
+        // answered here.
+        CacheCase{"zombies not turned away", Around(3.0f, 0.0f), {F::GROUND, F::ALIVE}, true},
+        CacheCase{"allies asked", Around(9.0f, 0.0f), {F::GROUND, F::ENEMY, F::ALLIED}, true}));
 
 // The shape form tests the colliders one by one, as the scans would: the hero's box at the
 // origin and a second box of his two units to the left leave a gap their joint bounds cover.
@@ -82,7 +86,8 @@ TEST_F(ZombieTest, TheTargetCacheTestsScanShapesAgainstEachCollider) {
     for (const Case& c : cases) {
         EXPECT_EQ(cache.MayFind(*zombie, c.area, enemies), c.mayFind) << c.name;
     }
-    EXPECT_FALSE(cache.MayFind(*zombie, cases[0].area, {F::BUILDING})) << "a category he fails";
+    EXPECT_FALSE(cache.MayFind(*zombie, cases[0].area, {F::BUILDING, F::ENEMY}))
+        << "a category he fails";
 }
 
 TEST_F(ZombieTest, TheTargetCacheStandsAsideForZombiesOfTwoOwners) {
@@ -225,4 +230,35 @@ TEST_F(ZombieTest, TheTargetCacheFollowsTheHeroFromFrameToFrame) {
     reach->AddComponent<engine::ColliderBox>(engine::ColliderBoxDef{.size = {0.4f, 0.3f}, .trigger = true});
     Frames(1);
     EXPECT_TRUE(cache.MayFind(*zombie, Around(2.0f, 0.0f), enemies)) << "a collider added";
+}
+
+// Within a frame the hero may move between two zombies' scans: a skip must hold for where he
+// stands at the time of asking, not where he stood at the frame's first scan. An actor made
+// since is checked from its first frame on.
+TEST_F(ZombieTest, TheTargetCacheAnswersForWhereThingsStandWithinTheFrame) {
+    PlainZombie* zombie = Ready({.position = {9.0f, 0.0f, 0.0f}});
+    Dummy* hero = MakeDummy(world, "hero", {0.0f, 0.0f, 0.0f});
+    Frames(2);
+    auto& cache = game::ZombieTargetCache::For(world);
+    const game::TargetCategory enemies{F::GROUND, F::ENEMY, F::ALIVE};
+    const auto scanFinds = [&](float x) {
+        std::vector<game::ActorBehaviour*> hits;
+        game::ActorHelpers::HitScanCircle(hits, zombie, {x, 0.0f, 0.0f}, 0.3f, enemies);
+        return !hits.empty();
+    };
+    const auto mayFind = [&](float x) {
+        return cache.MayFind(*zombie, engine::ConvexShape2D::Circle({x, 0.0f}, 0.3f), enemies);
+    };
+    ASSERT_TRUE(mayFind(0.0f));
+
+    hero->Owner()->SetLocalPosition({4.0f, 0.0f, 0.0f});
+    EXPECT_FALSE(scanFinds(0.0f));
+    EXPECT_FALSE(mayFind(0.0f)) << "moved away";
+    ASSERT_TRUE(scanFinds(4.0f));
+    EXPECT_TRUE(mayFind(4.0f)) << "moved there";
+
+    MakeDummy(world, "second hero", {-4.0f, 0.0f, 0.0f});
+    Frames(1);
+    ASSERT_TRUE(scanFinds(-4.0f));
+    EXPECT_TRUE(mayFind(-4.0f)) << "made last frame";
 }
