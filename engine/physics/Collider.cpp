@@ -70,17 +70,21 @@ void Collider::SetOffset(Vec2 offset) {
 
 const ConvexShape2D& Collider::WorldShape() const {
     if (shapeStale_ || !watchingPlacement_) {
-        const Affine2 placement = Owner() != nullptr ? Owner()->PlaneMap() : Affine2{};
-        BuildWorldShape(placement, shape_);
-        aabb_ = shape_.Bounds();
-        if (!IsSoundBox(aabb_)) {
-            // A node placed at infinity or NaN: keep the broadphase sound; it matches nothing.
-            aabb_ = Bounds2::FromMinMax({}, {});
-        }
-        shapeStale_ = false;
-        ++shapeStamp_;
+        RebuildShape();
     }
     return shape_;
+}
+
+void Collider::RebuildShape() const {
+    const Affine2 placement = Owner() != nullptr ? Owner()->PlaneMap() : Affine2{};
+    BuildWorldShape(placement, shape_);
+    aabb_ = shape_.Bounds();
+    if (!IsSoundBox(aabb_)) {
+        // A node placed at infinity or NaN: keep the broadphase sound; it matches nothing.
+        aabb_ = Bounds2::FromMinMax({}, {});
+    }
+    shapeStale_ = false;
+    ++shapeStamp_;
 }
 
 const Bounds2& Collider::WorldAabb() const {
@@ -99,8 +103,7 @@ float Collider::DistanceToPoint(Vec2 point) const {
 
 void Collider::ShapeChanged() {
     shapeStale_ = true;
-    // Only the first change in a frame queues the collider.
-    if (physics_ != nullptr && movedSlot_ < 0) {
+    if (physics_ != nullptr) {
         physics_->QueueMove(*this);
     }
 }
@@ -142,7 +145,13 @@ void Collider::OnDestroyed() {
 }
 
 void Collider::OnPlacementChanged() {
-    ShapeChanged();
+    // The node has just worked out its new placement, and its lines and this collider's are
+    // in cache: the shape and its box are built now rather than when the physics syncs.
+    if (physics_ != nullptr && watchingPlacement_) {
+        physics_->FollowPlacement(*this);
+    } else {
+        shapeStale_ = true;
+    }
 }
 
 void Collider::LeavePhysics() {

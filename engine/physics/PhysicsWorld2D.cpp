@@ -276,16 +276,26 @@ void PhysicsWorld2D::SetHeard(Collider& collider, bool heard) {
     ++heardCount_;
     // Both trees get the box of the same moment; from then on they move alike.
     const b2AABB box = ToB2(collider.WorldAabb());
+    MovedEntry* queued = QueuedEntry(collider);
     tree.DestroyProxy(collider.proxyId_);
     collider.proxyId_ = tree.CreateProxy(box, &collider);
     collider.proxyBox_ = FromB2(tree.GetFatAABB(collider.proxyId_));
     StoreProxy(collider);
+    if (queued != nullptr) {
+        // Still waiting for the sync, now under its new id; the sync compares its box anew.
+        queued->proxyId = collider.proxyId_;
+        queued->readBox = true;
+    }
     collider.heardProxyId_ = broadphase_->heard.CreateProxy(box, &collider);
     QueueSearch(collider);  // its pairs with unheard neighbours begin to count
 }
 
 void PhysicsWorld2D::Remove(Collider& collider) {
     SetHeard(collider, false);
+    if (MovedEntry* entry = QueuedEntry(collider)) {
+        entry->proxyId = -1;
+    }
+    collider.movedSlot_ = -1;
     proxies_[collider.proxyId_].collider = nullptr;
     broadphase_->tree.DestroyProxy(collider.proxyId_);
     collider.proxyId_ = -1;
@@ -298,10 +308,6 @@ void PhysicsWorld2D::Remove(Collider& collider) {
     last->memberSlot_ = collider.memberSlot_;
     members_.pop_back();
     collider.memberSlot_ = -1;
-    if (collider.movedSlot_ >= 0) {
-        moved_[collider.movedSlot_] = nullptr;
-        collider.movedSlot_ = -1;
-    }
     if (collider.searchSlot_ >= 0) {
         search_[collider.searchSlot_] = nullptr;
         collider.searchSlot_ = -1;
@@ -320,11 +326,35 @@ void PhysicsWorld2D::Remove(Collider& collider) {
     DeliverEvents();
 }
 
-void PhysicsWorld2D::QueueMove(Collider& collider) {
-    if (collider.movedSlot_ < 0) {
-        collider.movedSlot_ = static_cast<int>(moved_.size());
-        moved_.push_back(&collider);
+PhysicsWorld2D::MovedEntry* PhysicsWorld2D::QueuedEntry(const Collider& collider) {
+    const int slot = collider.movedSlot_;
+    if (slot < 0 || static_cast<size_t>(slot) >= moved_.size() ||
+        moved_[slot].proxyId != collider.proxyId_ || collider.proxyId_ < 0) {
+        return nullptr;
     }
+    return &moved_[slot];
+}
+
+PhysicsWorld2D::MovedEntry& PhysicsWorld2D::Queue(Collider& collider) {
+    // Only the first change between two syncs queues the collider: its place in the list is
+    // the order in which the broadphase hears of the moves.
+    if (MovedEntry* entry = QueuedEntry(collider)) {
+        return *entry;
+    }
+    collider.movedSlot_ = static_cast<int>(moved_.size());
+    return moved_.emplace_back(MovedEntry{collider.proxyId_, true, false});
+}
+
+void PhysicsWorld2D::QueueMove(Collider& collider) {
+    Queue(collider).readBox = true;
+}
+
+void PhysicsWorld2D::FollowPlacement(Collider& collider) {
+    collider.RebuildShape();
+    proxies_[collider.proxyId_].box = collider.aabb_;
+    MovedEntry& entry = Queue(collider);
+    entry.readBox = false;
+    entry.leavesMargin = !ProxyStays(ToB2(collider.proxyBox_), ToB2(collider.aabb_));
 }
 
 void PhysicsWorld2D::TriggerChanged(Collider& collider) {
@@ -347,36 +377,39 @@ void PhysicsWorld2D::StoreProxy(const Collider& collider) {
 }
 
 void PhysicsWorld2D::SyncMoved() {
-    // The moved colliders and their nodes lie all over memory: each is asked for a few
-    // colliders ahead of its turn, its node once the collider itself has come in.
+    // Most moves of a crowd stay within their margin and were settled when their node moved:
+    // the walk passes over them without touching the colliders. A box that left its margin is
+    // re-inserted; only then can new pairs have appeared. The colliders that need the tree lie
+    // all over memory: their proxy entries are asked for a few entries ahead of their turn,
+    // the colliders once those entries have come in.
     constexpr size_t AHEAD = 8;
     const size_t count = moved_.size();
+    auto needsTree = [&](size_t i) {
+        return i < count && moved_[i].proxyId >= 0 &&
+               (moved_[i].readBox || moved_[i].leavesMargin);
+    };
     for (size_t i = 0; i < count; ++i) {
-        if (i + 2 * AHEAD < count && moved_[i + 2 * AHEAD] != nullptr) {
-            const char* next = reinterpret_cast<const char*>(moved_[i + 2 * AHEAD]);
-            for (size_t line = 0; line < sizeof(Collider); line += 64) {
-                Prefetch(next + line);
-            }
+        if (needsTree(i + 2 * AHEAD)) {
+            Prefetch(&proxies_[static_cast<size_t>(moved_[i + 2 * AHEAD].proxyId)]);
         }
-        if (i + AHEAD < count && moved_[i + AHEAD] != nullptr) {
-            const char* node = reinterpret_cast<const char*>(moved_[i + AHEAD]->Owner());
-            for (size_t line = 0; line < sizeof(SceneObject); line += 64) {
-                Prefetch(node + line);
-            }
+        if (needsTree(i + AHEAD)) {
+            const Collider* next = proxies_[static_cast<size_t>(moved_[i + AHEAD].proxyId)].collider;
+            Prefetch(next);
+            Prefetch(&next->proxyBox_);
         }
-        Collider* collider = moved_[i];
-        if (collider == nullptr) {
+        if (!needsTree(i)) {
             continue;
         }
-        collider->movedSlot_ = -1;
-        // A box that left its margin is re-inserted; only then can new pairs have appeared.
-        // Most moves of a crowd stay within the margin: the tree is not touched for them.
-        const Bounds2& aabb = collider->WorldAabb();
-        proxies_[collider->proxyId_].box = aabb;
-        const b2AABB box = ToB2(aabb);
-        if (ProxyStays(ToB2(collider->proxyBox_), box)) {
-            continue;
+        const MovedEntry entry = moved_[i];
+        Proxy& proxy = proxies_[static_cast<size_t>(entry.proxyId)];
+        Collider* collider = proxy.collider;
+        if (entry.readBox) {
+            proxy.box = collider->WorldAabb();
+            if (ProxyStays(ToB2(collider->proxyBox_), ToB2(proxy.box))) {
+                continue;
+            }
         }
+        const b2AABB box = ToB2(proxy.box);
         if (collider->heardProxyId_ >= 0) {
             broadphase_->heard.MoveProxy(collider->heardProxyId_, box, b2Vec2_zero);
         }

@@ -109,6 +109,15 @@ private:
         // The collider's node, whose layer the queries read.
         const SceneObject* node = nullptr;
     };
+    // A collider waiting for the next sync, by proxy id (-1 once it left), with what the sync
+    // needs to know without a visit to it: whether its box is still to be read (a setting
+    // changed, or its node does not report moves), and whether the box it has left the
+    // broadphase's margin.
+    struct MovedEntry {
+        int32_t proxyId;
+        bool readBox;
+        bool leavesMargin;
+    };
     struct ContactEvent {
         Collider* a;
         Collider* b;
@@ -118,7 +127,14 @@ private:
     // --- Membership, called by the colliders
     void Add(Collider& collider);
     void Remove(Collider& collider);
+    // Queues a collider whose shape setting changed: its box is read at the sync.
     void QueueMove(Collider& collider);
+    // Takes a watched member's move as its node reports it: its shape and box are built now,
+    // stored under its proxy id and compared with its margin, so the sync only walks the list.
+    void FollowPlacement(Collider& collider);
+    // The collider's entry in moved_, or null when it waits for no sync.
+    MovedEntry* QueuedEntry(const Collider& collider);
+    MovedEntry& Queue(Collider& collider);
     void TriggerChanged(Collider& collider);
     void QueueSearch(Collider& collider);
     void SetHeard(Collider& collider, bool heard);
@@ -166,9 +182,10 @@ private:
     size_t unwatchedMembers_ = 0;
     // How many members are heard; while none is, nobody needs new pairs.
     size_t heardCount_ = 0;
-    // Colliders to bring up to date, and colliders whose broadphase box changed (new pairs to
-    // look for); entries of colliders that left are null.
-    std::vector<Collider*> moved_;
+    // Colliders to bring up to date in the order they first changed, and colliders whose
+    // broadphase box changed (new pairs to look for); entries of colliders that left are
+    // cleared.
+    std::vector<MovedEntry> moved_;
     std::vector<Collider*> search_;
     std::vector<Contact> contacts_;
     std::vector<int> freeContacts_;
