@@ -342,7 +342,7 @@ PhysicsWorld2D::MovedEntry& PhysicsWorld2D::Queue(Collider& collider) {
         return *entry;
     }
     collider.movedSlot_ = static_cast<int>(moved_.size());
-    return moved_.emplace_back(MovedEntry{collider.proxyId_, true, false});
+    return moved_.emplace_back(MovedEntry{&collider, collider.proxyId_, true, false});
 }
 
 void PhysicsWorld2D::QueueMove(Collider& collider) {
@@ -380,46 +380,59 @@ void PhysicsWorld2D::SyncMoved() {
     // Most moves of a crowd stay within their margin and were settled when their node moved:
     // the walk passes over them without touching the colliders. A box that left its margin is
     // re-inserted; only then can new pairs have appeared. The colliders that need the tree lie
-    // all over memory: their proxy entries are asked for a few entries ahead of their turn,
-    // the colliders once those entries have come in.
+    // all over memory, and a sync often has only a few of them: the lines each one reads are
+    // asked for while the AHEAD such entries before it are handled, so they come in while the
+    // tree works.
     constexpr size_t AHEAD = 8;
     const size_t count = moved_.size();
-    auto needsTree = [&](size_t i) {
-        return i < count && moved_[i].proxyId >= 0 &&
-               (moved_[i].readBox || moved_[i].leavesMargin);
-    };
+    size_t next = 0;
+    size_t asked = 0;
     for (size_t i = 0; i < count; ++i) {
-        if (needsTree(i + 2 * AHEAD)) {
-            Prefetch(&proxies_[static_cast<size_t>(moved_[i + 2 * AHEAD].proxyId)]);
-        }
-        if (needsTree(i + AHEAD)) {
-            const Collider* next = proxies_[static_cast<size_t>(moved_[i + AHEAD].proxyId)].collider;
-            Prefetch(next);
-            Prefetch(&next->proxyBox_);
-        }
-        if (!needsTree(i)) {
-            continue;
+        for (; next < count && asked < AHEAD; ++next) {
+            if (moved_[next].NeedsTree()) {
+                PrefetchForSync(moved_[next]);
+                ++asked;
+            }
         }
         const MovedEntry entry = moved_[i];
-        Proxy& proxy = proxies_[static_cast<size_t>(entry.proxyId)];
-        Collider* collider = proxy.collider;
+        if (!entry.NeedsTree()) {
+            continue;
+        }
+        --asked;
+        Collider* collider = entry.collider;
         if (entry.readBox) {
-            proxy.box = collider->WorldAabb();
-            if (ProxyStays(ToB2(collider->proxyBox_), ToB2(proxy.box))) {
+            const Bounds2& aabb = collider->WorldAabb();
+            proxies_[static_cast<size_t>(entry.proxyId)].box = aabb;
+            if (ProxyStays(ToB2(collider->proxyBox_), ToB2(aabb))) {
                 continue;
             }
         }
-        const b2AABB box = ToB2(proxy.box);
+        // Current here: built when the node moved (and stored under its proxy id then), or
+        // just now.
+        const b2AABB box = ToB2(collider->aabb_);
         if (collider->heardProxyId_ >= 0) {
             broadphase_->heard.MoveProxy(collider->heardProxyId_, box, b2Vec2_zero);
         }
         b2DynamicTree& tree = broadphase_->tree;
-        if (tree.MoveProxy(collider->proxyId_, box, b2Vec2_zero)) {
-            collider->proxyBox_ = FromB2(tree.GetFatAABB(collider->proxyId_));
+        if (tree.MoveProxy(entry.proxyId, box, b2Vec2_zero)) {
+            collider->proxyBox_ = FromB2(tree.GetFatAABB(entry.proxyId));
             QueueSearch(*collider);
         }
     }
     moved_.clear();
+}
+
+void PhysicsWorld2D::PrefetchForSync(const MovedEntry& entry) {
+    const Collider* collider = entry.collider;
+    // The box, the broadphase's box and ids, and the slot in the search list.
+    Prefetch(&collider->aabb_);
+    Prefetch(&collider->proxyBox_);
+    Prefetch(&collider->searchSlot_);
+    if (entry.readBox) {
+        // The flags and the shape, for a rebuild.
+        Prefetch(collider);
+        Prefetch(&collider->shape_);
+    }
 }
 
 // --- Queries -------------------------------------------------------------------------------

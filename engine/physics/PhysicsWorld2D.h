@@ -109,14 +109,17 @@ private:
         // The collider's node, whose layer the queries read.
         const SceneObject* node = nullptr;
     };
-    // A collider waiting for the next sync, by proxy id (-1 once it left), with what the sync
-    // needs to know without a visit to it: whether its box is still to be read (a setting
-    // changed, or its node does not report moves), and whether the box it has left the
-    // broadphase's margin.
+    // A collider waiting for the next sync, with its proxy id (-1 once it left, when the
+    // collider pointer is no longer read) and what the sync needs to know without a visit to
+    // it: whether its box is still to be read (a setting changed, or its node does not report
+    // moves), and whether the box it has left the broadphase's margin.
     struct MovedEntry {
+        Collider* collider;
         int32_t proxyId;
         bool readBox;
         bool leavesMargin;
+
+        bool NeedsTree() const { return proxyId >= 0 && (readBox || leavesMargin); }
     };
     struct ContactEvent {
         Collider* a;
@@ -140,6 +143,8 @@ private:
     void SetHeard(Collider& collider, bool heard);
     // Moves the broadphase boxes of the colliders whose node or shape changed.
     void SyncMoved();
+    // Asks for the lines of the entry's collider that SyncMoved reads.
+    static void PrefetchForSync(const MovedEntry& entry);
     // Notes the collider's current world box under its proxy id.
     void StoreProxy(const Collider& collider);
     // Whether every member's box in proxies_ is the one it would compute now: nothing moved
