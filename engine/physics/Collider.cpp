@@ -75,16 +75,16 @@ const ConvexShape2D& Collider::WorldShape() const {
     return shape_;
 }
 
-void Collider::RebuildShape() const {
+Bounds2 Collider::RebuildShape() const {
     const Affine2 placement = Owner() != nullptr ? Owner()->PlaneMap() : Affine2{};
     BuildWorldShape(placement, shape_);
-    aabb_ = shape_.Bounds();
-    if (!IsSoundBox(aabb_)) {
-        // A node placed at infinity or NaN: keep the broadphase sound; it matches nothing.
-        aabb_ = Bounds2::FromMinMax({}, {});
-    }
+    const Bounds2 bounds = shape_.Bounds();
+    // A node placed at infinity or NaN: keep the broadphase sound; it matches nothing.
+    const Bounds2 box = IsSoundBox(bounds) ? bounds : Bounds2::FromMinMax({}, {});
+    aabb_ = box;
     shapeStale_ = false;
     ++shapeStamp_;
+    return box;
 }
 
 const Bounds2& Collider::WorldAabb() const {
@@ -145,8 +145,14 @@ void Collider::OnDestroyed() {
 }
 
 void Collider::OnPlacementChanged() {
-    // The node has just worked out its new placement, and its lines and this collider's are
-    // in cache: the shape and its box are built now rather than when the physics syncs.
+    // The node has just worked out its new placement, and its lines are in cache: the shape
+    // and its box are built now rather than when the physics syncs. Of this collider only the
+    // first line has come in with the call; the others (the flags and offset, the shape and
+    // its boxes, then the subclass's settings after the last field) are all asked for at
+    // once, so they come in together rather than one after the other.
+    __builtin_prefetch(&offset_);
+    __builtin_prefetch(&aabb_);
+    __builtin_prefetch(&searchRound_);
     if (physics_ != nullptr && watchingPlacement_) {
         physics_->FollowPlacement(*this);
     } else {

@@ -95,8 +95,8 @@ private:
     friend class PhysicsWorld2D;
 
     void LeavePhysics();
-    // Builds the shape and its box for the node's placement now.
-    void RebuildShape() const;
+    // Builds the shape and its box for the node's placement now; gives the box.
+    Bounds2 RebuildShape() const;
     // The bounding box of WorldShape(), as the broadphase keeps it.
     const Bounds2& WorldAabb() const;
 
@@ -137,7 +137,8 @@ private:
     // Structure stamps start at 1, so a fresh slot holds nothing.
     mutable Component* lookup_ = nullptr;
     mutable uint64_t lookupStamp_ = 0;
-    // The last round of looking for pairs that this collider took part in.
+    // The last round of looking for pairs that this collider took part in. Kept last: a
+    // subclass's shape settings follow it on the same line, which a move asks for by it.
     uint64_t searchRound_ = 0;
 };
 

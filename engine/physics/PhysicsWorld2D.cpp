@@ -350,11 +350,11 @@ void PhysicsWorld2D::QueueMove(Collider& collider) {
 }
 
 void PhysicsWorld2D::FollowPlacement(Collider& collider) {
-    collider.RebuildShape();
-    proxies_[collider.proxyId_].box = collider.aabb_;
+    const Bounds2 box = collider.RebuildShape();
+    proxies_[static_cast<size_t>(collider.proxyId_)].box = box;
     MovedEntry& entry = Queue(collider);
     entry.readBox = false;
-    entry.leavesMargin = !ProxyStays(ToB2(collider.proxyBox_), ToB2(collider.aabb_));
+    entry.leavesMargin = !ProxyStays(ToB2(collider.proxyBox_), ToB2(box));
 }
 
 void PhysicsWorld2D::TriggerChanged(Collider& collider) {
