@@ -70,17 +70,21 @@ void Collider::SetOffset(Vec2 offset) {
 
 const ConvexShape2D& Collider::WorldShape() const {
     if (shapeStale_ || !watchingPlacement_) {
-        const Affine2 placement = Owner() != nullptr ? Owner()->PlaneMap() : Affine2{};
-        BuildWorldShape(placement, shape_);
-        aabb_ = shape_.Bounds();
-        if (!IsSoundBox(aabb_)) {
-            // A node placed at infinity or NaN: keep the broadphase sound; it matches nothing.
-            aabb_ = Bounds2::FromMinMax({}, {});
-        }
-        shapeStale_ = false;
-        ++shapeStamp_;
+        RebuildShape();
     }
     return shape_;
+}
+
+Bounds2 Collider::RebuildShape() const {
+    const Affine2 placement = Owner() != nullptr ? Owner()->PlaneMap() : Affine2{};
+    BuildWorldShape(placement, shape_);
+    const Bounds2 bounds = shape_.Bounds();
+    // A node placed at infinity or NaN: keep the broadphase sound; it matches nothing.
+    const Bounds2 box = IsSoundBox(bounds) ? bounds : Bounds2::FromMinMax({}, {});
+    aabb_ = box;
+    shapeStale_ = false;
+    ++shapeStamp_;
+    return box;
 }
 
 const Bounds2& Collider::WorldAabb() const {
@@ -99,8 +103,7 @@ float Collider::DistanceToPoint(Vec2 point) const {
 
 void Collider::ShapeChanged() {
     shapeStale_ = true;
-    // Only the first change in a frame queues the collider.
-    if (physics_ != nullptr && movedSlot_ < 0) {
+    if (physics_ != nullptr) {
         physics_->QueueMove(*this);
     }
 }
@@ -142,7 +145,19 @@ void Collider::OnDestroyed() {
 }
 
 void Collider::OnPlacementChanged() {
-    ShapeChanged();
+    // The node has just worked out its new placement, and its lines are in cache: the shape
+    // and its box are built now rather than when the physics syncs. Of this collider only the
+    // first line has come in with the call; the others (the flags and offset, the shape and
+    // its boxes, then the subclass's settings after the last field) are all asked for at
+    // once, so they come in together rather than one after the other.
+    __builtin_prefetch(&offset_);
+    __builtin_prefetch(&aabb_);
+    __builtin_prefetch(&searchRound_);
+    if (physics_ != nullptr && watchingPlacement_) {
+        physics_->FollowPlacement(*this);
+    } else {
+        shapeStale_ = true;
+    }
 }
 
 void Collider::LeavePhysics() {

@@ -99,13 +99,19 @@ private:
     friend class PhysicsWorld2D;
 
     void LeavePhysics();
+    // Builds the shape and its box for the node's placement now; gives the box.
+    Bounds2 RebuildShape() const;
     // The bounding box of WorldShape(), as the broadphase keeps it.
     const Bounds2& WorldAabb() const;
 
-    // Laid out by use. A move reads and writes only the first line, beside the component
-    // header: the stale flag, the slot in the list of moved colliders and the physics. Then
-    // what the move sync and the queries read: flags, the shape and its box.
+    // Laid out by use. A move reads and writes the first line, beside the component header:
+    // the stale flag, the slot in the list of moved colliders and the physics; then the shape,
+    // its box and the broadphase's box, which it rebuilds and compares. The queries read the
+    // flags, the shape and its box.
     mutable bool shapeStale_ = true;
+    // Where the collider last stood in the physics' list of moved colliders; that entry is its
+    // own only while it names its proxy id (the list is emptied at every sync without a visit
+    // to the colliders).
     int movedSlot_ = -1;
     // Bookkeeping of the PhysicsWorld2D while the collider is in its broadphase.
     PhysicsWorld2D* physics_ = nullptr;
@@ -135,7 +141,8 @@ private:
     // Structure stamps start at 1, so a fresh slot holds nothing.
     mutable Component* lookup_ = nullptr;
     mutable uint64_t lookupStamp_ = 0;
-    // The last round of looking for pairs that this collider took part in.
+    // The last round of looking for pairs that this collider took part in. Kept last: a
+    // subclass's shape settings follow it on the same line, which a move asks for by it.
     uint64_t searchRound_ = 0;
 };
 

@@ -276,16 +276,26 @@ void PhysicsWorld2D::SetHeard(Collider& collider, bool heard) {
     ++heardCount_;
     // Both trees get the box of the same moment; from then on they move alike.
     const b2AABB box = ToB2(collider.WorldAabb());
+    MovedEntry* queued = QueuedEntry(collider);
     tree.DestroyProxy(collider.proxyId_);
     collider.proxyId_ = tree.CreateProxy(box, &collider);
     collider.proxyBox_ = FromB2(tree.GetFatAABB(collider.proxyId_));
     StoreProxy(collider);
+    if (queued != nullptr) {
+        // Still waiting for the sync, now under its new id; the sync compares its box anew.
+        queued->proxyId = collider.proxyId_;
+        queued->readBox = true;
+    }
     collider.heardProxyId_ = broadphase_->heard.CreateProxy(box, &collider);
     QueueSearch(collider);  // its pairs with unheard neighbours begin to count
 }
 
 void PhysicsWorld2D::Remove(Collider& collider) {
     SetHeard(collider, false);
+    if (MovedEntry* entry = QueuedEntry(collider)) {
+        entry->proxyId = -1;
+    }
+    collider.movedSlot_ = -1;
     proxies_[collider.proxyId_].collider = nullptr;
     broadphase_->tree.DestroyProxy(collider.proxyId_);
     collider.proxyId_ = -1;
@@ -298,10 +308,6 @@ void PhysicsWorld2D::Remove(Collider& collider) {
     last->memberSlot_ = collider.memberSlot_;
     members_.pop_back();
     collider.memberSlot_ = -1;
-    if (collider.movedSlot_ >= 0) {
-        moved_[collider.movedSlot_] = nullptr;
-        collider.movedSlot_ = -1;
-    }
     if (collider.searchSlot_ >= 0) {
         search_[collider.searchSlot_] = nullptr;
         collider.searchSlot_ = -1;
@@ -320,11 +326,35 @@ void PhysicsWorld2D::Remove(Collider& collider) {
     DeliverEvents();
 }
 
-void PhysicsWorld2D::QueueMove(Collider& collider) {
-    if (collider.movedSlot_ < 0) {
-        collider.movedSlot_ = static_cast<int>(moved_.size());
-        moved_.push_back(&collider);
+PhysicsWorld2D::MovedEntry* PhysicsWorld2D::QueuedEntry(const Collider& collider) {
+    const int slot = collider.movedSlot_;
+    if (slot < 0 || static_cast<size_t>(slot) >= moved_.size() ||
+        moved_[slot].proxyId != collider.proxyId_ || collider.proxyId_ < 0) {
+        return nullptr;
     }
+    return &moved_[slot];
+}
+
+PhysicsWorld2D::MovedEntry& PhysicsWorld2D::Queue(Collider& collider) {
+    // Only the first change between two syncs queues the collider: its place in the list is
+    // the order in which the broadphase hears of the moves.
+    if (MovedEntry* entry = QueuedEntry(collider)) {
+        return *entry;
+    }
+    collider.movedSlot_ = static_cast<int>(moved_.size());
+    return moved_.emplace_back(MovedEntry{&collider, collider.proxyId_, true, false});
+}
+
+void PhysicsWorld2D::QueueMove(Collider& collider) {
+    Queue(collider).readBox = true;
+}
+
+void PhysicsWorld2D::FollowPlacement(Collider& collider) {
+    const Bounds2 box = collider.RebuildShape();
+    proxies_[static_cast<size_t>(collider.proxyId_)].box = box;
+    MovedEntry& entry = Queue(collider);
+    entry.readBox = false;
+    entry.leavesMargin = !ProxyStays(ToB2(collider.proxyBox_), ToB2(box));
 }
 
 void PhysicsWorld2D::TriggerChanged(Collider& collider) {
@@ -347,46 +377,62 @@ void PhysicsWorld2D::StoreProxy(const Collider& collider) {
 }
 
 void PhysicsWorld2D::SyncMoved() {
-    // The moved colliders and their nodes lie all over memory: each is asked for a few
-    // colliders ahead of its turn, its node once the collider itself has come in.
+    // Most moves of a crowd stay within their margin and were settled when their node moved:
+    // the walk passes over them without touching the colliders. A box that left its margin is
+    // re-inserted; only then can new pairs have appeared. The colliders that need the tree lie
+    // all over memory, and a sync often has only a few of them: the lines each one reads are
+    // asked for while the AHEAD such entries before it are handled, so they come in while the
+    // tree works.
     constexpr size_t AHEAD = 8;
     const size_t count = moved_.size();
+    size_t next = 0;
+    size_t asked = 0;
     for (size_t i = 0; i < count; ++i) {
-        if (i + 2 * AHEAD < count && moved_[i + 2 * AHEAD] != nullptr) {
-            const char* next = reinterpret_cast<const char*>(moved_[i + 2 * AHEAD]);
-            for (size_t line = 0; line < sizeof(Collider); line += 64) {
-                Prefetch(next + line);
+        for (; next < count && asked < AHEAD; ++next) {
+            if (moved_[next].NeedsTree()) {
+                PrefetchForSync(moved_[next]);
+                ++asked;
             }
         }
-        if (i + AHEAD < count && moved_[i + AHEAD] != nullptr) {
-            const char* node = reinterpret_cast<const char*>(moved_[i + AHEAD]->Owner());
-            for (size_t line = 0; line < sizeof(SceneObject); line += 64) {
-                Prefetch(node + line);
+        const MovedEntry entry = moved_[i];
+        if (!entry.NeedsTree()) {
+            continue;
+        }
+        --asked;
+        Collider* collider = entry.collider;
+        if (entry.readBox) {
+            const Bounds2& aabb = collider->WorldAabb();
+            proxies_[static_cast<size_t>(entry.proxyId)].box = aabb;
+            if (ProxyStays(ToB2(collider->proxyBox_), ToB2(aabb))) {
+                continue;
             }
         }
-        Collider* collider = moved_[i];
-        if (collider == nullptr) {
-            continue;
-        }
-        collider->movedSlot_ = -1;
-        // A box that left its margin is re-inserted; only then can new pairs have appeared.
-        // Most moves of a crowd stay within the margin: the tree is not touched for them.
-        const Bounds2& aabb = collider->WorldAabb();
-        proxies_[collider->proxyId_].box = aabb;
-        const b2AABB box = ToB2(aabb);
-        if (ProxyStays(ToB2(collider->proxyBox_), box)) {
-            continue;
-        }
+        // Current here: built when the node moved (and stored under its proxy id then), or
+        // just now.
+        const b2AABB box = ToB2(collider->aabb_);
         if (collider->heardProxyId_ >= 0) {
             broadphase_->heard.MoveProxy(collider->heardProxyId_, box, b2Vec2_zero);
         }
         b2DynamicTree& tree = broadphase_->tree;
-        if (tree.MoveProxy(collider->proxyId_, box, b2Vec2_zero)) {
-            collider->proxyBox_ = FromB2(tree.GetFatAABB(collider->proxyId_));
+        if (tree.MoveProxy(entry.proxyId, box, b2Vec2_zero)) {
+            collider->proxyBox_ = FromB2(tree.GetFatAABB(entry.proxyId));
             QueueSearch(*collider);
         }
     }
     moved_.clear();
+}
+
+void PhysicsWorld2D::PrefetchForSync(const MovedEntry& entry) {
+    const Collider* collider = entry.collider;
+    // The box, the broadphase's box and ids, and the slot in the search list.
+    Prefetch(&collider->aabb_);
+    Prefetch(&collider->proxyBox_);
+    Prefetch(&collider->searchSlot_);
+    if (entry.readBox) {
+        // The flags and the shape, for a rebuild.
+        Prefetch(collider);
+        Prefetch(&collider->shape_);
+    }
 }
 
 // --- Queries -------------------------------------------------------------------------------

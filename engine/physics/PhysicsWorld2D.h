@@ -109,6 +109,18 @@ private:
         // The collider's node, whose layer the queries read.
         const SceneObject* node = nullptr;
     };
+    // A collider waiting for the next sync, with its proxy id (-1 once it left, when the
+    // collider pointer is no longer read) and what the sync needs to know without a visit to
+    // it: whether its box is still to be read (a setting changed, or its node does not report
+    // moves), and whether the box it has left the broadphase's margin.
+    struct MovedEntry {
+        Collider* collider;
+        int32_t proxyId;
+        bool readBox;
+        bool leavesMargin;
+
+        bool NeedsTree() const { return proxyId >= 0 && (readBox || leavesMargin); }
+    };
     struct ContactEvent {
         Collider* a;
         Collider* b;
@@ -118,12 +130,21 @@ private:
     // --- Membership, called by the colliders
     void Add(Collider& collider);
     void Remove(Collider& collider);
+    // Queues a collider whose shape setting changed: its box is read at the sync.
     void QueueMove(Collider& collider);
+    // Takes a watched member's move as its node reports it: its shape and box are built now,
+    // stored under its proxy id and compared with its margin, so the sync only walks the list.
+    void FollowPlacement(Collider& collider);
+    // The collider's entry in moved_, or null when it waits for no sync.
+    MovedEntry* QueuedEntry(const Collider& collider);
+    MovedEntry& Queue(Collider& collider);
     void TriggerChanged(Collider& collider);
     void QueueSearch(Collider& collider);
     void SetHeard(Collider& collider, bool heard);
     // Moves the broadphase boxes of the colliders whose node or shape changed.
     void SyncMoved();
+    // Asks for the lines of the entry's collider that SyncMoved reads.
+    static void PrefetchForSync(const MovedEntry& entry);
     // Notes the collider's current world box under its proxy id.
     void StoreProxy(const Collider& collider);
     // Whether every member's box in proxies_ is the one it would compute now: nothing moved
@@ -166,9 +187,10 @@ private:
     size_t unwatchedMembers_ = 0;
     // How many members are heard; while none is, nobody needs new pairs.
     size_t heardCount_ = 0;
-    // Colliders to bring up to date, and colliders whose broadphase box changed (new pairs to
-    // look for); entries of colliders that left are null.
-    std::vector<Collider*> moved_;
+    // Colliders to bring up to date in the order they first changed, and colliders whose
+    // broadphase box changed (new pairs to look for); entries of colliders that left are
+    // cleared.
+    std::vector<MovedEntry> moved_;
     std::vector<Collider*> search_;
     std::vector<Contact> contacts_;
     std::vector<int> freeContacts_;

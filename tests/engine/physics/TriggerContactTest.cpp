@@ -228,6 +228,21 @@ TEST_F(TriggerContactTest, PairsNobodyHearsAreNotKept) {
     EXPECT_EQ(physics.ContactPairCount(), 1u);
 }
 
+TEST_F(TriggerContactTest, ListenerJoiningAMovingColliderHearsWhereItStands) {
+    // The listener arrives between the walker's moves of one frame, while the physics still
+    // owes the broadphase those moves.
+    Quiet("zone", {0, 0}, true);
+    Collider* walker = Quiet("walker", {4, 0}, false);
+    Frame();
+    walker->Owner()->SetLocalPosition({2.5f, 0, 0});
+    walker->Owner()->AddComponent<ContactProbe>(journal);
+    walker->Owner()->SetLocalPosition({0.6f, 0, 0});
+    EXPECT_EQ(InCircle({1.0f, 0}, 0.05f), std::vector<Collider*>{walker});
+    EXPECT_EQ(Frame(), Journal{"began walker-zone"});
+    walker->Owner()->SetLocalPosition({-3, 0, 0});
+    EXPECT_EQ(Frame(), Journal{"ended walker-zone"});
+}
+
 TEST_F(TriggerContactTest, OneListeningSideIsEnoughWhicheverMoves) {
     // The zone never moves; the pair must be found whichever side is heard.
     struct Case {
