@@ -108,7 +108,8 @@ bool Squashed(const Affine2& map) {
 }  // namespace
 
 // Hot loop: every vertex of every drawn skeleton passes here once a frame, and this is the one
-// write it gets. An untinted drawable copies the colours packed at the build.
+// write it gets. An untinted drawable reads only the pose's vertices in the list's form, with
+// their colours packed at the build.
 void MeshDrawable::EmitPosed(DrawList& list, const EmitContext& context) const {
     const SkeletonGeometry& geometry = posed_->Geometry();
     const auto& vertices = geometry.Vertices();
@@ -123,9 +124,9 @@ void MeshDrawable::EmitPosed(DrawList& list, const EmitContext& context) const {
     const Color tint = context.tint;
     DrawVertex* out = list.AppendVertices(static_cast<uint32_t>(vertices.size()));
     if (tint == Color::White()) {
-        const PackedColor* packed = posed_->PackedColors().data();
+        const DrawVertex* unplaced = posed_->Unplaced().data();
         for (size_t i = 0; i < vertices.size(); ++i) {
-            out[i] = {map.Apply(vertices[i].position), packed[i]};
+            out[i] = {map.Apply(unplaced[i].position), unplaced[i].color};
         }
     } else {
         for (size_t i = 0; i < vertices.size(); ++i) {

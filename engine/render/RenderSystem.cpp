@@ -147,6 +147,13 @@ namespace {
     }
 }
 
+// Asks for the one line at `at`, when there is something there.
+[[gnu::always_inline]] inline void PrefetchLine(const void* at) {
+    if (at != nullptr) {
+        __builtin_prefetch(at);
+    }
+}
+
 }  // namespace
 
 void RenderSystem::QueueMesh(SkeletonMesh& mesh) {
@@ -182,6 +189,10 @@ void RenderSystem::RefreshQueuedMeshes() {
                 Prefetch(next->lastAnimator_, sizeof(SkeletonAnimator));
                 Prefetch(next->lastPose_, sizeof(SkeletonPose));
                 Prefetch(next->lastDrawable_, Drawable::kHotBytes);
+                // The handles the mesh's Refs read first, each apart from what it names.
+                PrefetchLine(next->animator_.HandleAddress());
+                PrefetchLine(next->drawable_.HandleAddress());
+                PrefetchLine(next->split_.HandleAddress());
             }
         }
         SkeletonMesh* mesh = queuedMeshes_[i];
