@@ -87,57 +87,73 @@ TEST(DrawListCopyTest, ACopyTakenEveryFrameSettlesOnTwoBufferPairs) {
     }
 }
 
-// The list orders items by layer and order, then depth (farther first), then serial. Keys
-// with negative depths, minus zero (equal to zero, so the serial decides) and serials beyond
-// 32 bits, in a scrambled order, must come out as a plain comparison of the fields sorts them.
-TEST(DrawListSortTest, ItemsComeOutInKeyOrderWhateverTheirDepthsAndSerials) {
+// The list orders items by layer and order, then depth (farther first), then serial; items
+// whose keys are equal in every field come out in the order they were added. Keys with
+// negative depths, minus zero (equal to zero, so the serial decides), serials beyond 32 bits
+// and the extreme orders, in a scrambled order, must come out as a stable sort on a plain
+// comparison of the fields puts them: in lists short enough for a comparison sort and long
+// enough for the radix sort, with and without repeated keys.
+TEST(DrawListSortTest, ItemsComeOutInKeyOrderAndEqualKeysInTheOrderAdded) {
     struct Case {
         const char* what;
         uint64_t serialBase;
+        size_t copies;   // each key is added this many times over
+        size_t repeats;  // the key pattern is repeated with other serials this many times
     };
     const Case cases[] = {
-        {"small serials", 1},
-        {"serials beyond 32 bits", (uint64_t{1} << 32) - 3},
+        {"short list, small serials", 1, 1, 1},
+        {"short list, serials beyond 32 bits", (uint64_t{1} << 32) - 3, 1, 1},
+        {"short list, repeated keys", 1, 2, 1},
+        {"long list, small serials", 1, 1, 40},
+        {"long list, serials beyond 32 bits", (uint64_t{1} << 32) - 300, 1, 40},
+        {"long list, repeated keys", 5, 3, 20},
     };
     const float depths[] = {3.5f, -0.0f, 0.0f, -2.0f, 1e-30f, -1e-30f, 3.5f, -7.25f, 0.0f};
+    const int32_t orders[] = {2, -3, INT32_MIN, INT32_MAX};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<engine::DrawSortKey> keys;
-        for (int layer = 1; layer >= 0; --layer) {
-            for (int order : {2, -3}) {
-                for (size_t d = 0; d < std::size(depths); ++d) {
-                    // Serials run against the depths, so ties in depth are decided by them.
-                    const uint64_t serial = c.serialBase + (keys.size() * 7) % 37;
-                    keys.push_back({layer, order, serial, depths[d]});
+        for (size_t r = 0; r < c.repeats; ++r) {
+            for (int layer = 2; layer >= 0; --layer) {
+                for (int32_t order : orders) {
+                    for (float depth : depths) {
+                        // Serials run against the depths, so ties in depth are decided by them.
+                        const uint64_t serial = c.serialBase + (keys.size() * 7919) % 10007;
+                        for (size_t k = 0; k < c.copies; ++k) {
+                            keys.push_back({layer, order, serial, depth});
+                        }
+                    }
                 }
             }
         }
+        // Each item's place among those added, told by its colour.
         DrawList list;
-        for (const engine::DrawSortKey& key : keys) {
-            list.AddText(nullptr, key, {}, engine::Color::White());
+        for (size_t i = 0; i < keys.size(); ++i) {
+            list.AddText(nullptr, keys[i], {}, engine::Color(static_cast<float>(i), 0, 0, 1));
         }
         list.Sort();
 
-        std::vector<engine::DrawSortKey> expected = keys;
-        std::sort(expected.begin(), expected.end(),
-                  [](const engine::DrawSortKey& a, const engine::DrawSortKey& b) {
-                      if (a.layerRank != b.layerRank) {
-                          return a.layerRank < b.layerRank;
-                      }
-                      if (a.order != b.order) {
-                          return a.order < b.order;
-                      }
-                      if (a.depth != b.depth) {
-                          return a.depth > b.depth;
-                      }
-                      return a.serial < b.serial;
-                  });
+        std::vector<size_t> expected(keys.size());
+        for (size_t i = 0; i < expected.size(); ++i) {
+            expected[i] = i;
+        }
+        std::stable_sort(expected.begin(), expected.end(), [&](size_t ia, size_t ib) {
+            const engine::DrawSortKey& a = keys[ia];
+            const engine::DrawSortKey& b = keys[ib];
+            if (a.layerRank != b.layerRank) {
+                return a.layerRank < b.layerRank;
+            }
+            if (a.order != b.order) {
+                return a.order < b.order;
+            }
+            if (a.depth != b.depth) {
+                return a.depth > b.depth;
+            }
+            return a.serial < b.serial;
+        });
         ASSERT_EQ(list.Size(), expected.size());
         for (size_t i = 0; i < expected.size(); ++i) {
-            const engine::DrawSortKey& got = list.At(i).key;
-            EXPECT_EQ(got.serial, expected[i].serial) << "item " << i;
-            EXPECT_EQ(got.layerRank, expected[i].layerRank) << "item " << i;
-            EXPECT_EQ(got.order, expected[i].order) << "item " << i;
+            ASSERT_EQ(list.At(i).color.r, static_cast<float>(expected[i])) << "item " << i;
         }
     }
 }
