@@ -38,6 +38,9 @@ public:
         return t != nullptr && !static_cast<const Object*>(t)->IsDestroyRequested();
     }
     void Reset() { handle_.reset(); }
+    // Where the handle a Get reads lives (null for an empty Ref), for walks over many Refs
+    // that ask memory for it ahead; never read through.
+    const void* HandleAddress() const { return handle_.get(); }
 
     friend bool operator==(const Ref& a, const Ref& b) { return a.Get() == b.Get(); }
     friend bool operator==(const Ref& a, const T* b) { return a.Get() == b; }

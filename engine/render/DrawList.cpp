@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <span>
 
 namespace engine {
 
@@ -164,9 +165,17 @@ uint32_t FartherFirst(float depth) {
 
 }  // namespace
 
+namespace {
+
+// Below this many items a comparison sort beats the radix sort's fixed cost.
+constexpr size_t kRadixFrom = 256;
+
+}  // namespace
+
 void DrawList::Sort() {
     // The items stay where they were written; only a small index is sorted. The serial makes
-    // every key unique, so the unstable sort gives the same order each frame.
+    // every key the render system gives unique; keys that are equal all the same (added by
+    // hand) keep the order they came in, so the order is the same each frame either way.
     sorted_.clear();
     uint64_t serials = 0;  // every serial's bits together
     for (const DrawItem& item : items_) {
@@ -179,10 +188,8 @@ void DrawList::Sort() {
         const uint64_t secondary = packed ? (depth << 32) | key.serial : depth;
         sorted_.push_back({key.Primary(), secondary, key.serial, i});
     }
-    if (packed) {
-        std::sort(sorted_.begin(), sorted_.end(), [](const SortEntry& a, const SortEntry& b) {
-            return a.primary != b.primary ? a.primary < b.primary : a.secondary < b.secondary;
-        });
+    if (sorted_.size() >= kRadixFrom) {
+        RadixSort(packed);
         return;
     }
     std::sort(sorted_.begin(), sorted_.end(), [](const SortEntry& a, const SortEntry& b) {
@@ -192,8 +199,67 @@ void DrawList::Sort() {
         if (a.secondary != b.secondary) {
             return a.secondary < b.secondary;
         }
-        return a.serial < b.serial;
+        if (a.serial != b.serial) {
+            return a.serial < b.serial;
+        }
+        return a.index < b.index;
     });
+}
+
+// One counting pass per byte that varies: a frame's keys differ in a few bytes of the serial,
+// of the depth and of layer and order, so a list of thousands takes a handful of passes over
+// its index rather than a comparison sort's dozen or more, each missing its guesses. While
+// the serials fit in the secondary word, the serial word adds nothing and is left out.
+void DrawList::RadixSort(bool packed) {
+    using Word = uint64_t SortEntry::*;
+    constexpr Word kAll[] = {&SortEntry::serial, &SortEntry::secondary, &SortEntry::primary};
+    const std::span<const Word> words = packed ? std::span<const Word>(kAll).subspan(1)
+                                               : std::span<const Word>(kAll);
+    // The bits some items differ in, word by word.
+    uint64_t varies[3] = {};
+    for (size_t w = 0; w < words.size(); ++w) {
+        uint64_t all = ~uint64_t{0};
+        uint64_t any = 0;
+        for (const SortEntry& entry : sorted_) {
+            all &= entry.*words[w];
+            any |= entry.*words[w];
+        }
+        varies[w] = all ^ any;
+    }
+    struct Digit {
+        Word word;
+        uint32_t shift;
+    };
+    Digit digits[24];
+    size_t digitCount = 0;
+    for (size_t w = 0; w < words.size(); ++w) {
+        for (uint32_t shift = 0; shift < 64; shift += 8) {
+            if (((varies[w] >> shift) & 0xffu) != 0) {
+                digits[digitCount++] = {words[w], shift};
+            }
+        }
+    }
+    // Every pass's counts in one read of the entries.
+    uint32_t counts[24][256] = {};
+    for (const SortEntry& entry : sorted_) {
+        for (size_t d = 0; d < digitCount; ++d) {
+            ++counts[d][(entry.*digits[d].word >> digits[d].shift) & 0xffu];
+        }
+    }
+    sortScratch_.resize(sorted_.size());
+    for (size_t d = 0; d < digitCount; ++d) {
+        uint32_t start = 0;
+        for (uint32_t& count : counts[d]) {
+            const uint32_t n = count;
+            count = start;
+            start += n;
+        }
+        const Digit digit = digits[d];
+        for (const SortEntry& entry : sorted_) {
+            sortScratch_[counts[d][(entry.*digit.word >> digit.shift) & 0xffu]++] = entry;
+        }
+        sorted_.swap(sortScratch_);
+    }
 }
 
 }  // namespace engine

@@ -56,7 +56,8 @@ struct DrawItem {
 };
 
 // The picture of one frame, back to front: what the render system collected, sorted by layer,
-// then order, then depth (farther first), then creation. Built anew every frame into the same buffers, so once their
+// then order, then depth (farther first), then creation; items with equal keys (a list built
+// by hand) keep the order they were added in. Built anew every frame into the same buffers, so once their
 // capacity suffices building allocates nothing. Sources stay valid until the next frame's
 // destruction phase.
 //
@@ -134,8 +135,13 @@ private:
         uint32_t index;
     };
 
+    // Sorts sorted_ by its words, least significant first, a byte at a time, skipping the
+    // bytes no two items differ in; stable, so items with equal keys keep their order.
+    void RadixSort(bool packed);
+
     std::vector<DrawItem> items_;
     std::vector<SortEntry> sorted_;
+    std::vector<SortEntry> sortScratch_;  // the radix sort's other half, kept for its capacity
     std::shared_ptr<Buffers> buffers_;
     std::shared_ptr<Buffers> spare_;  // buffers this list held before, kept for reuse
     size_t vertexCount_ = 0;

@@ -111,10 +111,28 @@ bool Squashed(const Affine2& map) {
     return !(std::fabs(det) > 0.0f) || !std::isfinite(det);
 }
 
+// Places n vertices of a pose into the list. The two runs never overlap, and with the same
+// form and stride on both sides a store between every two loads held the loop back: two are
+// read before either is written. Each vertex gets exactly the arithmetic it got one by one.
+void PlaceVertices(const DrawVertex* __restrict from, DrawVertex* __restrict to, size_t n,
+                   const Affine2& map) {
+    size_t i = 0;
+    for (; i + 2 <= n; i += 2) {
+        const DrawVertex a = from[i];
+        const DrawVertex b = from[i + 1];
+        to[i] = {map.Apply(a.position), a.color};
+        to[i + 1] = {map.Apply(b.position), b.color};
+    }
+    if (i < n) {
+        to[i] = {map.Apply(from[i].position), from[i].color};
+    }
+}
+
 }  // namespace
 
 // Hot loop: every vertex of every drawn skeleton passes here once a frame, and this is the one
-// write it gets. An untinted drawable copies the colours packed at the build.
+// write it gets. An untinted drawable reads only the pose's vertices in the list's form, with
+// their colours packed at the build.
 void MeshDrawable::EmitPosed(DrawList& list, const EmitContext& context) const {
     const SkeletonGeometry& geometry = posed_->Geometry();
     const auto& vertices = geometry.Vertices();
@@ -129,10 +147,7 @@ void MeshDrawable::EmitPosed(DrawList& list, const EmitContext& context) const {
     const Color tint = context.tint;
     DrawVertex* out = list.AppendVertices(static_cast<uint32_t>(vertices.size()));
     if (tint == Color::White()) {
-        const PackedColor* packed = posed_->PackedColors().data();
-        for (size_t i = 0; i < vertices.size(); ++i) {
-            out[i] = {map.Apply(vertices[i].position), packed[i]};
-        }
+        PlaceVertices(posed_->Unplaced().data(), out, vertices.size(), map);
     } else {
         for (size_t i = 0; i < vertices.size(); ++i) {
             out[i] = {map.Apply(vertices[i].position), PackedColor(vertices[i].color * tint)};

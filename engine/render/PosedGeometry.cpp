@@ -4,14 +4,14 @@ namespace engine {
 
 void PosedGeometry::Reserve(const SkeletonGeometry::Capacity& capacity) {
     geometry_.Reserve(capacity);
-    packed_.reserve(capacity.vertices);
+    unplaced_.reserve(capacity.vertices);
 }
 
 // A slot's vertices share one colour, so most vertices reuse the packing of the one before.
 void PosedGeometry::Build(const SkeletonPose& pose) {
     geometry_.BuildUnplaced(pose);
     const auto& vertices = geometry_.Vertices();
-    packed_.resize(vertices.size());
+    unplaced_.resize(vertices.size());
     Color last = Color::Clear();
     PackedColor lastPacked(last);
     for (size_t i = 0; i < vertices.size(); ++i) {
@@ -19,7 +19,7 @@ void PosedGeometry::Build(const SkeletonPose& pose) {
             last = vertices[i].color;
             lastPacked = PackedColor(last);
         }
-        packed_[i] = lastPacked;
+        unplaced_[i] = {vertices[i].position, lastPacked};
     }
     indexShare_ = {};
 }

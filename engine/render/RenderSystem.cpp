@@ -147,6 +147,13 @@ namespace {
     }
 }
 
+// Asks for the one line at `at`, when there is something there.
+[[gnu::always_inline]] inline void PrefetchLine(const void* at) {
+    if (at != nullptr) {
+        __builtin_prefetch(at);
+    }
+}
+
 }  // namespace
 
 void RenderSystem::QueueMesh(SkeletonMesh& mesh) {
@@ -173,15 +180,26 @@ void RenderSystem::RefreshQueuedMeshes() {
     constexpr size_t kMeshesAhead = 16;
     constexpr size_t kPeersAhead = 8;
     constexpr size_t kMeshHotBytes = 192;  // the fields before the mesh's own geometry
+    // What a refresh that finds the pose kept reads of the animator and its pose: the
+    // animator's fields before the pose and tracks it holds (the sole animation noted), and
+    // the pose's versions, model, serial, skin and mirroring. The rest of the animator, its
+    // tracks above all, waits for the next step; asking for it too only queued lines nobody
+    // reads here ahead of the ones the walk waits for.
+    constexpr size_t kAnimatorHotBytes = 120;
+    constexpr size_t kPoseHotBytes = 64;
     for (size_t i = 0; i < queuedMeshes_.size(); ++i) {
         if (i + kMeshesAhead < queuedMeshes_.size() && queuedMeshes_[i + kMeshesAhead] != nullptr) {
             Prefetch(queuedMeshes_[i + kMeshesAhead], kMeshHotBytes);
         }
         if (i + kPeersAhead < queuedMeshes_.size()) {
             if (const SkeletonMesh* next = queuedMeshes_[i + kPeersAhead]) {
-                Prefetch(next->lastAnimator_, sizeof(SkeletonAnimator));
-                Prefetch(next->lastPose_, sizeof(SkeletonPose));
+                Prefetch(next->lastAnimator_, kAnimatorHotBytes);
+                Prefetch(next->lastPose_, kPoseHotBytes);
                 Prefetch(next->lastDrawable_, Drawable::kHotBytes);
+                // The handles the mesh's Refs read first, each apart from what it names.
+                PrefetchLine(next->animator_.HandleAddress());
+                PrefetchLine(next->drawable_.HandleAddress());
+                PrefetchLine(next->split_.HandleAddress());
             }
         }
         SkeletonMesh* mesh = queuedMeshes_[i];
