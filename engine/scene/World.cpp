@@ -57,6 +57,7 @@ void World::UnlinkFromCurrentChain() {
 
 void World::Step() {
     clock_.Advance();
+    tickWalkAt_ = 0;
     scheduler_.BeginFrame(clock_.TimePrecise(), clock_.FrameCount());
     ProcessSceneLoads();
     RunSystems(FramePhase::INPUT);
@@ -132,10 +133,12 @@ void World::RunFirstFramesAndTicks() {
             b->OnFirstFrame();
         }
     }
+    RingAlarms();
     for (size_t i = 0; i < tickCount; ++i) {
         if (i + kWalkLookAhead < tickCount && !tickWalk_[i + kWalkLookAhead].asleep) {
             PrefetchBehaviour(tickWalk_[i + kWalkLookAhead].behaviour);
         }
+        tickWalkAt_ = i;
         // Copied out: a tick may grow the walk, which moves its entries.
         const TickEntry entry = tickWalk_[i];
         Behaviour* b = entry.behaviour;
@@ -147,6 +150,43 @@ void World::RunFirstFramesAndTicks() {
                 walkHasHoles_ = true;
             }
         }
+    }
+    tickWalkAt_ = Behaviour::kNoSlot;
+}
+
+namespace {
+
+// The alarms form a min-heap on their frame.
+constexpr auto kLaterAlarm = [](const auto& a, const auto& b) { return a.frame > b.frame; };
+
+}  // namespace
+
+void World::SetAlarm(Behaviour& behaviour, uint64_t frame) {
+    alarms_.push_back({frame, Ref<Behaviour>(&behaviour)});
+    std::push_heap(alarms_.begin(), alarms_.end(), kLaterAlarm);
+}
+
+void World::RingAlarms() {
+    auto ring = [this](Alarm& alarm) {
+        Behaviour* b = alarm.behaviour.Get();
+        if (b != nullptr && b->wakeFrame_ == alarm.frame) {
+            b->WakeTicks();
+        }
+    };
+    const float delta = clock_.Delta();
+    if (delta != alarmDelta_) {
+        alarmDelta_ = delta;
+        for (Alarm& alarm : alarms_) {
+            ring(alarm);
+        }
+        alarms_.clear();
+        return;
+    }
+    const uint64_t now = clock_.FrameCount();
+    while (!alarms_.empty() && alarms_.front().frame <= now) {
+        std::pop_heap(alarms_.begin(), alarms_.end(), kLaterAlarm);
+        ring(alarms_.back());
+        alarms_.pop_back();
     }
 }
 

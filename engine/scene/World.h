@@ -173,6 +173,11 @@ private:
     void RegisterInWalk(Component& component);
     void UnregisterFromWalk(Component& component);
     void SetTickAsleep(Behaviour& behaviour, bool asleep);
+    void SetAlarm(Behaviour& behaviour, uint64_t frame);
+    // Wakes the sleepers whose alarm is due, and all sleepers with an alarm when the scaled
+    // delta differs from the last frame's.
+    void RingAlarms();
+    bool TickWalkPassed(size_t slot) const { return slot < tickWalkAt_; }
     void CompactWalk();
     SceneObject* CloneShape(const SceneObject& source, Scene* scene);
     void UnloadScene(std::unique_ptr<Scene> scene);
@@ -206,6 +211,17 @@ private:
     };
     std::vector<TickEntry> tickWalk_;
     std::vector<Behaviour*> lateTickWalk_;
+    // Where the current frame's tick walk stands: 0 before it, the index of the behaviour
+    // ticking during it, and past every slot once it is over.
+    size_t tickWalkAt_ = 0;
+    // Sleepers with an alarm, a min-heap on the frame. An entry whose behaviour is gone or has
+    // slept or woken anew since (another frame in wakeFrame_) is dropped when it comes up.
+    struct Alarm {
+        uint64_t frame;
+        Ref<Behaviour> behaviour;
+    };
+    std::vector<Alarm> alarms_;
+    float alarmDelta_ = 0.0f;
     bool walkHasHoles_ = false;
     std::vector<Ref<Object>> destroyQueue_;
     std::vector<Ref<Object>> destroyBatch_;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -206,6 +207,90 @@ TEST_P(ZombieRegeneration, HealsOnlyWhenAWholeHealIsMissing) {
 INSTANTIATE_TEST_SUITE_P(Health, ZombieRegeneration,
                          testing::Values(RegenCase{195, 195}, RegenCase{190, 200},
                                          RegenCase{100, 110}));
+
+// Between heals the regeneration sleeps out of the ticks. A twin kept awake by a running
+// duration counts every frame as a ticking one does: both must heal in the same frames and
+// show the same interval after every frame, whatever happens to them meanwhile.
+struct RegenTwinCase {
+    const char* name;
+    float step;
+    float interval;
+    int frames;
+    // Done to both abilities (with their zombies) after the given frame.
+    std::function<void(int frame, engine::World&, game::Enemy01::ZombieRegenerationAbilityBehaviour&,
+                       PlainZombie&)>
+        meanwhile;
+};
+
+void PrintTo(const RegenTwinCase& c, std::ostream* os) { *os << c.name; }
+
+class RegenerationAsleep : public EnemyAbilityTest,
+                           public testing::WithParamInterface<RegenTwinCase> {};
+
+TEST_P(RegenerationAsleep, HealsInTheFramesAnAwakeOneDoes) {
+    const RegenTwinCase& c = GetParam();
+    world.Time().SetFixedStep(c.step);
+    PlainZombie* sleeper = nullptr;
+    PlainZombie* awake = nullptr;
+    using Regen = game::Enemy01::ZombieRegenerationAbilityBehaviour;
+    Regen* regens[] = {ZombieWith<Regen>(sleeper, {.hitPoint = 200.0f}),
+                       ZombieWith<Regen>(awake, {.hitPoint = 200.0f})};
+    PlainZombie* zombies[] = {sleeper, awake};
+    for (int i = 0; i < 2; ++i) {
+        regens[i]->regenerationAmount = 5.0f;
+        regens[i]->regenerationInterval = c.interval;
+        regens[i]->Acquire();
+        zombies[i]->ZombieRecord()->hitPoint = 100.0f;
+    }
+    regens[1]->timeEndDuration = 1e9f;
+    int framesAsleep = 0;
+    for (int frame = 1; frame <= c.frames; ++frame) {
+        world.Step();
+        framesAsleep += regens[0]->TicksAsleep() ? 1 : 0;
+        for (int i = 0; i < 2; ++i) {
+            c.meanwhile(frame, world, *regens[i], *zombies[i]);
+        }
+        ASSERT_EQ(Hp(sleeper), Hp(awake)) << "frame " << frame;
+        ASSERT_EQ(regens[0]->TimeInterval(), regens[1]->TimeInterval()) << "frame " << frame;
+    }
+    EXPECT_GT(Hp(sleeper), 100.0f) << "the case heals at least once";
+    EXPECT_FALSE(regens[1]->TicksAsleep());
+    if (c.interval > 2.0f * c.step) {
+        EXPECT_GT(framesAsleep, c.frames / 4) << "the sleeper slept";
+    }
+}
+
+const RegenTwinCase kRegenTwinCases[] = {
+    {"Plain", 1.0f / 60.0f, 3.0f, 800, [](int, auto&, auto&, auto&) {}},
+    {"ShorterThanTwoFrames", 1.0f / 60.0f, 0.02f, 60, [](int, auto&, auto&, auto&) {}},
+    {"LongerThanOnePlan", 1.0f / 60.0f, 75.0f, 4600, [](int, auto&, auto&, auto&) {}},
+    {"SlowMotionAndPause", 1.0f / 60.0f, 1.0f, 500,
+     [](int frame, engine::World& w, auto&, auto&) {
+         if (frame == 30) w.Time().SetTimeScale(0.3f);
+         if (frame == 150) w.Time().SetTimeScale(0.0f);
+         if (frame == 200) w.Time().SetTimeScale(1.0f);
+     }},
+    {"Disabled", 1.0f / 60.0f, 1.0f, 400,
+     [](int frame, auto&, game::Enemy01::ZombieRegenerationAbilityBehaviour& r, auto&) {
+         if (frame == 40) r.Owner()->SetActive(false);
+         if (frame == 130) r.Owner()->SetActive(true);
+     }},
+    {"GivenUpAndTakenUp", 0.125f, 2.0f, 120,
+     [](int frame, auto&, game::Enemy01::ZombieRegenerationAbilityBehaviour& r, auto&) {
+         if (frame == 10) r.Deacquire();
+         if (frame == 37) r.Acquire();
+     }},
+    {"CooldownStarted", 1.0f / 60.0f, 1.0f, 400,
+     [](int frame, auto&, game::Enemy01::ZombieRegenerationAbilityBehaviour& r, auto&) {
+         if (frame == 70) {
+             r.cooldown = 0.5f;
+             r.StartCooldown();
+         }
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Twins, RegenerationAsleep, testing::ValuesIn(kRegenTwinCases),
+                         [](const testing::TestParamInfo<RegenTwinCase>& p) { return std::string(p.param.name); });
 
 TEST_F(EnemyAbilityTest, PassivesLetGoWhenTheZombieDies) {
     PlainZombie* zombie = nullptr;
