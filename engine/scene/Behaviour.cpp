@@ -36,6 +36,12 @@ void Behaviour::SleepTicksUntil(uint64_t frame) {
     world->SetAlarm(*this, wakeFrame_);
 }
 
+void Behaviour::RunStateChanged() {
+    if (World* world = OwnerWorld()) {
+        world->RefreshWalkEntries(*this);
+    }
+}
+
 bool Behaviour::TickPassedThisFrame() const {
     const World* world = OwnerWorld();
     return world != nullptr && world->TickWalkPassed(tickSlot_);

@@ -45,6 +45,7 @@ private:
     // one tells the World that this behaviour has no such step, and it leaves the frame's walk.
     virtual void Tick() { ticks_ = false; }
     virtual void LateTick() { lateTicks_ = false; }
+    void RunStateChanged() final;
 
     bool firstFrameDone_ = false;
     bool ticks_ = true;
