@@ -107,11 +107,13 @@ namespace {
 // one. Asking for the next runnable ones' first lines (their flags, and the state most steps
 // read first) a few behaviours ahead lets those loads overlap the steps in between.
 constexpr int kWalkLookAhead = 4;
+constexpr int kPrefetchedLines = 4;
 
 void PrefetchBehaviour(const Behaviour* b) {
     const char* at = reinterpret_cast<const char*>(b);
-    __builtin_prefetch(at);
-    __builtin_prefetch(at + 64);
+    for (int line = 0; line < kPrefetchedLines; ++line) {
+        __builtin_prefetch(at + 64 * line);
+    }
 }
 
 // Walks the runnable entries among the first `count` of a step walk ahead of the one being
