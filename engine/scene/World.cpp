@@ -105,9 +105,10 @@ namespace {
 
 // Behaviours live apart on the heap, so a walk over thousands of them waits on memory at each
 // one. Asking for the next runnable ones' first lines (their flags, and the state most steps
-// read first) a few behaviours ahead lets those loads overlap the steps in between.
+// read first) a few behaviours ahead lets those loads overlap the steps in between. The units'
+// and their AIs' steps start on state some 300 bytes in, hence six lines.
 constexpr int kWalkLookAhead = 4;
-constexpr int kPrefetchedLines = 4;
+constexpr int kPrefetchedLines = 6;
 
 void PrefetchBehaviour(const Behaviour* b) {
     const char* at = reinterpret_cast<const char*>(b);
