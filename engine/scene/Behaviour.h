@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "engine/scene/Component.h"
 
@@ -14,6 +15,7 @@ namespace engine {
 class Behaviour : public Component {
 public:
     bool HasRunFirstFrame() const { return firstFrameDone_; }
+    bool TicksAsleep() const { return ticksAsleep_; }
 
 protected:
     virtual void OnFirstFrame() {}
@@ -25,7 +27,16 @@ protected:
     // during the walk ticks in this same frame when its place is still ahead.
     void SleepTicks();
     void WakeTicks();
-    bool TicksAsleep() const { return ticksAsleep_; }
+    // A sleep with an alarm: the World wakes the behaviour just before the ticks of `frame`
+    // (a later frame; kNeverWake for none). It also wakes at the first frame whose scaled
+    // delta differs from the one of the frame it fell asleep in, so a behaviour that counts a
+    // timer down by the frame's delta may plan its sleep with the delta it sees now and
+    // replay the steps it slept through with that same delta. WakeTicks ends it early too.
+    static constexpr uint64_t kNeverWake = UINT64_MAX;
+    void SleepTicksUntil(uint64_t frame);
+    // True once the current frame's tick walk has passed this behaviour's place (or is over):
+    // had it been awake, its Tick of this frame would already have run.
+    bool TickPassedThisFrame() const;
 
 private:
     friend class World;
@@ -34,11 +45,14 @@ private:
     // one tells the World that this behaviour has no such step, and it leaves the frame's walk.
     virtual void Tick() { ticks_ = false; }
     virtual void LateTick() { lateTicks_ = false; }
+    void RunStateChanged() final;
 
     bool firstFrameDone_ = false;
     bool ticks_ = true;
     bool lateTicks_ = true;
     bool ticksAsleep_ = false;
+    // The frame of the pending alarm; 0 when the behaviour has none.
+    uint64_t wakeFrame_ = 0;
     // Where the behaviour sits in the World's walks; kNoSlot when it is not in that walk.
     static constexpr size_t kNoSlot = static_cast<size_t>(-1);
     size_t firstFrameSlot_ = kNoSlot;

@@ -29,6 +29,7 @@ void Component::RefreshActivation() {
         return;
     }
     activeSeen_ = active;
+    RunStateChanged();
     if (active) {
         OnEnabled();
         return;

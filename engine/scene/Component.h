@@ -47,6 +47,9 @@ private:
 
     // Fires OnEnabled or OnDisabled when the effective state differs from the one last seen.
     void RefreshActivation();
+    // The activation last seen or the destruction request changed; behaviours pass it on to
+    // the World's walks.
+    virtual void RunStateChanged() {}
 
     SceneObject* owner_ = nullptr;
     World* world_ = nullptr;

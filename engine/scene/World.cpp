@@ -1,7 +1,6 @@
 #include "engine/scene/World.h"
 
 #include <algorithm>
-#include <type_traits>
 
 #include "engine/log/Log.h"
 #include "engine/scene/Behaviour.h"
@@ -57,6 +56,7 @@ void World::UnlinkFromCurrentChain() {
 
 void World::Step() {
     clock_.Advance();
+    tickWalkAt_ = 0;
     scheduler_.BeginFrame(clock_.TimePrecise(), clock_.FrameCount());
     ProcessSceneLoads();
     RunSystems(FramePhase::INPUT);
@@ -104,66 +104,146 @@ RoutineId World::StartRoutine(Object* owner, Routine routine) {
 namespace {
 
 // Behaviours live apart on the heap, so a walk over thousands of them waits on memory at each
-// one. Asking for the next ones' first lines (their flags, and the state most ticks read
-// first) a few steps ahead lets those loads overlap the ticks in between.
-constexpr size_t kWalkLookAhead = 6;
+// one. Asking for the next runnable ones' first lines (their flags, and the state most steps
+// read first) a few behaviours ahead lets those loads overlap the steps in between. The units'
+// and their AIs' steps start on state some 300 bytes in, hence six lines.
+constexpr int kWalkLookAhead = 4;
+constexpr int kPrefetchedLines = 6;
 
 void PrefetchBehaviour(const Behaviour* b) {
     const char* at = reinterpret_cast<const char*>(b);
-    __builtin_prefetch(at);
-    __builtin_prefetch(at + 64);
+    for (int line = 0; line < kPrefetchedLines; ++line) {
+        __builtin_prefetch(at + 64 * line);
+    }
 }
+
+// Walks the runnable entries among the first `count` of a step walk ahead of the one being
+// run, prefetching each. Entries that change meanwhile only cost a missed or wasted prefetch.
+class LookAhead {
+public:
+    LookAhead(const std::vector<Behaviour*>& behaviours, const std::vector<uint8_t>& idle,
+              size_t count)
+        : behaviours_(behaviours), idle_(idle), count_(count) {
+        for (int i = 0; i < kWalkLookAhead; ++i) {
+            Next();
+        }
+    }
+    void Next() {
+        while (at_ < count_ && idle_[at_] != 0) {
+            ++at_;
+        }
+        if (at_ < count_) {
+            PrefetchBehaviour(behaviours_[at_]);
+            ++at_;
+        }
+    }
+
+private:
+    const std::vector<Behaviour*>& behaviours_;
+    const std::vector<uint8_t>& idle_;
+    const size_t count_;
+    size_t at_ = 0;
+};
 
 }  // namespace
 
 bool World::Runnable(const Behaviour& b) { return b.activeSeen_ && !b.IsDestroyRequested(); }
 
+uint8_t World::IdleReasons(const Behaviour& b) {
+    uint8_t reasons = 0;
+    if (b.ticksAsleep_) {
+        reasons |= StepWalk::kAsleep;
+    }
+    if (!Runnable(b)) {
+        reasons |= StepWalk::kNotRunnable;
+    }
+    if (!b.firstFrameDone_) {
+        reasons |= StepWalk::kFirstFramePending;
+    }
+    return reasons;
+}
+
 void World::RunFirstFramesAndTicks() {
     // Only the behaviours present when the walk starts take part; newer ones wait a frame.
     const size_t firstCount = firstFrameWalk_.size();
-    const size_t tickCount = tickWalk_.size();
+    const size_t tickCount = tickWalk_.Size();
     for (size_t i = 0; i < firstCount; ++i) {
         Behaviour* b = firstFrameWalk_[i];
         if (b != nullptr && Runnable(*b)) {
             b->firstFrameDone_ = true;
+            RefreshWalkEntries(*b);
             firstFrameWalk_[i] = nullptr;
             b->firstFrameSlot_ = Behaviour::kNoSlot;
             walkHasHoles_ = true;
             b->OnFirstFrame();
         }
     }
+    RingAlarms();
+    // Indexed anew at every step: a tick may grow the walk, which moves its entries.
+    LookAhead ahead(tickWalk_.behaviours, tickWalk_.idle, tickCount);
     for (size_t i = 0; i < tickCount; ++i) {
-        if (i + kWalkLookAhead < tickCount && !tickWalk_[i + kWalkLookAhead].asleep) {
-            PrefetchBehaviour(tickWalk_[i + kWalkLookAhead].behaviour);
+        if (tickWalk_.idle[i] != 0) {
+            continue;
         }
-        // Copied out: a tick may grow the walk, which moves its entries.
-        const TickEntry entry = tickWalk_[i];
-        Behaviour* b = entry.behaviour;
-        if (!entry.asleep && b != nullptr && b->firstFrameDone_ && Runnable(*b)) {
-            b->Tick();
-            if (!b->ticks_ && b->tickSlot_ == i) {
-                tickWalk_[i].behaviour = nullptr;
-                b->tickSlot_ = Behaviour::kNoSlot;
-                walkHasHoles_ = true;
-            }
+        ahead.Next();
+        tickWalkAt_ = i;
+        Behaviour* b = tickWalk_.behaviours[i];
+        b->Tick();
+        if (!b->ticks_ && b->tickSlot_ == i) {
+            tickWalk_.Leave(b, b->tickSlot_, walkHasHoles_);
         }
+    }
+    tickWalkAt_ = Behaviour::kNoSlot;
+}
+
+namespace {
+
+// The alarms form a min-heap on their frame.
+constexpr auto kLaterAlarm = [](const auto& a, const auto& b) { return a.frame > b.frame; };
+
+}  // namespace
+
+void World::SetAlarm(Behaviour& behaviour, uint64_t frame) {
+    alarms_.push_back({frame, Ref<Behaviour>(&behaviour)});
+    std::push_heap(alarms_.begin(), alarms_.end(), kLaterAlarm);
+}
+
+void World::RingAlarms() {
+    auto ring = [this](Alarm& alarm) {
+        Behaviour* b = alarm.behaviour.Get();
+        if (b != nullptr && b->wakeFrame_ == alarm.frame) {
+            b->WakeTicks();
+        }
+    };
+    const float delta = clock_.Delta();
+    if (delta != alarmDelta_) {
+        alarmDelta_ = delta;
+        for (Alarm& alarm : alarms_) {
+            ring(alarm);
+        }
+        alarms_.clear();
+        return;
+    }
+    const uint64_t now = clock_.FrameCount();
+    while (!alarms_.empty() && alarms_.front().frame <= now) {
+        std::pop_heap(alarms_.begin(), alarms_.end(), kLaterAlarm);
+        ring(alarms_.back());
+        alarms_.pop_back();
     }
 }
 
 void World::RunLateTicks() {
-    const size_t count = lateTickWalk_.size();
+    const size_t count = lateTickWalk_.Size();
+    LookAhead ahead(lateTickWalk_.behaviours, lateTickWalk_.idle, count);
     for (size_t i = 0; i < count; ++i) {
-        if (i + kWalkLookAhead < count) {
-            PrefetchBehaviour(lateTickWalk_[i + kWalkLookAhead]);
+        if (lateTickWalk_.idle[i] != 0) {
+            continue;
         }
-        Behaviour* b = lateTickWalk_[i];
-        if (b != nullptr && b->firstFrameDone_ && Runnable(*b)) {
-            b->LateTick();
-            if (!b->lateTicks_ && b->lateTickSlot_ == i) {
-                lateTickWalk_[i] = nullptr;
-                b->lateTickSlot_ = Behaviour::kNoSlot;
-                walkHasHoles_ = true;
-            }
+        ahead.Next();
+        Behaviour* b = lateTickWalk_.behaviours[i];
+        b->LateTick();
+        if (!b->lateTicks_ && b->lateTickSlot_ == i) {
+            lateTickWalk_.Leave(b, b->lateTickSlot_, walkHasHoles_);
         }
     }
 }
@@ -302,6 +382,7 @@ void World::MarkDestroyRequested(SceneObject& object) {
     object.destroyRequested_ = true;
     for (auto& c : object.components_) {
         c->destroyRequested_ = true;
+        c->RunStateChanged();
     }
     for (auto& child : object.children_) {
         MarkDestroyRequested(*child);
@@ -322,6 +403,7 @@ void World::Destroy(Component* component) {
         return;
     }
     component->destroyRequested_ = true;
+    component->RunStateChanged();
     StructureChanged();
     destroyQueue_.emplace_back(component);
 }
@@ -377,6 +459,7 @@ void World::DestroyTree(SceneObject& object) {
     for (size_t i = 0; i < object.components_.size(); ++i) {
         Component& c = *object.components_[i];
         c.destroyRequested_ = true;
+        c.RunStateChanged();
         if (c.created_ && c.activeSeen_) {
             c.activeSeen_ = false;
             c.OnDisabled();
@@ -393,6 +476,7 @@ void World::DestroyTree(SceneObject& object) {
 }
 
 void World::DestroyComponentNow(Component& component) {
+    component.RunStateChanged();
     if (component.created_ && component.activeSeen_) {
         component.activeSeen_ = false;
         component.OnDisabled();
@@ -421,63 +505,77 @@ void World::RegisterInWalk(Component& component) {
         b->firstFrameSlot_ = firstFrameWalk_.size();
         firstFrameWalk_.push_back(b);
     }
+    const uint8_t reasons = IdleReasons(*b);
     if (b->ticks_) {
-        b->tickSlot_ = tickWalk_.size();
-        tickWalk_.push_back({b, b->ticksAsleep_});
+        b->tickSlot_ = tickWalk_.Add(b, reasons);
     }
     if (b->lateTicks_) {
-        b->lateTickSlot_ = lateTickWalk_.size();
-        lateTickWalk_.push_back(b);
+        // Late ticks take no notice of the sleep.
+        b->lateTickSlot_ = lateTickWalk_.Add(b, reasons & ~StepWalk::kAsleep);
     }
 }
 
-namespace {
-
-// The behaviour an entry of a walk stands for: the tick walk's entries carry a sleep flag too.
-template <class Entry>
-Behaviour*& Walked(Entry& entry) {
-    if constexpr (std::is_pointer_v<Entry>) {
-        return entry;
-    } else {
-        return entry.behaviour;
-    }
+size_t World::StepWalk::Add(Behaviour* b, uint8_t reasons) {
+    behaviours.push_back(b);
+    idle.push_back(reasons);
+    return behaviours.size() - 1;
 }
 
-template <class Entry>
-void LeaveWalk(std::vector<Entry>& walk, Behaviour* b, size_t& slot, bool& holes) {
-    if (slot < walk.size() && Walked(walk[slot]) == b) {
-        Walked(walk[slot]) = nullptr;
+void World::StepWalk::Leave(Behaviour* b, size_t& slot, bool& holes) {
+    if (slot < behaviours.size() && behaviours[slot] == b) {
+        behaviours[slot] = nullptr;
+        idle[slot] = kHole;
         holes = true;
     }
-    slot = static_cast<size_t>(-1);
+    slot = Behaviour::kNoSlot;
 }
 
-template <class Entry>
-void CloseHoles(std::vector<Entry>& walk, size_t Behaviour::*slot) {
-    std::erase_if(walk, [](Entry& e) { return Walked(e) == nullptr; });
-    for (size_t i = 0; i < walk.size(); ++i) {
-        Walked(walk[i])->*slot = i;
+void World::StepWalk::CloseHoles(size_t Behaviour::*slot) {
+    size_t kept = 0;
+    for (size_t i = 0; i < behaviours.size(); ++i) {
+        if (Behaviour* b = behaviours[i]) {
+            behaviours[kept] = b;
+            idle[kept] = idle[i];
+            b->*slot = kept;
+            ++kept;
+        }
     }
+    behaviours.resize(kept);
+    idle.resize(kept);
 }
-
-}  // namespace
 
 void World::UnregisterFromWalk(Component& component) {
     scheduler_.CancelAll(&component);
     routines_.StopAll(&component);
     auto* b = dynamic_cast<Behaviour*>(&component);
     if (b != nullptr) {
-        LeaveWalk(firstFrameWalk_, b, b->firstFrameSlot_, walkHasHoles_);
-        LeaveWalk(tickWalk_, b, b->tickSlot_, walkHasHoles_);
-        LeaveWalk(lateTickWalk_, b, b->lateTickSlot_, walkHasHoles_);
+        if (b->firstFrameSlot_ < firstFrameWalk_.size() && firstFrameWalk_[b->firstFrameSlot_] == b) {
+            firstFrameWalk_[b->firstFrameSlot_] = nullptr;
+            walkHasHoles_ = true;
+        }
+        b->firstFrameSlot_ = Behaviour::kNoSlot;
+        tickWalk_.Leave(b, b->tickSlot_, walkHasHoles_);
+        lateTickWalk_.Leave(b, b->lateTickSlot_, walkHasHoles_);
     }
 }
 
 void World::SetTickAsleep(Behaviour& behaviour, bool asleep) {
     behaviour.ticksAsleep_ = asleep;
     const size_t slot = behaviour.tickSlot_;
-    if (slot < tickWalk_.size() && tickWalk_[slot].behaviour == &behaviour) {
-        tickWalk_[slot].asleep = asleep;
+    if (slot < tickWalk_.Size() && tickWalk_.behaviours[slot] == &behaviour) {
+        tickWalk_.idle[slot] = IdleReasons(behaviour);
+    }
+}
+
+void World::RefreshWalkEntries(Behaviour& behaviour) {
+    const uint8_t reasons = IdleReasons(behaviour);
+    const size_t slot = behaviour.tickSlot_;
+    if (slot < tickWalk_.Size() && tickWalk_.behaviours[slot] == &behaviour) {
+        tickWalk_.idle[slot] = reasons;
+    }
+    const size_t lateSlot = behaviour.lateTickSlot_;
+    if (lateSlot < lateTickWalk_.Size() && lateTickWalk_.behaviours[lateSlot] == &behaviour) {
+        lateTickWalk_.idle[lateSlot] = reasons & ~StepWalk::kAsleep;
     }
 }
 
@@ -485,9 +583,12 @@ void World::CompactWalk() {
     if (!walkHasHoles_) {
         return;
     }
-    CloseHoles(firstFrameWalk_, &Behaviour::firstFrameSlot_);
-    CloseHoles(tickWalk_, &Behaviour::tickSlot_);
-    CloseHoles(lateTickWalk_, &Behaviour::lateTickSlot_);
+    std::erase(firstFrameWalk_, nullptr);
+    for (size_t i = 0; i < firstFrameWalk_.size(); ++i) {
+        firstFrameWalk_[i]->firstFrameSlot_ = i;
+    }
+    tickWalk_.CloseHoles(&Behaviour::tickSlot_);
+    lateTickWalk_.CloseHoles(&Behaviour::lateTickSlot_);
     walkHasHoles_ = false;
 }
 

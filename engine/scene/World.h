@@ -173,6 +173,14 @@ private:
     void RegisterInWalk(Component& component);
     void UnregisterFromWalk(Component& component);
     void SetTickAsleep(Behaviour& behaviour, bool asleep);
+    // Brings the behaviour's bytes in the tick and late-tick walks up to date with its state.
+    void RefreshWalkEntries(Behaviour& behaviour);
+    static uint8_t IdleReasons(const Behaviour& b);
+    void SetAlarm(Behaviour& behaviour, uint64_t frame);
+    // Wakes the sleepers whose alarm is due, and all sleepers with an alarm when the scaled
+    // delta differs from the last frame's.
+    void RingAlarms();
+    bool TickWalkPassed(size_t slot) const { return slot < tickWalkAt_; }
     void CompactWalk();
     SceneObject* CloneShape(const SceneObject& source, Scene* scene);
     void UnloadScene(std::unique_ptr<Scene> scene);
@@ -198,14 +206,37 @@ private:
     // and those with a Tick or a LateTick step. A behaviour leaves a walk by leaving a hole
     // (null) that the end of the frame closes.
     std::vector<Behaviour*> firstFrameWalk_;
-    // Each tick entry carries its behaviour's sleep, so the walk passes over a sleeping one
-    // without reading it.
-    struct TickEntry {
-        Behaviour* behaviour;
-        bool asleep;
+    // A walk of steps keeps beside each behaviour a byte of the reasons it cannot run now
+    // (asleep, inactive or being destroyed, its first frame still to come, a hole), kept up to
+    // date as they change: the walk reads a dense run of bytes and touches only the behaviours
+    // that run, which on a crowd of sleeping or pooled behaviours is most of the saving.
+    struct StepWalk {
+        static constexpr uint8_t kAsleep = 1;
+        static constexpr uint8_t kNotRunnable = 2;
+        static constexpr uint8_t kFirstFramePending = 4;
+        static constexpr uint8_t kHole = 8;
+        std::vector<Behaviour*> behaviours;
+        std::vector<uint8_t> idle;
+
+        size_t Size() const { return behaviours.size(); }
+        size_t Add(Behaviour* b, uint8_t reasons);
+        // Leaves a hole at `slot` when b sits there; forgets the slot either way.
+        void Leave(Behaviour* b, size_t& slot, bool& holes);
+        void CloseHoles(size_t Behaviour::*slot);
     };
-    std::vector<TickEntry> tickWalk_;
-    std::vector<Behaviour*> lateTickWalk_;
+    StepWalk tickWalk_;
+    StepWalk lateTickWalk_;
+    // Where the current frame's tick walk stands: 0 before it, the index of the behaviour
+    // ticking during it, and past every slot once it is over.
+    size_t tickWalkAt_ = 0;
+    // Sleepers with an alarm, a min-heap on the frame. An entry whose behaviour is gone or has
+    // slept or woken anew since (another frame in wakeFrame_) is dropped when it comes up.
+    struct Alarm {
+        uint64_t frame;
+        Ref<Behaviour> behaviour;
+    };
+    std::vector<Alarm> alarms_;
+    float alarmDelta_ = 0.0f;
     bool walkHasHoles_ = false;
     std::vector<Ref<Object>> destroyQueue_;
     std::vector<Ref<Object>> destroyBatch_;

@@ -418,11 +418,14 @@ void ZombieBehaviour::SetAltState(STATE nState) {
 
 // The AI's tick, next in the walk, first asks whether the zombie lives. Its record is far from
 // everything the move touches, so it is fetched before the move: the wait for it then overlaps
-// the move's own instead of stalling the AI.
+// the move's own instead of stalling the AI. So are this behaviour's own far lines: the stun
+// count that every "can it act" asks, and the sound and blood timers counted after the move.
 void ZombieBehaviour::Tick() {
     if (const UnitAttribute* record = _attribute.Get()) {
         __builtin_prefetch(&record->hitPoint);
     }
+    __builtin_prefetch(&isStunned);
+    __builtin_prefetch(&timeNextGrrSound);
     UnitBehaviour::Tick();
     const float delta = DeltaOf(OwnerWorld());
     if (timeNextGrrSound > 0.0f) {

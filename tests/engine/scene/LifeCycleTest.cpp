@@ -250,3 +250,85 @@ TEST_F(LifeCycle, BehavioursWithoutSomeStepsKeepTheStepsTheyHave) {
     EXPECT_EQ(tick->ticks, 6);
     EXPECT_EQ(std::count(gCalls.begin(), gCalls.end(), "p:late"), 6);
 }
+
+// A change to a behaviour's activation or life made by another one during the walks holds from
+// that moment: the walks skip a behaviour switched off or being destroyed when they reach it,
+// and run one switched on when its place is still to come (its tick only once its first frame
+// has run). "a" ticks ahead of the target "m" and "z" behind it.
+TEST_F(LifeCycle, ChangesMadeDuringTheWalksHoldFromThatMoment) {
+    using Log = std::vector<std::string>;
+    struct Case {
+        const char* name;
+        const char* actor;
+        std::function<void(World&, Probe& m)> before;  // before the first frame
+        std::function<void(World&, Probe& m)> act;
+        Log frame;
+        Log next;
+    };
+    auto none = [](World&, Probe&) {};
+    auto disable = [](World&, Probe& m) { m.SetEnabled(false); };
+    auto enable = [](World&, Probe& m) { m.SetEnabled(true); };
+    auto deactivate = [](World&, Probe& m) { m.Owner()->SetActive(false); };
+    auto destroy = [](World& w, Probe& m) { w.Destroy(&m); };
+    auto destroyObject = [](World& w, Probe& m) { w.Destroy(m.Owner()); };
+    const Log all = {"a:tick", "m:tick", "z:tick", "a:late", "m:late", "z:late"};
+    const Log withoutM = {"a:tick", "z:tick", "a:late", "z:late"};
+    const Case cases[] = {
+        {"disabled ahead", "a", none, disable,
+         {"a:tick", "m:disabled", "z:tick", "a:late", "z:late"}, withoutM},
+        {"disabled behind", "z", none, disable,
+         {"a:tick", "m:tick", "z:tick", "m:disabled", "a:late", "z:late"}, withoutM},
+        {"deactivated ahead", "a", none, deactivate,
+         {"a:tick", "m:disabled", "z:tick", "a:late", "z:late"}, withoutM},
+        {"destroyed ahead", "a", none, destroy,
+         {"a:tick", "z:tick", "a:late", "z:late", "m:disabled", "m:destroyed"}, withoutM},
+        {"object destroyed behind", "z", none, destroyObject,
+         {"a:tick", "m:tick", "z:tick", "a:late", "z:late", "m:disabled", "m:destroyed"},
+         withoutM},
+        {"enabled ahead", "a", disable, enable,
+         {"a:tick", "m:enabled", "m:tick", "z:tick", "a:late", "m:late", "z:late"}, all},
+        {"enabled behind", "z", disable, enable,
+         {"a:tick", "z:tick", "m:enabled", "a:late", "m:late", "z:late"}, all},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World fresh;
+        Probe* a = fresh.CreateObject("A")->AddComponent<Probe>("a");
+        Probe* m = fresh.CreateObject("M")->AddComponent<Probe>("m");
+        Probe* z = fresh.CreateObject("Z")->AddComponent<Probe>("z");
+        fresh.Step();
+        c.before(fresh, *m);
+        fresh.Step();
+        Probe* actor = std::string(c.actor) == "a" ? a : z;
+        actor->onTick = [&](Probe& self) {
+            c.act(fresh, *m);
+            self.onTick = nullptr;
+        };
+        gCalls.clear();
+        fresh.Step();
+        EXPECT_EQ(gCalls, c.frame);
+        gCalls.clear();
+        fresh.Step();
+        EXPECT_EQ(gCalls, c.next);
+    }
+}
+
+// Switched on during the walk before its first frame ran, a behaviour waits for the next
+// frame's first frames: its tick comes after them, and never in the frame it was switched on.
+TEST_F(LifeCycle, EnabledDuringTheWalkBeforeItsFirstFrameWaitsForIt) {
+    Probe* a = world.CreateObject("A")->AddComponent<Probe>("a");
+    Probe* m = world.CreateObject("M")->AddComponent<Probe>("m");
+    m->SetEnabled(false);
+    world.Step();
+    a->onTick = [&](Probe& self) {
+        m->SetEnabled(true);
+        self.onTick = nullptr;
+    };
+    gCalls.clear();
+    world.Step();
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"a:tick", "m:enabled", "a:late"}));
+    gCalls.clear();
+    world.Step();
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"m:first", "a:tick", "m:tick", "a:late",
+                                                "m:late"}));
+}

@@ -21,6 +21,8 @@ public:
     explicit Sleeper(std::string tag) : tag_(std::move(tag)) {}
     std::function<void(Sleeper&)> onTick;
     void Sleep() { SleepTicks(); }
+    void SleepUntil(uint64_t frame) { SleepTicksUntil(frame); }
+    bool Passed() const { return TickPassedThisFrame(); }
     void Wake() { WakeTicks(); }
     bool Asleep() const { return TicksAsleep(); }
 
@@ -145,4 +147,65 @@ TEST_F(TickSleep, SleepBeforeComingToLifeIsKept) {
     EXPECT_EQ(Frame(), (Ticks{"b"}));
     s->Wake();
     EXPECT_EQ(Frame(), (Ticks{"s", "b"}));
+}
+
+// An alarm wakes the sleeper just before the ticks of its frame, not earlier; a sleep or a wake
+// after it was set makes it void; a change of the scaled delta rings every alarm at once.
+TEST_F(TickSleep, AlarmWakesAtItsFrameOrWhenTheDeltaChanges) {
+    struct Case {
+        const char* name;
+        std::function<void(World&, Sleeper&)> meanwhile;  // at the frame after the sleep
+        uint64_t wakesAt;                                 // frame of the first tick again
+    };
+    const Case cases[] = {
+        {"alarm", [](World&, Sleeper&) {}, 5},
+        {"time scale", [](World& w, Sleeper&) { w.Time().SetTimeScale(0.5f); }, 3},
+        {"same scale", [](World& w, Sleeper&) { w.Time().SetTimeScale(1.0f); }, 5},
+        {"woken", [](World&, Sleeper& s) { s.Wake(); }, 3},
+        {"later alarm", [](World&, Sleeper& s) { s.SleepUntil(8); }, 8},
+        {"plain sleep", [](World&, Sleeper& s) { s.Sleep(); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World fresh;
+        Sleeper* s = fresh.CreateObject("s")->AddComponent<Sleeper>("s");
+        fresh.Step();  // frame 1
+        s->SleepUntil(5);
+        fresh.Step();  // frame 2: asleep
+        c.meanwhile(fresh, *s);
+        uint64_t woke = 0;
+        for (int i = 0; i < 10 && woke == 0; ++i) {
+            gTicks.clear();
+            fresh.Step();
+            woke = gTicks.empty() ? 0 : fresh.Time().FrameCount();
+        }
+        EXPECT_EQ(woke, c.wakesAt);
+    }
+}
+
+TEST_F(TickSleep, AlarmOfADestroyedSleeperIsDropped) {
+    Sleeper* s = Add("s");
+    Add("b");
+    world.Step();
+    s->SleepUntil(3);
+    world.Destroy(s->Owner());
+    EXPECT_EQ(Frame(), (Ticks{"b"}));
+    EXPECT_EQ(Frame(), (Ticks{"b"}));
+    EXPECT_EQ(Frame(), (Ticks{"b"}));
+}
+
+// Whether this frame's tick walk has gone past a behaviour's place: before the walk, in the
+// walk ahead of it, in its own tick, behind it, and after the walk.
+TEST_F(TickSleep, TickPassedFollowsTheWalk) {
+    Sleeper* a = Add("a");
+    Sleeper* s = Add("s");
+    Sleeper* b = Add("b");
+    world.Step();
+    std::vector<bool> seen;
+    a->onTick = [&](Sleeper&) { seen.push_back(s->Passed()); };
+    s->onTick = [&](Sleeper& self) { seen.push_back(self.Passed()); };
+    b->onTick = [&](Sleeper&) { seen.push_back(s->Passed()); };
+    world.Step();
+    EXPECT_EQ(seen, (std::vector<bool>{false, false, true}));
+    EXPECT_TRUE(s->Passed()) << "after the walk";
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -206,6 +207,139 @@ TEST_P(ZombieRegeneration, HealsOnlyWhenAWholeHealIsMissing) {
 INSTANTIATE_TEST_SUITE_P(Health, ZombieRegeneration,
                          testing::Values(RegenCase{195, 195}, RegenCase{190, 200},
                                          RegenCase{100, 110}));
+
+// Between heals the regeneration sleeps out of the ticks. A twin kept awake by a running
+// duration counts every frame as a ticking one does: both must heal in the same frames and
+// show the same interval after every frame and to behaviours ticking ahead of and behind them,
+// whatever happens to them meanwhile, between frames or from inside the tick walk.
+using Regen = game::Enemy01::ZombieRegenerationAbilityBehaviour;
+
+// Where a case's meddling runs: after the frame, or in the walk ahead of or behind the twins.
+enum class Meddler { AFTER_FRAME, AHEAD, BEHIND };
+
+struct RegenTwinCase {
+    const char* name;
+    float step;
+    float interval;
+    int frames;
+    // Done to both abilities (with their zombies) in the given frame.
+    std::function<void(int frame, engine::World&, Regen&, PlainZombie&)> meanwhile;
+    Meddler from = Meddler::AFTER_FRAME;
+};
+
+void PrintTo(const RegenTwinCase& c, std::ostream* os) { *os << c.name; }
+
+// Runs a call in its place in the tick walk.
+class WalkProbe : public engine::Behaviour {
+public:
+    std::function<void()> onTick;
+
+protected:
+    void Tick() override {
+        if (onTick) onTick();
+    }
+};
+
+class RegenerationAsleep : public EnemyAbilityTest,
+                           public testing::WithParamInterface<RegenTwinCase> {};
+
+TEST_P(RegenerationAsleep, HealsInTheFramesAnAwakeOneDoes) {
+    const RegenTwinCase& c = GetParam();
+    world.Time().SetFixedStep(c.step);
+    auto* ahead = world.CreateObject("ahead")->AddComponent<WalkProbe>();
+    PlainZombie* sleeper = nullptr;
+    PlainZombie* awake = nullptr;
+    Regen* regens[] = {ZombieWith<Regen>(sleeper, {.hitPoint = 200.0f}),
+                       ZombieWith<Regen>(awake, {.hitPoint = 200.0f})};
+    auto* behind = world.CreateObject("behind")->AddComponent<WalkProbe>();
+    PlainZombie* zombies[] = {sleeper, awake};
+    for (int i = 0; i < 2; ++i) {
+        regens[i]->regenerationAmount = 5.0f;
+        regens[i]->regenerationInterval = c.interval;
+        regens[i]->Acquire();
+        zombies[i]->ZombieRecord()->hitPoint = 100.0f;
+    }
+    regens[1]->timeEndDuration = 1e9f;
+    int frame = 0;
+    std::vector<std::string> mismatches;
+    auto meddleAndCompare = [&](Meddler here) {
+        if (c.from == here) {
+            for (int i = 0; i < 2; ++i) {
+                c.meanwhile(frame, world, *regens[i], *zombies[i]);
+            }
+        }
+        if (regens[0]->TimeInterval() != regens[1]->TimeInterval()) {
+            mismatches.push_back("frame " + std::to_string(frame) + " in the walk");
+        }
+    };
+    ahead->onTick = [&] { meddleAndCompare(Meddler::AHEAD); };
+    behind->onTick = [&] { meddleAndCompare(Meddler::BEHIND); };
+    int framesAsleep = 0;
+    for (frame = 1; frame <= c.frames; ++frame) {
+        world.Step();
+        framesAsleep += regens[0]->TicksAsleep() ? 1 : 0;
+        meddleAndCompare(Meddler::AFTER_FRAME);
+        ASSERT_EQ(Hp(sleeper), Hp(awake)) << "frame " << frame;
+        ASSERT_EQ(regens[0]->TimeInterval(), regens[1]->TimeInterval()) << "frame " << frame;
+    }
+    EXPECT_EQ(mismatches, std::vector<std::string>{});
+    EXPECT_GT(Hp(sleeper), 100.0f) << "the case heals at least once";
+    EXPECT_FALSE(regens[1]->TicksAsleep());
+    if (c.interval > 2.0f * c.step) {
+        EXPECT_GT(framesAsleep, c.frames / 4) << "the sleeper slept";
+    }
+}
+
+void NoMeddling(int, engine::World&, Regen&, PlainZombie&) {}
+
+void SlowMotionAndPause(int frame, engine::World& w, Regen&, PlainZombie&) {
+    if (frame == 30) w.Time().SetTimeScale(0.3f);
+    if (frame == 150) w.Time().SetTimeScale(0.0f);
+    if (frame == 200) w.Time().SetTimeScale(1.0f);
+}
+
+void FrameRateChanged(int frame, engine::World& w, Regen&, PlainZombie&) {
+    if (frame == 50) w.Time().SetFixedStep(1.0f / 24.0f);
+    if (frame == 130) w.Time().SetFixedStep(1.0f / 60.0f);
+}
+
+void DisabledAWhile(int frame, engine::World&, Regen& r, PlainZombie&) {
+    if (frame == 40) r.Owner()->SetActive(false);
+    if (frame == 130) r.Owner()->SetActive(true);
+}
+
+void GivenUpAndTakenUp(int frame, engine::World&, Regen& r, PlainZombie&) {
+    if (frame == 10) r.Deacquire();
+    if (frame == 37) r.Acquire();
+}
+
+void CooldownStarted(int frame, engine::World&, Regen& r, PlainZombie&) {
+    if (frame == 70) {
+        r.cooldown = 0.5f;
+        r.StartCooldown();
+    }
+}
+
+const RegenTwinCase kRegenTwinCases[] = {
+    {"Plain", 1.0f / 60.0f, 3.0f, 800, NoMeddling},
+    {"ShorterThanTwoFrames", 1.0f / 60.0f, 0.02f, 60, NoMeddling},
+    {"LongerThanOnePlan", 1.0f / 60.0f, 75.0f, 4600, NoMeddling},
+    {"SlowMotionAndPause", 1.0f / 60.0f, 1.0f, 500, SlowMotionAndPause},
+    {"FrameRateChanged", 1.0f / 60.0f, 1.0f, 300, FrameRateChanged},
+    {"Disabled", 1.0f / 60.0f, 1.0f, 400, DisabledAWhile},
+    {"DisabledAheadInTheWalk", 1.0f / 60.0f, 1.0f, 400, DisabledAWhile, Meddler::AHEAD},
+    {"DisabledBehindInTheWalk", 1.0f / 60.0f, 1.0f, 400, DisabledAWhile, Meddler::BEHIND},
+    {"GivenUpAndTakenUp", 0.125f, 2.0f, 120, GivenUpAndTakenUp},
+    {"GivenUpAheadInTheWalk", 0.125f, 2.0f, 120, GivenUpAndTakenUp, Meddler::AHEAD},
+    {"GivenUpBehindInTheWalk", 0.125f, 2.0f, 120, GivenUpAndTakenUp, Meddler::BEHIND},
+    {"CooldownStarted", 1.0f / 60.0f, 1.0f, 400, CooldownStarted},
+    {"CooldownStartedAheadInTheWalk", 1.0f / 60.0f, 1.0f, 400, CooldownStarted, Meddler::AHEAD},
+    {"CooldownStartedBehindInTheWalk", 1.0f / 60.0f, 1.0f, 400, CooldownStarted,
+     Meddler::BEHIND},
+};
+
+INSTANTIATE_TEST_SUITE_P(Twins, RegenerationAsleep, testing::ValuesIn(kRegenTwinCases),
+                         [](const testing::TestParamInfo<RegenTwinCase>& p) { return std::string(p.param.name); });
 
 TEST_F(EnemyAbilityTest, PassivesLetGoWhenTheZombieDies) {
     PlainZombie* zombie = nullptr;
