@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -262,6 +264,134 @@ TEST(WorldPlacementChain, AStampComingRoundAgainDoesNotPassForCurrent) {
         root->WorldPosition();
         for (const SceneObject* node : chain.All()) {
             ExpectPlainPlacement(node);
+        }
+    }
+}
+
+namespace {
+
+// Counts what its node heard; the random walk below checks no change goes unheard.
+struct Counter : engine::Component {
+    int heard = 0;
+    void OnPlacementChanged() override { ++heard; }
+};
+
+bool SameMap(const Affine3& a, const Affine3& b) {
+    const Vec3 parts[][2] = {{a.origin, b.origin}, {a.axisX, b.axisX}, {a.axisY, b.axisY}, {a.axisZ, b.axisZ}};
+    for (const auto& pair : parts) {
+        if (std::bit_cast<uint32_t>(pair[0].x) != std::bit_cast<uint32_t>(pair[1].x) ||
+            std::bit_cast<uint32_t>(pair[0].y) != std::bit_cast<uint32_t>(pair[1].y) ||
+            std::bit_cast<uint32_t>(pair[0].z) != std::bit_cast<uint32_t>(pair[1].z)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A small forest changed at random, the way a battle mixes its changes: moves, turns and
+// mirrorings at any depth, world-space placements, reparenting with and without keeping the
+// world placement, new watchers, new nodes, destroyed subtrees and reads of random nodes in
+// between. Deep unwatched chains under watched nodes and several ancestors moving before a
+// read are the usual state here rather than a chosen case.
+struct RandomForest {
+    World world;
+    std::vector<SceneObject*> nodes;
+    std::vector<Counter*> counters;
+    std::mt19937 rng{20261226u};
+
+    explicit RandomForest(int count) {
+        for (int i = 0; i < count; ++i) {
+            SceneObject* parent = i < 2 ? nullptr : nodes[Pick(i)];
+            nodes.push_back(world.CreateObject("node" + std::to_string(i), parent));
+        }
+    }
+    size_t Pick(size_t below) { return rng() % below; }
+    SceneObject* AnyNode() { return nodes[Pick(nodes.size())]; }
+    float Small() { return static_cast<float>(static_cast<int>(Pick(41)) - 20) * 0.125f; }
+    Vec3 Offset() { return {Small(), Small(), 0}; }
+
+    void Step() {
+        SceneObject* node = AnyNode();
+        switch (Pick(12)) {
+            case 0: case 1: case 2: node->SetLocalPosition(Offset()); break;
+            case 3: node->SetLocalEulerAngles({0, 0, Small() * 40.0f}); break;
+            case 4: node->SetLocalScale({Pick(4) == 0 ? -1.5f : 1.25f, Pick(3) == 0 ? -1.0f : 0.75f, 1}); break;
+            case 5: node->SetWorldPosition(Offset()); break;
+            case 6: node->SetWorldEulerAngles({0, 0, Small() * 30.0f}); break;
+            case 7: {
+                SceneObject* parent = Pick(5) == 0 ? nullptr : AnyNode();
+                if (parent != nullptr && (parent == node || parent->IsDescendantOf(node))) {
+                    parent = nullptr;
+                }
+                node->SetParent(parent, Pick(2) == 0);
+                break;
+            }
+            case 8:
+                if (node->FindComponent<Counter>() == nullptr) {
+                    auto* counter = node->AddComponent<Counter>();
+                    Pick(2) == 0 ? node->WatchPlacement(*counter) : node->WatchPlacement();
+                    counters.push_back(counter);
+                }
+                break;
+            case 9: nodes.push_back(world.CreateObject("new" + std::to_string(nodes.size()), node)); break;
+            case 10: DestroySubtree(node); break;
+            default:
+                for (int reads = 0; reads < 3; ++reads) {
+                    AnyNode()->WorldPosition();
+                }
+        }
+    }
+
+    void DestroySubtree(SceneObject* node) {
+        const auto goes = [node](const SceneObject* n) { return n == node || n->IsDescendantOf(node); };
+        if (nodes.size() - std::count_if(nodes.begin(), nodes.end(), goes) < 6) {
+            return;
+        }
+        std::erase_if(counters, [&goes](const Counter* c) { return goes(c->Owner()); });
+        std::erase_if(nodes, goes);
+        world.Destroy(node);
+        world.Step();
+    }
+};
+
+}  // namespace
+
+// Thousands of random changes and reads: after each, every node gives exactly the plain
+// composition of its chain, and every watched node whose world map changed has heard.
+TEST(WorldPlacementChain, RandomChangesAndReadsKeepEveryNodeExactAndEveryWatcherTold) {
+    RandomForest forest(24);
+    struct Seen {
+        const Counter* counter;
+        Affine3 map;
+        int heard;
+    };
+    std::vector<Seen> before;
+    for (int step = 0; step < 4000; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        before.clear();
+        for (const Counter* counter : forest.counters) {
+            before.push_back({counter, PlainWorldMap(counter->Owner()), counter->heard});
+        }
+        forest.Step();
+        for (const Seen& seen : before) {
+            // A counter destroyed with its node is no longer listed and not looked at.
+            if (std::find(forest.counters.begin(), forest.counters.end(), seen.counter) ==
+                    forest.counters.end() ||
+                SameMap(PlainWorldMap(seen.counter->Owner()), seen.map)) {
+                continue;
+            }
+            EXPECT_GT(seen.counter->heard, seen.heard) << seen.counter->Owner()->Name();
+        }
+        // Checking every node every step would read everything and hide the stale ones.
+        if (step % 7 == 0) {
+            for (const SceneObject* node : forest.nodes) {
+                ExpectPlainPlacement(node);
+            }
+        } else {
+            ExpectPlainPlacement(forest.AnyNode());
+        }
+        if (HasFailure()) {
+            return;
         }
     }
 }
