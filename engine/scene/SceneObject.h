@@ -188,18 +188,22 @@ private:
 
     // Laid out by use, in 64-byte lines counted from the start of the object (the Object
     // header takes the first 25 bytes). Line 0: the activation flags and layer in the header's
-    // tail, then the children and watched children a mark walk goes through. Line 1, what
-    // every placement read and mark walk reads of a node: the flags, the stamps, the parent and
-    // the cached world map, so a read of a clean watched node touches this one line, and of a
-    // clean unwatched node this line and its parent's. Line 2: the local placement a
-    // recomputation composes, and the links of the watcher lists. Then what the frame hardly
-    // reads.
+    // tail, then the links a mark walk follows and the watcher it queues, so a walk over the
+    // watched nodes touches lines 0 and 1 of each and no other. Line 1, what every placement
+    // read and mark walk reads of a node: the flags, the stamps, the parent and the cached
+    // world map, so a read of a clean watched node touches this one line, and of a clean
+    // unwatched node this line and its parent's. Line 2: the local placement a recomputation
+    // composes, and the children, which only structural changes walk. Then what the frame
+    // hardly reads.
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool watchedChildrenStale_ = true;
     int layer_ = 0;
-    std::vector<std::unique_ptr<SceneObject>> children_;
     SceneObject* firstWatchedChild_ = nullptr;
+    SceneObject* nextWatchedSibling_ = nullptr;
+    SceneObject* nextToNotify_ = nullptr;
+    // The one component that hears of placement changes, when only one asked to.
+    Component* soleWatcher_ = nullptr;
 
     // The local placement or the parent changed since the map was composed (for a watched
     // node also any ancestor's: the walks mark it).
@@ -226,10 +230,7 @@ private:
     Vec3 localPosition_;
     Vec3 localScale_{1.0f, 1.0f, 1.0f};
     Quat localRotation_;
-    SceneObject* nextToNotify_ = nullptr;
-    SceneObject* nextWatchedSibling_ = nullptr;
-    // The one component that hears of placement changes, when only one asked to.
-    Component* soleWatcher_ = nullptr;
+    std::vector<std::unique_ptr<SceneObject>> children_;
 
     std::vector<std::unique_ptr<Component>> components_;
     World* world_;
