@@ -165,9 +165,22 @@ private:
     void UpdateWorld() const;
     // The map was just recomputed: clean, and a new stamp for the children to compare.
     void WorldRecomputed() const;
-    // A watched node's flag is exact and a root has no chain: only other nodes look upward.
+    // A watched node's flag is exact and a root has no chain, so the map of a clean one is
+    // current; so is a clean node's whose parent is such a node, clean, and has not moved on
+    // since. Told without a call: most nodes hang right under a watched node or a root.
+    bool IsCurrentAtAGlance() const {
+        if (worldDirty_) {
+            return false;
+        }
+        if (placementWatched_ || parent_ == nullptr) {
+            return true;
+        }
+        const SceneObject& parent = *parent_;
+        return parentStamp_ == parent.worldStamp_ && !parent.worldDirty_ &&
+               (parent.placementWatched_ || parent.parent_ == nullptr);
+    }
     const Affine3& WorldMap() const {
-        if (worldDirty_ || (!placementWatched_ && parent_ != nullptr)) {
+        if (!IsCurrentAtAGlance()) {
             UpdateWorld();
         }
         return worldMap_;
