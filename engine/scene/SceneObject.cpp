@@ -112,15 +112,17 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorld) {
     } else {
         newScene->AddRoot(std::move(self));
     }
+    // The new chain is marked watched before anything reads it, so the flags of the watched
+    // nodes below stay exact.
+    if (placementWatched_ && parent_ != nullptr) {
+        parent_->MarkPlacementWatched();
+    }
     // Dirty before anything reads the new chain; the watchers hear of it at the end.
     InvalidateWorld();
     UpdateActiveInHierarchy();
     world_->StructureChanged();
     if (keepWorld) {
         RestoreWorldPlacement(worldPos, worldRot, worldScale);
-    }
-    if (placementWatched_ && parent_ != nullptr) {
-        parent_->MarkPlacementWatched();
     }
     PlacementChanged();
     if (newScene != oldScene) {
@@ -222,29 +224,57 @@ Vec3 SceneObject::WorldScale() const {
 
 Vec3 SceneObject::LocalToWorld(const Vec3& local) const { return WorldMap().Apply(local); }
 
-void SceneObject::RefreshWorld() const {
+bool SceneObject::IsWorldCurrent() const {
+    if (worldDirty_) {
+        return false;
+    }
+    if (parent_ == nullptr || placementWatched_) {
+        return true;
+    }
+    return parentStamp_ == parent_->worldStamp_ && parent_->IsWorldCurrent();
+}
+
+void SceneObject::UpdateWorld() const {
     if (parent_ == nullptr) {
-        worldMap_ = Affine3::FromPlacement(localPosition_, localRotation_, localScale_);
-    } else {
-        // A dirty node may have dirty ancestors: the chain is brought up to date from the top.
-        if (parent_->worldDirty_) {
-            parent_->RefreshWorld();
+        if (worldDirty_) {
+            worldMap_ = Affine3::FromPlacement(localPosition_, localRotation_, localScale_);
+            WorldRecomputed();
         }
-        worldMap_ = parent_->worldMap_.Then(localPosition_, localRotation_, localScale_);
-        if (parent_->cleanChildren_ < kManyChildren) {
-            ++parent_->cleanChildren_;
+        return;
+    }
+    if (!worldDirty_ && placementWatched_) {
+        return;
+    }
+    // The chain is brought up to date from the top; the parent's stamp then tells whether
+    // its map moved on since this one was composed.
+    parent_->UpdateWorld();
+    if (!worldDirty_ && parentStamp_ == parent_->worldStamp_) {
+        return;
+    }
+    worldMap_ = parent_->worldMap_.Then(localPosition_, localRotation_, localScale_);
+    parentStamp_ = parent_->worldStamp_;
+    WorldRecomputed();
+}
+
+void SceneObject::WorldRecomputed() const {
+    worldDirty_ = false;
+    if (++worldStamp_ == 0) {
+        for (const auto& child : children_) {
+            child->worldDirty_ = true;
         }
     }
-    worldDirty_ = false;
 }
 
 void SceneObject::InvalidateWorld() {
-    if (worldDirty_) {
+    worldDirty_ = true;
+    if (!placementWatched_) {
         return;
     }
-    worldDirty_ = true;
-    cleanChildren_ = 0;
-    for (const auto& child : children_) {
+    if (watchedChildrenStale_) {
+        RefreshWatchedChildren();
+    }
+    for (SceneObject* child = firstWatchedChild_; child != nullptr;
+         child = child->nextWatchedSibling_) {
         child->InvalidateWorld();
     }
 }
@@ -290,8 +320,12 @@ void SceneObject::NotifyPlacementWatchers() {
 
 void SceneObject::MarkPlacementWatched() {
     // Every ancestor of a watched node is marked too, so the walk can stop at a marked one.
+    // A watched node's flag must be exact from now on: one the stamps find stale is marked.
     for (SceneObject* node = this; node != nullptr && !node->placementWatched_;
          node = node->parent_) {
+        if (!node->IsWorldCurrent()) {
+            node->worldDirty_ = true;
+        }
         node->placementWatched_ = true;
         if (node->parent_ != nullptr) {
             node->parent_->watchedChildrenStale_ = true;
@@ -301,12 +335,10 @@ void SceneObject::MarkPlacementWatched() {
 
 void SceneObject::RefreshWatchedChildren() {
     SceneObject** link = &firstWatchedChild_;
-    watchedChildren_ = 0;
     for (const auto& child : children_) {
         if (child->placementWatched_) {
             *link = child.get();
             link = &child->nextWatchedSibling_;
-            watchedChildren_ += watchedChildren_ < kManyChildren ? 1 : 0;
         }
     }
     *link = nullptr;
@@ -332,14 +364,6 @@ void SceneObject::MarkMovedAndNotify() {
     }
 }
 
-void SceneObject::PrefetchChildren() const {
-    // The children lie apart in memory: asking for all their flag lines at once lets the
-    // misses overlap instead of waiting for each child in turn.
-    for (const auto& child : children_) {
-        __builtin_prefetch(&child->worldDirty_, 1);
-    }
-}
-
 void SceneObject::MarkMoved(SceneObject**& tail) {
     // A node already queued (a hook moved it again before it heard) hears once, later.
     if (watchesOwnPlacement_ && !notifyQueued_) {
@@ -351,33 +375,8 @@ void SceneObject::MarkMoved(SceneObject**& tail) {
             __builtin_prefetch(soleWatcher_);
         }
     }
-    if (!worldDirty_) {
-        worldDirty_ = true;
-        if (watchedChildrenStale_) {
-            RefreshWatchedChildren();
-        }
-        // Counts too large to keep mean every child is looked at.
-        size_t cleanLeft = cleanChildren_ == kManyChildren ? SIZE_MAX : cleanChildren_;
-        size_t watchedLeft = watchedChildren_ == kManyChildren ? SIZE_MAX : watchedChildren_;
-        cleanChildren_ = 0;
-        if (cleanLeft > 0 || watchedLeft > 0) {
-            PrefetchChildren();
-        }
-        for (size_t i = 0; i < children_.size() && (cleanLeft > 0 || watchedLeft > 0); ++i) {
-            SceneObject* child = children_[i].get();
-            const bool clean = !child->worldDirty_;
-            if (clean || child->placementWatched_) {
-                cleanLeft -= clean && cleanLeft > 0 ? 1 : 0;
-                watchedLeft -= child->placementWatched_ && watchedLeft > 0 ? 1 : 0;
-                child->MarkMoved(tail);
-            }
-        }
-        return;
-    }
-    // Everything below is dirty already; only the watchers still need to hear.
-    if (!placementWatched_) {
-        return;
-    }
+    worldDirty_ = true;
+    // The unwatched children are left alone: the stamps tell them when they are read.
     if (watchedChildrenStale_) {
         RefreshWatchedChildren();
     }

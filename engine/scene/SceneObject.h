@@ -26,10 +26,13 @@ class World;
 // angles in degrees, scale) composed through the parents, an active flag, a layer and the
 // components it owns. Created and destroyed through the World.
 //
-// Each node keeps its world placement (map, rotation, scale) and a dirty flag. A change of a
-// local placement or of a parent marks the node's subtree dirty, stopping at nodes already
-// dirty, so a dirty node's descendants are all dirty and a clean node's ancestors all clean.
-// A read recomputes the dirty part of the chain top-down from the nearest clean ancestor.
+// Each node keeps its world map with a dirty flag and two stamps: its own, moved on at every
+// recomputation of the map, and the parent's as it was when the map was composed. A change of
+// a local placement marks only the node itself dirty, plus the nodes that watch their placement
+// (and the chains leading to them), which hear of it at once. A node nobody below watches is
+// not visited: a read finds it stale when its own flag is set, or when the parent's stamp moved
+// on, or the parent is stale itself, and recomputes the stale part of the chain top-down.
+// A watched node's flag alone is exact, so a read of it stops there.
 class SceneObject : public Object {
 public:
     ~SceneObject() override;
@@ -96,8 +99,7 @@ public:
     Affine2 PlaneMap() const;
     // Lets this node's components hear of every change of its world placement (its own
     // placement, an ancestor's, or a new parent) through Component::OnPlacementChanged.
-    // Watched or not, a change walks only the part of the subtree read since, plus the
-    // watched nodes.
+    // A change walks only the changed node and the watched nodes below it.
     void WatchPlacement();
     // The same for one component of this node: while it is the only one that asked, only it
     // hears, and a change reaches it without a look at the node's other components. Once a
@@ -140,26 +142,46 @@ private:
     void UpdateActiveInHierarchy();
     void SetSceneRecursive(Scene* scene);
     void RestoreWorldPlacement(const Vec3& position, const Quat& rotation, const Vec3& scale);
-    // Marks the subtree dirty and tells its watchers, in one walk. Repeated changes of a node
-    // nobody below watches cost one flag test until its placement is read again.
+    // Marks the node dirty and, when something below watches, the watched nodes too and tells
+    // them, in one walk. A node nobody below watches costs one store: its descendants find out
+    // from the stamps when read.
     void PlacementChanged() {
-        if (!worldDirty_ || placementWatched_) {
+        if (placementWatched_) {
             MarkMovedAndNotify();
+        } else {
+            worldDirty_ = true;
         }
     }
     void MarkMovedAndNotify();
-    // Marks this node and its clean descendants dirty and appends the nodes whose components
-    // watch to the list ending at `tail`, in depth-first order. Walks the whole clean part of
-    // the subtree and, below nodes already dirty, only the watched children.
+    // Marks this node and its watched descendants dirty and appends the nodes whose components
+    // watch to the list ending at `tail`, in depth-first order.
     void MarkMoved(SceneObject**& tail);
-    void PrefetchChildren() const;
-    // Marks the subtree dirty without telling anyone (the caller tells them afterwards).
+    // Marks the node and its watched descendants dirty without telling anyone (the caller
+    // tells them afterwards).
     void InvalidateWorld();
-    // The cached world placement, recomputed first when dirty.
-    void RefreshWorld() const;
-    const Affine3& WorldMap() const {
+    // Whether the cached map is what the chain's local values give now.
+    bool IsWorldCurrent() const;
+    // Brings the cached map up to date, recomputing the stale part of the chain top-down.
+    void UpdateWorld() const;
+    // The map was just recomputed: clean, and a new stamp for the children to compare.
+    void WorldRecomputed() const;
+    // A watched node's flag is exact and a root has no chain, so the map of a clean one is
+    // current; so is a clean node's whose parent is such a node, clean, and has not moved on
+    // since. Told without a call: most nodes hang right under a watched node or a root.
+    bool IsCurrentAtAGlance() const {
         if (worldDirty_) {
-            RefreshWorld();
+            return false;
+        }
+        if (placementWatched_ || parent_ == nullptr) {
+            return true;
+        }
+        const SceneObject& parent = *parent_;
+        return parentStamp_ == parent.worldStamp_ && !parent.worldDirty_ &&
+               (parent.placementWatched_ || parent.parent_ == nullptr);
+    }
+    const Affine3& WorldMap() const {
+        if (!IsCurrentAtAGlance()) {
+            UpdateWorld();
         }
         return worldMap_;
     }
@@ -183,44 +205,49 @@ private:
 
     // Laid out by use, in 64-byte lines counted from the start of the object (the Object
     // header takes the first 25 bytes). Line 0: the activation flags and layer in the header's
-    // tail, then the children a mark walk goes through. Line 1, what every placement read and
-    // mark walk reads of a node: the flags, the parent and the cached world map, so a read of
-    // a clean node touches this one line. Line 2: the local placement a refresh composes, and
-    // the links of the watcher lists. Then what the frame hardly reads.
+    // tail, then the links a mark walk follows and the watcher it queues, so a walk over the
+    // watched nodes touches lines 0 and 1 of each and no other. Line 1, what every placement
+    // read and mark walk reads of a node: the flags, the stamps, the parent and the cached
+    // world map, so a read of a clean watched node touches this one line, and of a clean
+    // unwatched node this line and its parent's. Line 2: the local placement a recomputation
+    // composes, and the children, which only structural changes walk. Then what the frame
+    // hardly reads.
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
+    bool watchedChildrenStale_ = true;
     int layer_ = 0;
-    std::vector<std::unique_ptr<SceneObject>> children_;
     SceneObject* firstWatchedChild_ = nullptr;
+    SceneObject* nextWatchedSibling_ = nullptr;
+    SceneObject* nextToNotify_ = nullptr;
+    // The one component that hears of placement changes, when only one asked to.
+    Component* soleWatcher_ = nullptr;
 
+    // The local placement or the parent changed since the map was composed (for a watched
+    // node also any ancestor's: the walks mark it).
     mutable bool worldDirty_ = true;
     // This node or a descendant watches its placement; set up the parent chain, never cleared.
     bool placementWatched_ = false;
     // A component of this very node asked to hear of its placement changes (every component
     // hears unless soleWatcher_ is set).
     bool watchesOwnPlacement_ = false;
-    bool watchedChildrenStale_ = true;
     // On a list of nodes whose watchers are about to hear of a change (nextToNotify_ links it).
     bool notifyQueued_ = false;
-    // At least as many children as are clean now (their world read since their last change),
-    // and exactly the number of watched children, kManyChildren meaning too many to count: a
-    // walk over the children stops once it has seen them all, without touching the dirty,
-    // unwatched rest.
-    static constexpr uint8_t kManyChildren = 255;
-    uint8_t cleanChildren_ = 0;
-    uint8_t watchedChildren_ = 0;
+    // Moved on at every recomputation of worldMap_. Small, as the line has room for little:
+    // when it comes round to 0 the children are marked dirty, so an old stamp of theirs can
+    // never match again by chance.
+    mutable uint16_t worldStamp_ = 0;
+    // The parent's worldStamp_ when worldMap_ was composed.
+    mutable uint16_t parentStamp_ = 0;
     SceneObject* parent_ = nullptr;
-    // The world placement as of the last read; stale while worldDirty_. The world rotation
-    // and scale are not kept: few read them, and they follow from the chain's local values.
+    // The world placement as of the last read; stale while worldDirty_ or, for an unwatched
+    // node, while the chain above moved on. The world rotation and scale are not kept: few
+    // read them, and they follow from the chain's local values.
     mutable Affine3 worldMap_;
 
     Vec3 localPosition_;
     Vec3 localScale_{1.0f, 1.0f, 1.0f};
     Quat localRotation_;
-    SceneObject* nextToNotify_ = nullptr;
-    SceneObject* nextWatchedSibling_ = nullptr;
-    // The one component that hears of placement changes, when only one asked to.
-    Component* soleWatcher_ = nullptr;
+    std::vector<std::unique_ptr<SceneObject>> children_;
 
     std::vector<std::unique_ptr<Component>> components_;
     World* world_;
